@@ -1,0 +1,62 @@
+#pragma once
+// The keyboard side of the console: the bounded key queue, the break request, and the two
+// string operations with which the application classifies a key.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/key_press.h"
+
+namespace console {
+
+struct Console;
+
+// Room for a long paste into an entry line and then some; a key press that finds the queue
+// full is dropped, so nothing grows however much is typed ahead.
+inline constexpr std::size_t kKeyQueueCapacity = 1024;
+
+class Keyboard final : public KeySink {
+ public:
+  void pressKey(KeyPress key) override;
+  void pressBreak() override { breakRequested_ = true; }
+  void endOfInput() override { inputEnded_ = true; }
+
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  KeyPress take();  // the oldest key press; the queue must not be empty
+  void discardAll() { count_ = 0; }
+
+  bool breakRequested() const { return breakRequested_; }
+  void clearBreak() { breakRequested_ = false; }
+  bool inputEnded() const { return inputEnded_; }
+
+ private:
+  std::array<KeyPress, kKeyQueueCapacity> ring_{};
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
+  bool breakRequested_ = false;
+  bool inputEnded_ = false;
+};
+
+// True when a key press is queued. Never waits for one and never acts on the break request;
+// when nothing is queued it gives the platform a moment to deliver keys (so that polling it
+// in a loop does not burn a core).
+bool keyWaiting(Console& console);
+// The oldest queued key press as a key string, or "" at once when none is queued. A pending
+// break request is acted on (the program ends) when a key is queued.
+std::string readKey(Console& console);
+
+// a-z and the seven accented small letters of code page 437 become capitals.
+std::string upperCase(std::string_view text);
+
+enum class Ordering { Less, Equal, Greater };
+// Unsigned bytes in order; on a common prefix the shorter string is the lesser.
+Ordering compareStrings(std::string_view a, std::string_view b);
+
+// Acts on the break request: clears it, discards the type-ahead and ends the program as its
+// normal end does. Returns only when no break is pending (or no key can ever come).
+void actOnBreakRequest(Console& console);
+
+}  // namespace console

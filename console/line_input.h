@@ -1,0 +1,28 @@
+#pragma once
+// Numeric entry: the prompt, the line editor with its inverted cursor cell, and the
+// conversion of the typed text to a number.
+
+#include <string>
+#include <string_view>
+
+#include "console/arithmetic.h"
+
+namespace console {
+
+struct Console;
+
+inline constexpr std::size_t kEntryLineLimit = 255;
+
+// Prints the prompt and "? ", edits a line, ends it, and gives the number it holds rounded
+// to single precision. A number too large for single precision leaves error 6 pending (the
+// caller's check point reports it); text that is not a number reads as 0.
+Single inputNumber(Console& console, std::string_view prompt);
+
+// Edits one entry line of 0-255 bytes until Enter.
+std::string editLine(Console& console);
+
+// The number at the start of `text`, to 64 significant bits; never fails (a text that is no
+// number, or breaks a limit, gives 0).
+long double parseNumber(std::string_view text);
+
+}  // namespace console

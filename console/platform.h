@@ -1,0 +1,44 @@
+#pragma once
+// The seam between the console model and the machine it runs on: a display that is handed
+// the cell grid, a key source, the bell. The Linux terminal and the scripted stream live in
+// platform/; tests plug in an in-memory one.
+
+#include <chrono>
+
+#include "console/key_press.h"
+#include "console/screen_state.h"
+
+namespace console {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Display.
+  // Whether the display can show the 80 x 25, 16-colour text picture at all.
+  virtual bool canShowTextMode() = 0;
+  // Whether the display was already showing that picture when the program started.
+  virtual bool startsInTextMode() = 0;
+  virtual void enterTextMode() = 0;
+  // Shows the picture as it stands; called whenever the program waits. A frame identical
+  // to the last one shown costs nothing.
+  virtual void present(const ScreenState& screen) = 0;
+  // The picture is about to be cleared (a page of output is complete).
+  virtual void beforeClear(const ScreenState& screen) = 0;
+  // Brings back the display of the start; `last` is the final picture before it goes.
+  virtual void leaveTextMode(const ScreenState& last) = 0;
+
+  // Beep: the bell code typed into an entry line.
+  virtual void beep() = 0;
+
+  // Keyboard. Moves every key press that has arrived into `sink`; when none has, waits up
+  // to `maxWait` for one. Never blocks longer.
+  virtual void collectKeys(KeySink& sink, std::chrono::milliseconds maxWait) = 0;
+  // The pause after the attenuation line: about `length` of time in which keys typed meanwhile
+  // are kept for later. A scripted run takes no time.
+  virtual void pause(KeySink& sink, std::chrono::milliseconds length) = 0;
+  virtual void startWatchingBreak() = 0;
+  virtual void stopWatchingBreak() = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes sure the tools that a make target needs are installed.
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench
+# Installs what is missing through apt-get when run as root; otherwise says what to install.
+set -euo pipefail
+
+need_commands=(cmake g++ make)
+need_packages=(cmake g++ make)
+need_headers=()
+
+case "${1:-run}" in
+  run) ;;
+  test)
+    need_commands+=(tmux)
+    need_packages+=(tmux googletest libgtest-dev locales)
+    need_headers+=(/usr/include/gtest/gtest.h)
+    ;;
+  fuzz)
+    need_commands+=(clang++)
+    need_packages+=(clang libclang-rt-14-dev)
+    ;;
+  bench)
+    need_packages+=(libbenchmark-dev)
+    need_headers+=(/usr/include/benchmark/benchmark.h)
+    ;;
+esac
+
+missing=0
+for c in "${need_commands[@]}"; do command -v "$c" >/dev/null 2>&1 || missing=1; done
+for h in "${need_headers[@]}"; do [ -e "$h" ] || missing=1; done
+[ "$missing" = 0 ] && exit 0
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing: ${need_packages[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${need_packages[@]}" >/dev/null
+else
+  echo "Missing tools. Please install (Debian): sudo apt-get install ${need_packages[*]}" >&2
+  exit 1
+fi
