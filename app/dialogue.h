@@ -1,0 +1,13 @@
+#pragma once
+// The program's one loop: title screen once, then choice, entry, results and the repeat
+// question until the user declines.
+
+#include "console/console.h"
+
+namespace app {
+
+// Runs until the program ends; every way out is console::endProgram, which throws
+// console::ProgramEnd.
+[[noreturn]] void runDialogue(console::Console& console);
+
+}  // namespace app
