@@ -9,6 +9,12 @@ namespace console {
 
 struct Console;
 
+// The check of selectScreenMode at the start of the dialogue.
+inline constexpr ProgramPosition kScreenModePosition = 12;
+// The console's argument checks (fillString, printUsing, printNumber), which the
+// application's fixed texts and stored values never fail, report this position.
+inline constexpr ProgramPosition kConsoleArgumentPosition = 0;
+
 // Thrown by endProgram once the display of the start is back; `main` catches it and exits.
 // Nothing else may catch it.
 struct ProgramEnd {

@@ -1,0 +1,81 @@
+#include "console/keyboard.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "console/console.h"
+#include "console/runtime_errors.h"
+
+namespace console {
+
+namespace {
+// How long one poll of keyWaiting lets the platform wait for a key: short enough to answer
+// at once for the application's loop, long enough that the loop costs next to nothing.
+constexpr std::chrono::milliseconds kPollWait{10};
+}  // namespace
+
+void Keyboard::pressKey(KeyPress key) {
+  if (count_ == ring_.size()) return;  // full: the key press is dropped
+  ring_[(first_ + count_) % ring_.size()] = key;
+  ++count_;
+}
+
+KeyPress Keyboard::take() {
+  const KeyPress key = ring_[first_];
+  first_ = (first_ + 1) % ring_.size();
+  --count_;
+  return key;
+}
+
+bool keyWaiting(Console& console) {
+  if (!console.keyboard.empty()) return true;
+  // No key can ever come: waiting on would never end, so the program ends as on a break.
+  if (console.keyboard.inputEnded()) endProgram(console);
+  console.platform.present(console.screen);
+  console.platform.collectKeys(console.keyboard, kPollWait);
+  return !console.keyboard.empty();
+}
+
+std::string readKey(Console& console) {
+  if (console.keyboard.empty()) return {};
+  actOnBreakRequest(console);
+  return console.keyboard.take().keyString();
+}
+
+void actOnBreakRequest(Console& console) {
+  if (!console.keyboard.breakRequested()) return;
+  console.keyboard.clearBreak();
+  console.keyboard.discardAll();
+  endProgram(console);
+}
+
+std::string upperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    switch (static_cast<unsigned char>(c)) {
+      case 132: c = static_cast<char>(142); break;  // ä Ä
+      case 148: c = static_cast<char>(153); break;  // ö Ö
+      case 129: c = static_cast<char>(154); break;  // ü Ü
+      case 130: c = static_cast<char>(144); break;  // é É
+      case 164: c = static_cast<char>(165); break;  // ñ Ñ
+      case 134: c = static_cast<char>(143); break;  // å Å
+      case 135: c = static_cast<char>(128); break;  // ç Ç
+      default:
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return result;
+}
+
+Ordering compareStrings(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? Ordering::Less : Ordering::Greater;
+  }
+  if (a.size() == b.size()) return Ordering::Equal;
+  return a.size() < b.size() ? Ordering::Less : Ordering::Greater;
+}
+
+}  // namespace console

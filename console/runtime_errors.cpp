@@ -1,0 +1,79 @@
+#include "console/runtime_errors.h"
+
+#include <cfenv>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
+
+namespace console {
+
+namespace {
+
+// A whole number as a printed number text: a sign position, the digits, a trailing blank.
+std::string numberText(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+}
+
+[[noreturn]] void endWith(Console& console, ProgramEnd end) {
+  ScreenState& screen = console.screen;
+  screen.palette = kDefaultPalette;
+  // The cursor's shape belongs to the platform, which brings it back with the display.
+  if (console.inTextMode != console.startedInTextMode) {
+    console.platform.leaveTextMode(screen);
+    // The display of the start replaces the program's picture.
+    screen.cells.fill(Cell{});
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+    console.inTextMode = console.startedInTextMode;
+  } else if (console.inTextMode) {
+    console.platform.present(screen);  // the last screen stays, in the default colours
+  }
+  console.platform.stopWatchingBreak();
+  throw end;
+}
+
+}  // namespace
+
+void startProgram(Console& console) {
+  // The checks for the operating system's version and for enough memory have no counterpart
+  // here: the program needs a Linux kernel to start at all, and every piece of its state
+  // (screen, key queue, entry line) has a fixed size and lives inside the Console, which
+  // exists before this is called.
+  console.startedInTextMode = console.platform.startsInTextMode();
+  console.inTextMode = console.startedInTextMode;
+  console.screen.palette = kDefaultPalette;
+  console.platform.startWatchingBreak();
+  // Extended precision is the x87 format of long double (checked where Real is declared);
+  // rounding to nearest is the default, set here once more in case the caller changed it.
+  std::fesetround(FE_TONEAREST);
+  console.arithmetic.clear();
+}
+
+void checkArithmetic(Console& console, ProgramPosition position) {
+  console.arithmetic.check(position);
+}
+
+std::string errorReportText(ErrorNumber error, ProgramPosition position) {
+  return "Error" + numberText(static_cast<int>(error)) + " at pgm-ctr:" + numberText(position);
+}
+
+void stopWithError(Console& console, ErrorNumber error, ProgramPosition position) {
+  // On the program's picture the report is white; on a display that never left its own
+  // character mode, light grey.
+  console.screen.textColor = console.inTextMode ? 15 : 7;
+  newLine(console);
+  printText(console, "Error");
+  printText(console, numberText(static_cast<int>(error)));
+  printText(console, " at pgm-ctr:");
+  printText(console, numberText(position));
+  std::string report = errorReportText(error, position);
+  report.pop_back();  // the trailing blank of the position
+  // A failure must not look like success: the report also goes to standard error after the
+  // display is restored, and the exit status is 1.
+  endWith(console, ProgramEnd{1, report});
+}
+
+void endProgram(Console& console) { endWith(console, ProgramEnd{}); }
+
+}  // namespace console
