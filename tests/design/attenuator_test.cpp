@@ -1,0 +1,275 @@
+#include "design/attenuator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::Arithmetic;
+using console::ErrorNumber;
+using console::ProgramPosition;
+using console::Single;
+using design::DesignInputs;
+using design::DesignResult;
+
+// What a check point with a pending error does in these tests: stop the calculation there.
+struct ArithmeticStop {
+  ErrorNumber error;
+  ProgramPosition position;
+};
+
+Arithmetic stoppingArithmetic() {
+  return Arithmetic([](ErrorNumber error, ProgramPosition position) {
+    throw ArithmeticStop{error, position};
+  });
+}
+
+DesignInputs inputs(float powerIn, float powerOut, float impedanceIn, float impedanceOut,
+                    float attenuationDb) {
+  return DesignInputs{Single(powerIn), Single(powerOut), Single(impedanceIn), Single(impedanceOut),
+                      Single(attenuationDb)};
+}
+
+enum class Network { Tee, Pi };
+
+// One calculation: the common part and the chosen network, for the loss in `in`.
+DesignResult design(const DesignInputs& in, Network network, Arithmetic& arithmetic) {
+  DesignResult result;
+  design::computeCommonQuantities(in, result, arithmetic);
+  if (network == Network::Tee) {
+    design::computeTeeNetwork(in, result, arithmetic);
+  } else {
+    design::computePiResistances(in, result, arithmetic);
+    design::computePiDissipations(result, arithmetic);
+  }
+  return result;
+}
+
+DesignResult design(const DesignInputs& in, Network network) {
+  Arithmetic arithmetic = stoppingArithmetic();
+  return design(in, network, arithmetic);
+}
+
+// Where a calculation stops when run as the dialogue runs it: the loss comes from the powers
+// whenever powerIn is not 0.
+std::optional<ArithmeticStop> stopOf(DesignInputs in, Network network) {
+  Arithmetic arithmetic = stoppingArithmetic();
+  try {
+    if (!in.powerIn.isZero()) in.attenuationDb = design::attenuationFromPowers(in, arithmetic);
+    design(in, network, arithmetic);
+  } catch (const ArithmeticStop& stop) {
+    return stop;
+  }
+  return std::nullopt;
+}
+
+float v(Single s) {
+  return s.value();
+}
+
+TEST(AttenuationFromPowers, IsTenTimesTheDecimalLogOfTheirRatio) {
+  struct Case {
+    float powerIn, powerOut, expectedDb;
+  };
+  for (const Case& c : {Case{100, 1, 20.0f}, Case{10, 1, 10.0f}, Case{1, 2, -3.0103f},
+                        Case{-1, -0.1f, 10.0f}, Case{0.5f, 0.5f, 0.0f}}) {
+    SCOPED_TRACE(std::to_string(c.powerIn) + " W to " + std::to_string(c.powerOut) + " W");
+    Arithmetic arithmetic = stoppingArithmetic();
+    const Single db =
+        design::attenuationFromPowers(inputs(c.powerIn, c.powerOut, 50, 50, 0), arithmetic);
+    EXPECT_NEAR(v(db), c.expectedDb, 1e-5);
+  }
+}
+
+TEST(CommonQuantities, FiftyToFiftyOhmsAtTwentyDbAreExact) {
+  Arithmetic arithmetic = stoppingArithmetic();
+  DesignResult r;
+  design::computeCommonQuantities(inputs(1, 0, 50, 50, 20), r, arithmetic);
+  // 10^2 * 1 under the root: a is 10 once stored, and everything built from it is exact.
+  EXPECT_EQ(v(r.impedanceRatio), 1.0f);
+  EXPECT_EQ(v(r.voltageRatio), 10.0f);
+  EXPECT_EQ(v(r.doubledRatio), 20.0f);
+  EXPECT_EQ(v(r.ratioSum), 101.0f);
+  EXPECT_EQ(v(r.ratioDifference), 99.0f);
+  EXPECT_EQ(v(r.crossFactor), 20.0f / 99.0f);
+  EXPECT_EQ(v(r.sumFactor), 101.0f / 99.0f);
+  EXPECT_NEAR(v(r.inputVoltage), 7.0710678, 1e-6);
+  EXPECT_NEAR(v(r.outputVoltage), 0.70710678, 1e-7);
+  EXPECT_NEAR(v(r.voltageDrop), 6.3639610, 1e-6);
+}
+
+TEST(CommonQuantities, NoPowerMeansNoVoltages) {
+  const DesignResult r = design(inputs(0, 7, 50, 75, 10), Network::Tee);
+  EXPECT_EQ(v(r.inputVoltage), 0.0f);
+  EXPECT_EQ(v(r.outputVoltage), 0.0f);
+  EXPECT_EQ(v(r.voltageDrop), 0.0f);
+  EXPECT_EQ(v(r.dissipationSeriesIn), 0.0f);
+  EXPECT_EQ(v(r.dissipationShunt), 0.0f);
+  EXPECT_EQ(v(r.dissipationSeriesOut), 0.0f);
+  const DesignResult pi = design(inputs(0, 7, 50, 75, 10), Network::Pi);
+  EXPECT_EQ(v(pi.dissipationShuntIn), 0.0f);
+  EXPECT_EQ(v(pi.dissipationSeries), 0.0f);
+  EXPECT_EQ(v(pi.dissipationShuntOut), 0.0f);
+}
+
+// Resistances, currents and dissipations worked out on paper from the network equations.
+struct NetworkCase {
+  std::string name;
+  DesignInputs in;
+  double r1, r2, r3, w1, w2, w3;  // T
+  double r4, r5, r6, w4, w5, w6;  // PI
+};
+
+const std::vector<NetworkCase>& networkCases() {
+  static const std::vector<NetworkCase> cases = {
+      {"50 to 50 ohms, 20 dB, 1 W", inputs(1, 0, 50, 50, 20),                 //
+       450.0 / 11, 1000.0 / 99, 450.0 / 11, 0.8181818, 0.1636364, 0.0081818,  //
+       550.0 / 9, 247.5, 550.0 / 9, 0.8181818, 0.1636364, 0.0081818},
+      {"50 to 75 ohms, 10 dB, 10 W", inputs(10, 0, 50, 75, 10),           //
+       18.077963, 43.033148, 48.633518, 3.6155926, 4.7359605, 0.6484469,  //
+       77.107315, 87.142125, 207.43488, 6.4844691, 2.1539716, 0.3615593},
+      {"600 to 50 ohms, 6 dB, 1 W: negative resistances", inputs(1, 0, 600, 50, 6),  //
+       770.68387, 231.85593, -148.31094, 1.2844731, 0.2094187, -0.7450805,           //
+       -202.27772, 129.39070, 38.926467, -2.9662189, 3.3923852, 0.3226451},
+  };
+  return cases;
+}
+
+void expectClose(Single actual, double expected, const char* what) {
+  EXPECT_NEAR(v(actual), expected, 2e-6 * std::max(1.0, std::fabs(expected))) << what;
+}
+
+TEST(TeeNetwork, ResistancesAndDissipations) {
+  for (const NetworkCase& c : networkCases()) {
+    SCOPED_TRACE(c.name);
+    const DesignResult r = design(c.in, Network::Tee);
+    expectClose(r.seriesIn, c.r1, "R1");
+    expectClose(r.shunt, c.r2, "R2");
+    expectClose(r.seriesOut, c.r3, "R3");
+    expectClose(r.dissipationSeriesIn, c.w1, "W1");
+    expectClose(r.dissipationShunt, c.w2, "W2");
+    expectClose(r.dissipationSeriesOut, c.w3, "W3");
+  }
+}
+
+TEST(TeeNetwork, CurrentsFollowFromTheMatchedPorts) {
+  // 50 to 75 ohms at 10 dB with 10 W: vin = sqrt(500), vout = vin / sqrt(10 * 2/3).
+  const DesignResult r = design(inputs(10, 0, 50, 75, 10), Network::Tee);
+  expectClose(r.currentIn, std::sqrt(500.0) / 50, "i1 = vin / Zin");
+  expectClose(r.currentOut, 8.6602540 / 75, "i3 = vout / Zout");
+  expectClose(r.currentShunt, std::sqrt(500.0) / 50 - 8.6602540 / 75, "i2 = i1 - i3");
+}
+
+TEST(PiNetwork, ResistancesAndDissipations) {
+  for (const NetworkCase& c : networkCases()) {
+    SCOPED_TRACE(c.name);
+    const DesignResult r = design(c.in, Network::Pi);
+    expectClose(r.shuntIn, c.r4, "R4");
+    expectClose(r.series, c.r5, "R5");
+    expectClose(r.shuntOut, c.r6, "R6");
+    expectClose(r.dissipationShuntIn, c.w4, "W4");
+    expectClose(r.dissipationSeries, c.w5, "W5");
+    expectClose(r.dissipationShuntOut, c.w6, "W6");
+  }
+}
+
+// What the three resistors take plus what reaches the load is what the source delivers,
+// for every network that matches its ports; negative resistances included.
+TEST(PowerBalance, DissipationsPlusLoadPowerEqualPowerIn) {
+  std::vector<DesignInputs> cases;
+  for (const NetworkCase& c : networkCases()) cases.push_back(c.in);
+  cases.push_back(inputs(5, 0, 75, 50, 3));
+  cases.push_back(inputs(2, 0, 50, 300, 12));
+  cases.push_back(inputs(4, 0, 150, 50, 6.0206f));
+  for (const DesignInputs& in : cases) {
+    for (Network network : {Network::Tee, Network::Pi}) {
+      SCOPED_TRACE(std::to_string(v(in.impedanceIn)) + " to " + std::to_string(v(in.impedanceOut)) +
+                   (network == Network::Tee ? " T" : " PI"));
+      const DesignResult r = design(in, network);
+      const double load = double(v(r.outputVoltage)) * v(r.outputVoltage) / v(in.impedanceOut);
+      const double dissipated =
+          network == Network::Tee
+              ? double(v(r.dissipationSeriesIn)) + v(r.dissipationShunt) + v(r.dissipationSeriesOut)
+              : double(v(r.dissipationShuntIn)) + v(r.dissipationSeries) + v(r.dissipationShuntOut);
+      EXPECT_NEAR(dissipated + load, v(in.powerIn), 1e-5 * v(in.powerIn));
+    }
+  }
+}
+
+TEST(PowerBalance, LoadPowerFollowsTheLoss) {
+  // 100 W in, 25 W out: the design must deliver the 25 W its loss was derived from.
+  DesignInputs in = inputs(100, 25, 50, 150, 0);
+  Arithmetic arithmetic = stoppingArithmetic();
+  in.attenuationDb = design::attenuationFromPowers(in, arithmetic);
+  const DesignResult r = design(in, Network::Tee, arithmetic);
+  EXPECT_NEAR(double(v(r.outputVoltage)) * v(r.outputVoltage) / 150, 25.0, 1e-4);
+}
+
+struct FaultCase {
+  std::string name;
+  DesignInputs in;
+  ErrorNumber error;
+  ProgramPosition position;
+};
+
+TEST(Faults, StopAtTheFirstFailingFormulaWithItsPosition) {
+  const std::vector<FaultCase> cases = {
+      {"power OUT 0", inputs(10, 0, 50, 50, 0), ErrorNumber::DivisionByZero, 784},
+      {"powers of opposite signs", inputs(1, -1, 50, 50, 0), ErrorNumber::InvalidArgument, 784},
+      {"OUTPUT impedance 0", inputs(0, 0, 50, 0, 10), ErrorNumber::DivisionByZero, 1164},
+      {"impedances of opposite signs", inputs(0, 0, 50, -50, 10), ErrorNumber::InvalidArgument,
+       1197},
+      {"INPUT impedance 0", inputs(0, 0, 0, 50, 10), ErrorNumber::DivisionByZero, 1275},
+      {"0 dB, equal impedances", inputs(0, 0, 50, 50, 0), ErrorNumber::DivisionByZero, 1275},
+      {"0 dB from two equal powers", inputs(3, 3, 50, 50, 0), ErrorNumber::DivisionByZero, 1275},
+      {"0 dB, impedance ratio 4", inputs(0, 0, 200, 50, 0), ErrorNumber::DivisionByZero, 1275},
+      {"0 dB, impedance ratio 0.25", inputs(0, 0, 50, 200, 0), ErrorNumber::DivisionByZero, 1275},
+      {"both powers negative", inputs(-1, -0.1f, 50, 50, 0), ErrorNumber::InvalidArgument, 1312},
+      {"both impedances negative", inputs(1, 0.1f, -50, -50, 0), ErrorNumber::InvalidArgument,
+       1312},
+      {"386 dB: s too large", inputs(0, 0, 50, 50, 386), ErrorNumber::Overflow, 1236},
+      {"500 dB", inputs(0, 0, 50, 50, 500), ErrorNumber::Overflow, 1236},
+      {"770 dB: b too large", inputs(0, 0, 50, 50, 770), ErrorNumber::Overflow, 1214},
+      {"1000 dB: a too large", inputs(0, 0, 50, 50, 1000), ErrorNumber::Overflow, 1197},
+      {"-1000 dB without power: vout = 0 / 0", inputs(0, 0, 50, 50, -1000),
+       ErrorNumber::DivisionByZero, 1329},
+  };
+  for (const FaultCase& c : cases) {
+    for (Network network : {Network::Tee, Network::Pi}) {
+      SCOPED_TRACE(c.name + (network == Network::Tee ? " (T)" : " (PI)"));
+      const std::optional<ArithmeticStop> stop = stopOf(c.in, network);
+      ASSERT_TRUE(stop.has_value());
+      EXPECT_EQ(stop->error, c.error);
+      EXPECT_EQ(stop->position, c.position);
+    }
+  }
+}
+
+TEST(Faults, JustBelowTheThresholdsNothingFails) {
+  // 385 dB: s is about 3.2E+38 and still fits; 0 dB at 50 to 51 ohms: d is tiny, not zero.
+  for (const DesignInputs& in : {inputs(0, 0, 50, 50, 385), inputs(0, 0, 50, 51, 0),
+                                 inputs(1, 2, 50, 50, 0), inputs(1e38f, 1, 50, 50, 0)}) {
+    for (Network network : {Network::Tee, Network::Pi}) {
+      const std::optional<ArithmeticStop> stop = stopOf(in, network);
+      EXPECT_FALSE(stop.has_value()) << "stopped at " << stop->position;
+    }
+  }
+}
+
+TEST(Faults, SeriesResistorOfAVanishingVoltageRatio) {
+  // -920 dB at 5000 to 50 ohms: a is the smallest subnormal, so q1 = 2a / (a * a - 100)
+  // stores as -0 and R5 = 1 / ((1 / 50) * q1) divides by zero. The T network has no
+  // division by q1 and goes through.
+  const DesignInputs in = inputs(0, 0, 5000, 50, -920);
+  EXPECT_FALSE(stopOf(in, Network::Tee).has_value());
+  const std::optional<ArithmeticStop> stop = stopOf(in, Network::Pi);
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->error, ErrorNumber::DivisionByZero);
+  EXPECT_EQ(stop->position, 1881);
+}
+
+}  // namespace
