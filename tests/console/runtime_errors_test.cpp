@@ -1,0 +1,105 @@
+// The error report, the end of the program and the start-up steps.
+#include "console/runtime_errors.h"
+
+#include "tests/support/console_fixture.h"
+
+namespace {
+
+using console::ErrorNumber;
+using testing_support::ConsoleTest;
+using testing_support::FakePlatform;
+
+TEST(ErrorReportTextTest, NumbersAreFramedByBlanks) {
+  EXPECT_EQ(console::errorReportText(ErrorNumber::DivisionByZero, 1164),
+            "Error 11  at pgm-ctr: 1164 ");
+  EXPECT_EQ(console::errorReportText(ErrorNumber::InvalidArgument, 12), "Error 5  at pgm-ctr: 12 ");
+}
+
+class StopWithErrorTest : public ConsoleTest {};
+
+TEST_F(StopWithErrorTest, ReportOnANewLineInWhiteThenTheEnd) {
+  moveTo(9, 50);
+  console::printText(console, "entry");
+  console.keyboard.pressKey(console::KeyPress::character('k'));
+  const auto end = endOf([&] { console::stopWithError(console, ErrorNumber::DivisionByZero, 784); });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitStatus, 1);
+  EXPECT_EQ(end->errorReport, "Error 11  at pgm-ctr: 784");
+  ASSERT_TRUE(platform.finalPicture.has_value());
+  const console::ScreenState& last = *platform.finalPicture;
+  EXPECT_EQ(testing_support::rowText(last, 10), "Error 11  at pgm-ctr: 784");
+  EXPECT_EQ(last.at(10, 1).color, 15);
+  EXPECT_EQ(last.at(10, 26).code, ' ');  // the blank behind the position
+  EXPECT_EQ(last.at(9, 50).color, 7);
+  EXPECT_EQ(last.cursorRow, 10);
+  EXPECT_EQ(last.cursorColumn, 27);  // no line end after the report
+  // The end put the palette back before the display was left.
+  EXPECT_EQ(last.palette, console::kDefaultPalette);
+  EXPECT_FALSE(platform.inTextMode);
+  EXPECT_FALSE(platform.watchingBreak);
+}
+
+TEST_F(StopWithErrorTest, ReportAfterAPendingLineEndScrolls) {
+  moveTo(24, 1);
+  console::printText(console, std::string(80, 'x'));
+  endOf([&] { console::stopWithError(console, ErrorNumber::Overflow, 640); });
+  ASSERT_TRUE(platform.finalPicture.has_value());
+  EXPECT_EQ(testing_support::rowText(*platform.finalPicture, 22), std::string(80, 'x'));
+  EXPECT_EQ(testing_support::rowText(*platform.finalPicture, 24), "Error 6  at pgm-ctr: 640");
+}
+
+TEST_F(StopWithErrorTest, CheckArithmeticReportsThePendingErrorAtItsPosition) {
+  console::checkArithmetic(console, 1164);  // nothing pending
+  console.arithmetic.record(ErrorNumber::DivisionByZero);
+  console.arithmetic.record(ErrorNumber::Overflow);
+  const auto end = endOf([&] { console::checkArithmetic(console, 1164); });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->errorReport, "Error 11  at pgm-ctr: 1164");
+}
+
+class EndProgramTest : public ConsoleTest {};
+
+TEST_F(EndProgramTest, LeavesTheDisplayOfTheStartWithStatus0) {
+  console::printText(console, "results");
+  const auto end = endOf([&] { console::endProgram(console); });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitStatus, 0);
+  EXPECT_EQ(end->errorReport, "");
+  ASSERT_TRUE(platform.finalPicture.has_value());
+  EXPECT_EQ(testing_support::rowText(*platform.finalPicture, 1), "results");
+  // Switching the mode back cleared the program's picture.
+  EXPECT_EQ(testing_support::rowText(console.screen, 1), "");
+}
+
+TEST(EndProgramInTheSameModeTest, LastScreenStaysInTheDefaultColours) {
+  FakePlatform platform;
+  platform.textModeAtStart = true;
+  console::Console console(platform);
+  console::startProgram(console);
+  console::selectScreenMode(console, console::kTextMode);
+  console::setColors(console, 7, 1);
+  console::printText(console, "kept");
+  try {
+    console::stopWithError(console, ErrorNumber::DivisionByZero, 1275);
+  } catch (const console::ProgramEnd&) {
+  }
+  EXPECT_FALSE(platform.finalPicture.has_value());
+  EXPECT_EQ(testing_support::rowText(console.screen, 1), "kept");
+  EXPECT_EQ(testing_support::rowText(console.screen, 2), "Error 11  at pgm-ctr: 1275");
+  EXPECT_EQ(console.screen.palette[0], 0x00);
+}
+
+TEST(StartProgramTest, NotesTheDisplayAndWatchesForBreak) {
+  FakePlatform platform;
+  console::Console console(platform);
+  console.screen.palette[0] = 0x3F;
+  console.arithmetic.record(ErrorNumber::Overflow);
+  console::startProgram(console);
+  EXPECT_TRUE(platform.watchingBreak);
+  EXPECT_FALSE(console.startedInTextMode);
+  EXPECT_EQ(console.screen.palette, console::kDefaultPalette);
+  EXPECT_EQ(console.arithmetic.pending(), std::nullopt);
+  EXPECT_FALSE(platform.inTextMode);  // nothing drawn yet
+}
+
+}  // namespace
