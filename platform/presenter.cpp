@@ -1,0 +1,135 @@
+#include "platform/presenter.h"
+
+#include <algorithm>
+
+#include "console/code_page_437.h"
+
+namespace platform {
+
+using console::kColumns;
+using console::kRows;
+
+namespace {
+
+// Attributes off, cursor home, whole screen erased in the terminal's default colours, so
+// that whatever lies beyond the 80 x 25 grid shows those.
+constexpr std::string_view kResetAndErase = "\x1b[0m\x1b[H\x1b[2J";
+
+// A cell whose glyph sets no pixel: its glyph colour does not show.
+bool isBlank(std::uint8_t code) {
+  return code == 0 || code == ' ' || code == 0xFF;
+}
+
+// Glyphs after which every terminal has moved its cursor by exactly one cell: ASCII, the
+// letters, the lines and blocks, the Greek and mathematical signs. The pictographs of codes
+// 1-31 and 127 are wide in some fonts, so the next cell is addressed afresh.
+bool advancesOneCell(std::uint8_t code) {
+  return code == 0 || (code >= 32 && code != 127);
+}
+
+char asciiFallback(std::uint8_t code) {
+  if (code >= 32 && code < 127) return static_cast<char>(code);
+  if (code == 0 || code == 0xFF) return ' ';
+  switch (code) {
+    case 0xB3:
+    case 0xBA:
+      return '|';
+    case 0xC4:
+      return '-';
+    case 0xCD:
+      return '=';
+    default:
+      break;
+  }
+  if (code >= 0xB4 && code <= 0xDA) return '+';  // corners and tees
+  if ((code >= 0xB0 && code <= 0xB2) || (code >= 0xDB && code <= 0xDF)) return '#';
+  return '?';
+}
+
+void appendCursorTo(std::string& out, int row, int column) {
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(column);
+  out += 'H';
+}
+
+}  // namespace
+
+std::string Presenter::tooSmallMessage(TerminalSize size) {
+  return "The attenuator needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
+         " x " + std::to_string(size.rows) + ".";
+}
+
+void Presenter::resize(TerminalSize size) {
+  size_ = size;
+  valid_ = false;
+  messageShown_ = false;
+}
+
+void Presenter::appendGlyph(std::string& out, std::uint8_t code) const {
+  if (charset_ == Charset::Ascii) {
+    out += asciiFallback(code);
+  } else {
+    console::appendUtf8(out, console::kCodePage437[code]);
+  }
+}
+
+std::string Presenter::frame(const console::ScreenState& screen) {
+  std::string out;
+  if (tooSmall()) {
+    if (!messageShown_) {
+      out = kResetAndErase;
+      out += tooSmallMessage(size_).substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+      messageShown_ = true;
+      valid_ = false;
+    }
+    return out;
+  }
+
+  const bool repaint = !valid_;
+  if (repaint) out = kResetAndErase;
+  int cursorRow = repaint ? 1 : 0;  // where the terminal's cursor stands; 0: not known
+  int cursorColumn = 1;
+  int glyphColor = -1;  // the colours in force; -1: not known
+  int backgroundColor = -1;
+
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const console::Cell& cell = screen.at(row, column);
+      Shown shown{cell.code, screen.palette[cell.color & 15], screen.palette[cell.background & 15]};
+      if (isBlank(shown.code)) {
+        shown.code = ' ';
+        shown.glyph = shown.background;  // a change of an unseen colour is no change
+      }
+      Shown& before = shown_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+      if (!repaint && shown == before) continue;
+      before = shown;
+
+      if (cursorRow != row || cursorColumn != column) appendCursorTo(out, row, column);
+      const bool glyphShows = !isBlank(shown.code);
+      const bool glyphColorChanges = glyphShows && glyphColor != shown.glyph;
+      if (glyphColorChanges || backgroundColor != shown.background) {
+        out += "\x1b[";
+        if (glyphColorChanges || glyphColor < 0) {
+          out += colorParameters(shown.glyph, depth_, false);
+          out += ';';
+          glyphColor = shown.glyph;
+        }
+        out += colorParameters(shown.background, depth_, true);
+        out += 'm';
+        backgroundColor = shown.background;
+      }
+      appendGlyph(out, shown.code);
+      // Autowrap is off: after column 80 the cursor stays there.
+      const bool moved = column < kColumns && advancesOneCell(shown.code);
+      cursorRow = moved ? row : 0;
+      cursorColumn = column + 1;
+    }
+  }
+  valid_ = true;
+  messageShown_ = false;
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#include "platform/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using console::Rgb;
+using platform::Charset;
+using platform::ColorDepth;
+using platform::Presenter;
+
+constexpr Rgb kBlue{0, 0, 170};
+constexpr Rgb kLightGrey{170, 170, 170};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Just enough of a terminal to read the presenter's output back: cursor position, erase,
+// 24-bit SGR colours and UTF-8 text, with autowrap off.
+class MiniTerminal {
+ public:
+  struct Cell {
+    char32_t character = U'?';  // what the screen held before the program
+    Rgb glyph{1, 2, 3};
+    Rgb background{1, 2, 3};
+    bool defaultColors = false;
+  };
+
+  void apply(std::string_view out) {
+    for (std::size_t i = 0; i < out.size();) {
+      if (out[i] == '\x1b') {
+        ASSERT_EQ(out[i + 1], '[');
+        std::size_t end = i + 2;
+        while (!(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
+        control(std::string(out.substr(i + 2, end - i - 2)), out[end]);
+        i = end + 1;
+        continue;
+      }
+      const auto lead = static_cast<unsigned char>(out[i]);
+      ASSERT_GE(lead, 32) << "a control byte reached the terminal";
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (out[i + k] & 0x3F);
+      i += length;
+      Cell& cell = at(row_, column_);
+      cell = Cell{c, glyph_, background_, defaultColors_};
+      if (column_ < 80) ++column_;
+    }
+  }
+  Cell& at(int row, int column) { return cells_[(row - 1) * 80 + (column - 1)]; }
+
+ private:
+  void control(const std::string& params, char final) {
+    std::vector<int> p{0};
+    for (char c : params) {
+      if (c == ';') {
+        p.push_back(0);
+      } else {
+        p.back() = p.back() * 10 + (c - '0');
+      }
+    }
+    if (final == 'H') {
+      row_ = p[0] ? p[0] : 1;
+      column_ = p.size() > 1 && p[1] ? p[1] : 1;
+    } else if (final == 'J') {
+      ASSERT_EQ(p[0], 2);
+      cells_.fill(Cell{U' ', {}, {}, true});
+    } else if (final == 'm') {
+      for (std::size_t k = 0; k < p.size(); ++k) {
+        if (p[k] == 0) {
+          defaultColors_ = true;
+        } else if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+          const Rgb rgb{static_cast<std::uint8_t>(p[k + 2]), static_cast<std::uint8_t>(p[k + 3]),
+                        static_cast<std::uint8_t>(p[k + 4])};
+          (p[k] == 38 ? glyph_ : background_) = rgb;
+          defaultColors_ = false;
+          k += 4;
+        } else {
+          FAIL() << "unexpected SGR " << params;
+        }
+      }
+    } else {
+      FAIL() << "unexpected control " << params << final;
+    }
+  }
+
+  std::array<Cell, 2000> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  Rgb glyph_{};
+  Rgb background_{};
+  bool defaultColors_ = true;
+};
+
+// The application's picture: light grey on blue.
+console::ScreenState blueScreen() {
+  console::ScreenState screen;
+  screen.palette[0] = 0x01;
+  return screen;
+}
+
+void put(console::ScreenState& screen, int row, int column, std::string_view text, int color) {
+  for (unsigned char c : text)
+    screen.at(row, column++) = console::Cell{c, static_cast<std::uint8_t>(color), 0};
+}
+
+TEST(Presenter, FirstFramePaintsEveryCell) {
+  console::ScreenState screen = blueScreen();
+  put(screen, 1, 1, "Hi", 7);
+  put(screen, 2, 1, "\x01x", 7);  // a pictograph that may be wide, then a letter after it
+  put(screen, 25, 79, "\xc9\xcd", 15);
+  screen.at(3, 5) = console::Cell{' ', 15, 15};  // the line editor's cursor on a blank
+
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  MiniTerminal terminal;
+  terminal.apply(presenter.frame(screen));
+
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const MiniTerminal::Cell& cell = terminal.at(row, column);
+      ASSERT_FALSE(cell.defaultColors) << row << "," << column;
+      EXPECT_EQ(cell.background, (row == 3 && column == 5) ? kWhite : kBlue)
+          << row << "," << column;
+    }
+  }
+  EXPECT_EQ(terminal.at(1, 1).character, U'H');
+  EXPECT_EQ(terminal.at(1, 1).glyph, kLightGrey);
+  EXPECT_EQ(terminal.at(1, 2).character, U'i');
+  EXPECT_EQ(terminal.at(1, 3).character, U' ');
+  EXPECT_EQ(terminal.at(2, 1).character, U'\u263A');
+  EXPECT_EQ(terminal.at(2, 2).character, U'x');
+  EXPECT_EQ(terminal.at(25, 79).character, U'\u2554');
+  EXPECT_EQ(terminal.at(25, 80).character, U'\u2550');
+  EXPECT_EQ(terminal.at(25, 80).glyph, kWhite);
+}
+
+TEST(Presenter, WritesOnlyWhatChanged) {
+  console::ScreenState screen = blueScreen();
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  presenter.frame(screen);
+
+  EXPECT_EQ(presenter.frame(screen), "");
+
+  put(screen, 5, 10, "X", 15);
+  EXPECT_EQ(presenter.frame(screen), "\x1b[5;10H\x1b[38;2;255;255;255;48;2;0;0;170mX");
+  EXPECT_EQ(presenter.frame(screen), "");
+
+  // Neighbouring cells follow without a cursor move; the colour is said once.
+  put(screen, 7, 1, "ab\xcd", 7);
+  EXPECT_EQ(presenter.frame(screen), "\x1b[7;1H\x1b[38;2;170;170;170;48;2;0;0;170mab\u2550");
+}
+
+TEST(Presenter, NewBackgroundColourReachesEveryCell) {
+  console::ScreenState screen;  // black, as after the mode switch
+  put(screen, 1, 1, "A", 7);
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  MiniTerminal terminal;
+  terminal.apply(presenter.frame(screen));
+  screen.palette[0] = 0x01;
+  terminal.apply(presenter.frame(screen));
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(terminal.at(row, column).background, kBlue) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(terminal.at(1, 1).character, U'A');
+}
+
+TEST(Presenter, TooSmallTerminalGetsOneMessageThenAFullRepaint) {
+  console::ScreenState screen = blueScreen();
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  presenter.frame(screen);
+
+  presenter.resize({20, 70});
+  EXPECT_EQ(presenter.frame(screen),
+            "\x1b[0m\x1b[H\x1b[2JThe attenuator needs a terminal of 80 x 25; this one is 70 x 20.");
+  put(screen, 1, 1, "Z", 7);  // the program goes on while the terminal is small
+  EXPECT_EQ(presenter.frame(screen), "");
+
+  presenter.resize({25, 80});
+  MiniTerminal terminal;
+  terminal.apply(presenter.frame(screen));
+  EXPECT_EQ(terminal.at(1, 1).character, U'Z');
+  EXPECT_EQ(terminal.at(25, 80).background, kBlue);
+}
+
+TEST(Presenter, NarrowMessageIsCutToTheWidth) {
+  console::ScreenState screen;
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  presenter.resize({25, 10});
+  EXPECT_EQ(presenter.frame(screen), "\x1b[0m\x1b[H\x1b[2JThe attenu");
+}
+
+TEST(Presenter, AsciiFallbackForOtherCharacterSets) {
+  console::ScreenState screen;
+  put(screen, 1, 1, "\xc9\xcd\xbb\xb3\xdb\x84", 7);
+  Presenter presenter(ColorDepth::Ansi16, Charset::Ascii);
+  presenter.frame(screen);
+  put(screen, 1, 1, "\xc8\xc4\xd9", 15);
+  EXPECT_EQ(presenter.frame(screen), "\x1b[1;1H\x1b[97;40m+-+");
+}
+
+}  // namespace
