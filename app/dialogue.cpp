@@ -1,0 +1,24 @@
+#include "app/dialogue.h"
+
+#include "app/screens.h"
+#include "console/runtime_errors.h"
+#include "console/screen.h"
+#include "design/attenuator.h"
+
+namespace app {
+
+void runDialogue(console::Console& console) {
+  console::selectScreenMode(console, console::kTextMode);
+  console::setColors(console, 7, 1);  // light grey on blue
+  showTitleScreen(console);
+  // Kept across calculations: a quantity that a pass does not ask for keeps its value.
+  design::DesignInputs inputs;
+  do {
+    const NetworkKind network = chooseNetwork(console);
+    enterParameters(console, inputs);
+    showResults(console, inputs, network);
+  } while (askAnotherCalculation(console));
+  console::endProgram(console);
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#include "app/screens.h"
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace app {
+
+std::string waitForKey(console::Console& console) {
+  while (!console::keyWaiting(console)) {
+  }
+  return console::readKey(console);
+}
+
+bool askAnotherCalculation(console::Console& console) {
+  console::tabTo(console, 29);
+  console::printText(console, "Another calculation Y/N ?");
+  console::newLine(console);
+  const std::string answer = console::upperCase(waitForKey(console));
+  return console::compareStrings(answer, "Y") == console::Ordering::Equal;
+}
+
+}  // namespace app

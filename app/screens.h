@@ -1,0 +1,36 @@
+#pragma once
+// The screens of one run: the title once, then for each calculation the network choice,
+// the parameter entry, the results and the repeat question. Each screen is drawn top to
+// bottom at fixed rows and columns; the design is computed between the printed rows.
+
+#include <string>
+
+#include "console/console.h"
+#include "design/attenuator.h"
+
+namespace app {
+
+enum class NetworkKind { Pi, Tee };
+
+// Polls for a key press until one is queued, then takes it; nothing is echoed.
+std::string waitForKey(console::Console& console);
+
+// The bordered title and instructions on the freshly selected screen; waits for any key.
+void showTitleScreen(console::Console& console);
+
+// The choice box on a cleared screen. P or p picks PI; every other key, T.
+NetworkKind chooseNetwork(console::Console& console);
+
+// Reads the quantities into `inputs` (what is not asked keeps its value), derives the loss
+// from the powers when power IN is not 0, shows the attenuation line and pauses.
+void enterParameters(console::Console& console, design::DesignInputs& inputs);
+
+// The heading, the table of resistances and dissipations and the schematic, computing the
+// design as the rows are printed.
+void showResults(console::Console& console, const design::DesignInputs& inputs,
+                 NetworkKind network);
+
+// "Another calculation Y/N ?" below the results; true only for Y or y.
+bool askAnotherCalculation(console::Console& console);
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/dialogue_fixture.h"
+
+namespace app_testing {
+namespace {
+
+// The entry rows of a calculation with both powers given.
+ExpectedScreen entriesWithPowers(std::string_view powerIn, std::string_view powerOut,
+                                 std::string_view impedanceIn, std::string_view impedanceOut) {
+  ExpectedScreen s;
+  s.at(2, 30, "Enter power IN  ? " + std::string(powerIn))
+      .at(4, 30, "Enter power OUT ? " + std::string(powerOut))
+      .at(6, 30, "INPUT impedance ? " + std::string(impedanceIn))
+      .at(8, 30, "OUTPUT impedance? " + std::string(impedanceOut));
+  return s;
+}
+
+// A results screen stopped among the common quantities: the report follows the blank row 9.
+ExpectedScreen stoppedAfterImpedances(std::string_view impedances, std::string_view report) {
+  ExpectedScreen s;
+  resultsHeading(s, Network::Tee, impedances);
+  s.at(11, 1, report);
+  return s;
+}
+
+struct ErrorCase {
+  std::string name;
+  std::string entries;
+  ExpectedScreen screen;  // the last picture, report included
+  int reportRow;
+  std::string report;
+};
+
+TEST(ErrorPaths, ReportBelowWhatWasPrintedThenTheEnd) {
+  const std::string fifty = "Z(IN)= 50 ohms         Z(OUT)= 50 ohms";
+  std::vector<ErrorCase> cases = {
+      {"power OUT 0", "10\r0\r50\r50\r",
+       entriesWithPowers("10", "0", "50", "50").at(11, 1, "Error 11  at pgm-ctr: 784"), 11,
+       "Error 11  at pgm-ctr: 784"},
+      {"powers of opposite signs", "1\r-1\r50\r50\r",
+       entriesWithPowers("1", "-1", "50", "50").at(11, 1, "Error 5  at pgm-ctr: 784"), 11,
+       "Error 5  at pgm-ctr: 784"},
+      // The entry's own line end comes first, so the report is two rows below the prompt.
+      {"1E39 typed as power IN", "1E39\r",
+       ExpectedScreen().at(2, 30, "Enter power IN  ? 1E39").at(4, 1, "Error 6  at pgm-ctr: 640"), 4,
+       "Error 6  at pgm-ctr: 640"},
+      {"1E39 typed as dB value", "0\r50\r50\r1E39\r",
+       ExpectedScreen()
+           .at(2, 30, "Enter power IN  ? 0")
+           .at(4, 30, "INPUT impedance ? 50")
+           .at(6, 30, "OUTPUT impedance? 50")
+           .at(8, 30, "Enter dB-value  ? 1E39")
+           .at(10, 1, "Error 6  at pgm-ctr: 823"),
+       10, "Error 6  at pgm-ctr: 823"},
+      {"OUTPUT impedance 0", "0\r50\r0\r10\r",
+       stoppedAfterImpedances("Z(IN)= 50 ohms         Z(OUT)= 0 ohms",
+                              "Error 11  at pgm-ctr: 1164"),
+       11, "Error 11  at pgm-ctr: 1164"},
+      {"impedances of opposite signs", "0\r50\r-50\r10\r",
+       stoppedAfterImpedances("Z(IN)= 50 ohms         Z(OUT)=-50 ohms",
+                              "Error 5  at pgm-ctr: 1197"),
+       11, "Error 5  at pgm-ctr: 1197"},
+      {"0 dB with equal impedances", "0\r50\r50\r0\r",
+       stoppedAfterImpedances(fifty, "Error 11  at pgm-ctr: 1275"), 11,
+       "Error 11  at pgm-ctr: 1275"},
+      {"INPUT impedance 0", "0\r0\r50\r10\r",
+       stoppedAfterImpedances("Z(IN)= 0 ohms         Z(OUT)= 50 ohms",
+                              "Error 11  at pgm-ctr: 1275"),
+       11, "Error 11  at pgm-ctr: 1275"},
+      {"both powers negative", "-1\r-0.1\r50\r50\r",
+       stoppedAfterImpedances(fifty, "Error 5  at pgm-ctr: 1312"), 11, "Error 5  at pgm-ctr: 1312"},
+      {"500 dB", "0\r50\r50\r500\r", stoppedAfterImpedances(fifty, "Error 6  at pgm-ctr: 1236"), 11,
+       "Error 6  at pgm-ctr: 1236"},
+      {"-1000 dB without power", "0\r50\r50\r-1000\r",
+       stoppedAfterImpedances(fifty, "Error 11  at pgm-ctr: 1329"), 11,
+       "Error 11  at pgm-ctr: 1329"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogueRun run;
+    run.platform.type(" ").type("t").type(c.entries).type("n");
+    run.run();
+    ASSERT_TRUE(run.end.has_value());
+    EXPECT_EQ(run.end->exitStatus, 1);
+    EXPECT_EQ(run.end->errorReport, c.report);
+    expectScreen(run.last(), c.screen);
+    expectColours(run.last(), c.reportRow);
+    EXPECT_FALSE(run.platform.inTextMode) << "the display of the start is back";
+    EXPECT_EQ(run.platform.stepsLeft(), 1u) << "no key is read after the report";
+  }
+}
+
+TEST(ErrorPaths, FailureOnTheResultsScreenComesAfterTheAttenuationLineAndPause) {
+  struct Case {
+    std::string dbValue, line;
+  };
+  for (const Case& c :
+       {Case{"0", "Attenuation        0.0 dB"}, Case{"500", "Attenuation      %500  dB"},
+        Case{"-1000", "Attenuation      %-1000  dB"}}) {
+    SCOPED_TRACE(c.dbValue);
+    DialogueRun run;
+    run.platform.type(" ").type("p").type("0\r50\r50\r" + c.dbValue + "\r");
+    run.run();
+    ASSERT_EQ(run.platform.clearedPages.size(), 3u);
+    EXPECT_EQ(testing_support::rowText(run.page(2), 9), std::string(26, ' ') + c.line);
+    EXPECT_EQ(run.platform.pauses, 1);
+    EXPECT_EQ(testing_support::rowText(run.last(), 6), std::string(33, ' ') + "PI-network");
+  }
+}
+
+}  // namespace
+}  // namespace app_testing
