@@ -1,0 +1,43 @@
+#pragma once
+// The console's platform for scripted use, when standard input is no terminal: keys are the
+// bytes of the input, and each page of the screen is written out as plain text.
+
+#include <string>
+
+#include "console/platform.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+
+// The 25 rows of a page as UTF-8 text, trailing blanks cut, each ended by a line feed.
+std::string pageText(const console::ScreenState& screen);
+
+class StreamPlatform final : public console::Platform {
+ public:
+  StreamPlatform(int inputFd, int outputFd);
+
+  bool canShowTextMode() override { return true; }
+  bool startsInTextMode() override { return false; }
+  void enterTextMode() override {}
+  void present(const console::ScreenState&) override {}
+  // A page is complete when it is cleared; an empty page is not written.
+  void beforeClear(const console::ScreenState& screen) override;
+  void leaveTextMode(const console::ScreenState& last) override;
+  void beep() override {}
+  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override;
+  void pause(console::KeySink&, std::chrono::milliseconds) override {}
+  void startWatchingBreak() override {}
+  void stopWatchingBreak() override {}
+
+ private:
+  void writePage(const console::ScreenState& screen);
+
+  int inputFd_;
+  int outputFd_;
+  // No timing on a script: Esc and a key after it are two keys.
+  KeyDecoder decoder_{KeyDecoder::Options{false, std::chrono::milliseconds{0}}};
+  bool ended_ = false;
+  bool pageWritten_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+namespace platform {
+
+namespace {
+
+// Alternate screen, cursor hidden, autowrap off (a glyph in column 80 must not scroll).
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// kitty's keyboard protocol, level 1 (disambiguate): Esc, Ctrl and Alt keys and Ctrl+Pause
+// come as CSI ... u. Terminals without it ignore the request.
+constexpr std::string_view kPushKittyKeys = "\x1b[>1u";
+constexpr std::string_view kPopKittyKeys = "\x1b[<u";
+// CAN cancels an escape sequence that a signal may have cut in two.
+constexpr std::string_view kCancel = "\x18";
+// Attributes off, the picture erased (on a terminal without an alternate screen this is what
+// takes the program's screen away), autowrap on, cursor shown, alternate screen left.
+constexpr std::string_view kLeave = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// The state the signal handlers share with the program. Only async-signal-safe calls touch it
+// from a handler.
+int gInputFd = -1;
+int gOutputFd = -1;
+bool gKittyKeys = false;
+termios gSaved{};
+termios gRaw{};
+volatile std::sig_atomic_t gTaken = 0;    // gSaved holds the settings of the start
+volatile std::sig_atomic_t gEntered = 0;  // raw mode and the alternate screen are on
+volatile std::sig_atomic_t gWatchingBreak = 0;
+std::atomic<bool> gBreakRequested{false};
+std::atomic<bool> gResized{false};
+std::atomic<bool> gResumed{false};
+int gWakePipe[2] = {-1, -1};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// write() until done; gives up on an error other than EINTR. Async-signal-safe.
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+    } else if (!(written < 0 && errno == EINTR)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void wake() {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(gWakePipe[1], &byte, 1);
+  errno = saved;
+}
+
+void switchOn() {
+  ::tcsetattr(gInputFd, TCSAFLUSH, &gRaw);
+  writeAll(gOutputFd, kEnter);
+  if (gKittyKeys) writeAll(gOutputFd, kPushKittyKeys);
+  gEntered = 1;
+}
+
+// Async-signal-safe.
+void switchOff() {
+  if (!gEntered) return;
+  gEntered = 0;
+  const int saved = errno;
+  writeAll(gOutputFd, kCancel);
+  // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
+  if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys);
+  writeAll(gOutputFd, kLeave);
+  // Unread input goes too, so that keys typed ahead do not spill into the shell.
+  ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
+  errno = saved;
+}
+
+void onEndingSignal(int signal) {
+  switchOff();
+  ::_exit(128 + signal);
+}
+
+void onInterrupt(int signal) {
+  if (!gWatchingBreak) onEndingSignal(signal);
+  gBreakRequested = true;
+  wake();
+}
+
+void onResize(int) {
+  gResized = true;
+  wake();
+}
+
+void onCrash(int signal) {
+  switchOff();
+  // The handler was reset on entry (SA_RESETHAND): this raise ends the process as the
+  // signal would have, core dump included.
+  ::raise(signal);
+}
+
+void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void onStop(int) {
+  const int saved = errno;
+  const bool wasEntered = gEntered != 0;
+  switchOff();
+  // Stop for real, with the default action, and take the terminal again when continued.
+  install(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // ... stopped here until SIGCONT ...
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  install(SIGTSTP, onStop);
+  if (wasEntered) {
+    switchOn();
+    gResumed = true;
+    wake();
+  }
+  errno = saved;
+}
+
+// Blocks the handled signals while the program itself changes the terminal.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &saved_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+}  // namespace
+
+Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys) : inputFd_(inputFd) {
+  gInputFd = inputFd;
+  gOutputFd = outputFd;
+  gKittyKeys = kittyKeys;
+  if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    gWakePipe[0] = gWakePipe[1] = -1;
+  }
+  if (::tcgetattr(inputFd, &gSaved) == 0) {
+    gTaken = 1;
+    gRaw = gSaved;
+    // Raw input: every key a byte at once, no echo, and Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q,
+    // Ctrl-V and Ctrl-\ plain keys. BRKINT stays: the Linux console's BREAK comes as SIGINT.
+    gRaw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                                           IXOFF | IXANY);
+    gRaw.c_iflag |= BRKINT;
+    gRaw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    gRaw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    gRaw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    gRaw.c_cflag |= CS8;
+    gRaw.c_cc[VMIN] = 1;
+    gRaw.c_cc[VTIME] = 0;
+  }
+  for (int signal : kEndingSignals) install(signal, onEndingSignal);
+  for (int signal : kCrashSignals) install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+  install(SIGINT, onInterrupt);
+  install(SIGWINCH, onResize);
+  install(SIGTSTP, onStop);
+  std::set_terminate([] {
+    restore();
+    std::abort();
+  });
+}
+
+void Terminal::enter() {
+  if (!gTaken) return;
+  SignalsHeld held;
+  if (!gEntered) switchOn();
+}
+
+void Terminal::restore() {
+  SignalsHeld held;
+  switchOff();
+}
+
+bool Terminal::write(std::string_view bytes) {
+  return writeAll(gOutputFd, bytes);
+}
+
+TerminalSize Terminal::size() const {
+  winsize size{};
+  if (::ioctl(gOutputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{size.ws_row, size.ws_col};
+}
+
+Terminal::Events Terminal::takeEvents() {
+  char drain[64];
+  while (::read(gWakePipe[0], drain, sizeof drain) > 0) {
+  }
+  return Events{gBreakRequested.exchange(false), gResized.exchange(false),
+                gResumed.exchange(false)};
+}
+
+int Terminal::wakeFd() const {
+  return gWakePipe[0];
+}
+
+void Terminal::watchBreak(bool watching) {
+  gWatchingBreak = watching ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using console::KeyPress;
+using console::KeySink;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+namespace {
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The character set a locale names ("de_DE.ISO-8859-1@euro" names ISO-8859-1); the program
+// writes UTF-8 unless the locale names some other one.
+Charset charsetOfLocale(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return Charset::Utf8;
+  std::string codeset;
+  for (char c : locale.substr(dot + 1)) {
+    if (c == '@') break;
+    if (c != '-' && c != '_') codeset += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  return codeset == "utf8" ? Charset::Utf8 : Charset::Ascii;
+}
+
+// Counts what passes through to the console's keyboard.
+class CountingSink final : public KeySink {
+ public:
+  explicit CountingSink(KeySink& sink) : sink_(sink) {}
+  void pressKey(KeyPress key) override {
+    ++delivered;
+    sink_.pressKey(key);
+  }
+  void pressBreak() override {
+    ++delivered;
+    sink_.pressBreak();
+  }
+  void endOfInput() override {
+    ++delivered;
+    sink_.endOfInput();
+  }
+  int delivered = 0;
+
+ private:
+  KeySink& sink_;
+};
+
+}  // namespace
+
+TerminalSettings TerminalSettings::fromEnvironment() {
+  TerminalSettings settings;
+  const std::string_view term = environment("TERM");
+  settings.colorDepth = chooseColorDepth(environment("COLORTERM"), term);
+  std::string_view locale = environment("LC_ALL");
+  if (locale.empty()) locale = environment("LC_CTYPE");
+  if (locale.empty()) locale = environment("LANG");
+  settings.charset = charsetOfLocale(locale);
+  const std::string delay(environment("ESCDELAY"));
+  if (!delay.empty()) {
+    const long value = std::strtol(delay.c_str(), nullptr, 10);
+    settings.escTimeout = milliseconds{std::clamp(value, 5L, 5000L)};
+  }
+  // The Linux console takes CSI > u for something else and has no Pause report anyway.
+  settings.kittyKeys = term != "linux";
+  return settings;
+}
+
+TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalSettings& settings)
+    : terminal_(inputFd, outputFd, settings.kittyKeys),
+      presenter_(settings.colorDepth, settings.charset),
+      decoder_(KeyDecoder::Options{true, settings.escTimeout}) {}
+
+void TerminalPlatform::enterTextMode() {
+  terminal_.enter();
+  presenter_.resize(terminal_.size());
+}
+
+void TerminalPlatform::show(const console::ScreenState& screen) {
+  const std::string frame = presenter_.frame(screen);
+  if (!frame.empty() && !terminal_.write(frame)) gone_ = true;
+}
+
+void TerminalPlatform::present(const console::ScreenState& screen) {
+  lastScreen_ = &screen;
+  show(screen);
+}
+
+void TerminalPlatform::beep() {
+  if (!terminal_.write("\a")) gone_ = true;
+}
+
+void TerminalPlatform::takeSignalEvents(KeySink& sink) {
+  const Terminal::Events events = terminal_.takeEvents();
+  if (events.breakRequested) sink.pressBreak();
+  if (events.resized) presenter_.resize(terminal_.size());
+  if (events.resumed) presenter_.invalidate();
+  if ((events.resized || events.resumed) && lastScreen_ != nullptr) show(*lastScreen_);
+}
+
+void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
+  CountingSink sink(keyboard);
+  const Clock::time_point deadline = Clock::now() + maxWait;
+  for (;;) {
+    takeSignalEvents(sink);
+    if (gone_) {
+      decoder_.finish(sink);
+      sink.endOfInput();
+      return;
+    }
+    const Clock::time_point now = Clock::now();
+    decoder_.wait(std::chrono::duration_cast<milliseconds>(now - lastPoll_), sink);
+    lastPoll_ = now;
+    if (sink.delivered > 0 || now >= deadline) return;
+
+    const milliseconds untilDeadline = std::chrono::ceil<milliseconds>(deadline - now);
+    const milliseconds timeout = std::min(untilDeadline, decoder_.timeLeft());
+    pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {terminal_.wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+    if (ready < 0) {
+      if (errno != EINTR) gone_ = true;
+      continue;
+    }
+    if (fds[0].revents & POLLIN) {
+      char bytes[4096];
+      const ssize_t count = ::read(terminal_.inputFd(), bytes, sizeof bytes);
+      if (count > 0) {
+        decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), sink);
+        lastPoll_ = Clock::now();
+      } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        gone_ = true;  // end of input, EIO after a hang-up
+      }
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      gone_ = true;
+    }
+  }
+}
+
+void TerminalPlatform::pause(KeySink& sink, milliseconds length) {
+  if (lastScreen_ != nullptr) show(*lastScreen_);
+  const Clock::time_point end = Clock::now() + length;
+  for (Clock::time_point now = Clock::now(); now < end && !gone_; now = Clock::now()) {
+    collectKeys(sink, std::chrono::ceil<milliseconds>(end - now));
+  }
+}
+
+}  // namespace platform
