@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/app/dialogue_fixture.h"
@@ -110,6 +111,47 @@ TEST(ErrorPaths, FailureOnTheResultsScreenComesAfterTheAttenuationLineAndPause) 
     EXPECT_EQ(run.platform.pauses, 1);
     EXPECT_EQ(testing_support::rowText(run.last(), 6), std::string(33, ' ') + "PI-network");
   }
+}
+
+TEST(ErrorPaths, OverflowAmongTheDissipationsStopsBelowWhatIsPrinted) {
+  // 3E+38 W through the 600 to 50 ohm pad of 6.02 dB: W1 (T) and W4 (PI) pass 3.4E+38.
+  const std::string impedances = "Z(IN)= 600 ohms         Z(OUT)= 50 ohms";
+  ExpectedScreen tee;
+  resultsHeading(tee, Network::Tee, impedances);
+  tableHeading(tee, Network::Tee);  // the T figures are all computed before the value row
+  tee.at(14, 1, "Error 6  at pgm-ctr: 1584");
+  ExpectedScreen pi;
+  resultsHeading(pi, Network::Pi, impedances);
+  tableHeading(pi, Network::Pi);
+  pi.at(13, 20, " 6.0      %-203.2426910400391         129.9       39.0");
+  pi.at(16, 1, "Error 6  at pgm-ctr: 2037");
+  for (const auto& [key, screen, report] : {std::tuple{"t", tee, "Error 6  at pgm-ctr: 1584"},
+                                            std::tuple{"p", pi, "Error 6  at pgm-ctr: 2037"}}) {
+    SCOPED_TRACE(key);
+    DialogueRun run;
+    run.platform.type(" ").type(key).type("3e38\r7.5e37\r600\r50\r").type("n");
+    run.run();
+    ASSERT_TRUE(run.end.has_value());
+    EXPECT_EQ(run.end->errorReport, report);
+    expectScreen(run.last(), screen);
+  }
+}
+
+TEST(ErrorPaths, DisplayWithoutTheTextModeStopsBeforeTheTitle) {
+  DialogueRun run;
+  run.platform.textModeAvailable = false;
+  run.platform.type(" ");
+  run.run();
+  ASSERT_TRUE(run.end.has_value());
+  EXPECT_EQ(run.end->exitStatus, 1);
+  EXPECT_EQ(run.end->errorReport, "Error 5  at pgm-ctr: 12");
+  // Written on the unchanged character screen, in light grey, where it stays.
+  EXPECT_FALSE(run.platform.finalPicture.has_value());
+  ExpectedScreen s;
+  s.at(2, 1, "Error 5  at pgm-ctr: 12");
+  expectScreen(run.console.screen, s);
+  EXPECT_EQ(run.console.screen.at(2, 1).color, 7);
+  EXPECT_EQ(run.platform.stepsLeft(), 1u);
 }
 
 }  // namespace
