@@ -26,5 +26,22 @@ sanitize:
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz target for FUZZ_SECONDS each (clang, address and undefined-behaviour sanitizers).
+fuzz:
+	@scripts/ensure-tools.sh fuzz
+	@cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DATTENUATOR_FUZZ=ON \
+		-DATTENUATOR_SANITIZE=ON -DATTENUATOR_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+	@fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# The figures of the built program in a pseudo-terminal, then the computation.
+bench:
+	@scripts/ensure-tools.sh bench
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DATTENUATOR_BENCH=ON \
+		-DATTENUATOR_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
+	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
+	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench
