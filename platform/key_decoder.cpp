@@ -425,6 +425,18 @@ std::size_t utf8Length(unsigned char lead) {
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, KeySink& sink) {
+  // The rest of an overlong sequence, up to its final byte or a byte that breaks it off.
+  while (overlong_.active && !bytes.empty()) {
+    const auto b = static_cast<unsigned char>(bytes.front());
+    if (!overlong_.inIntermediates && isParameterByte(b)) {
+    } else if (overlong_.csi && isIntermediateByte(b)) {
+      overlong_.inIntermediates = true;
+    } else {
+      overlong_.active = false;
+      if (!isFinalByte(b)) break;
+    }
+    bytes.remove_prefix(1);
+  }
   if (bytes.empty()) return;
   pending_.append(bytes);
   idle_ = std::chrono::milliseconds{0};
@@ -477,7 +489,12 @@ KeyDecoder::Step KeyDecoder::decodeFront(KeySink& sink) {
     const std::size_t paramsEnd = i;
     while (csi && i < pending_.size() && isIntermediateByte(byte(i))) ++i;
     if (i == pending_.size()) {
-      if (pending_.size() > kLongestSequence) pending_.clear();
+      if (i > kLongestSequence) {
+        // Too long for a key: the rest of it is dropped as it arrives, so that what it
+        // gives does not depend on how it is cut into reads.
+        overlong_ = Overlong{true, csi, i > paramsEnd};
+        pending_.clear();
+      }
       return Step::NeedMore;
     }
     if (!isFinalByte(byte(i))) {
@@ -489,6 +506,7 @@ KeyDecoder::Step KeyDecoder::decodeFront(KeySink& sink) {
     const std::string params = pending_.substr(2, paramsEnd - 2);
     const char final = pending_[i];
     pending_.erase(0, i + 1);
+    if (i > kLongestSequence) return Step::Done;
     if (csi) {
       pressCsi(params, final, sink);
     } else {
@@ -549,6 +567,7 @@ void KeyDecoder::settleTimedOut(KeySink& sink) {
 }
 
 void KeyDecoder::finish(KeySink& sink) {
+  overlong_ = {};
   settleTimedOut(sink);
   pending_.clear();  // an incomplete sequence or character is no key
 }

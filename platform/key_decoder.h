@@ -49,8 +49,16 @@ class KeyDecoder {
   void settleTimedOut(console::KeySink& sink);
   bool pendingHasTimeout() const;
 
+  // An escape sequence too long for any key, whose end is still to come.
+  struct Overlong {
+    bool active = false;
+    bool csi = false;              // CSI (else SS3): intermediate bytes may follow
+    bool inIntermediates = false;  // past its parameter bytes
+  };
+
   Options options_;
-  std::string pending_;                // bytes of a sequence not yet complete
+  std::string pending_;  // bytes of a sequence not yet complete
+  Overlong overlong_;
   std::chrono::milliseconds idle_{0};  // time since the last byte while `pending_` is kept
 };
 

@@ -222,13 +222,17 @@ TEST(KeyDecoder, EndOfInputDropsAnIncompleteSequence) {
   EXPECT_EQ(decodeAll("5\x1b"), "5<27>");
 }
 
-TEST(KeyDecoder, OverlongGarbageIsDropped) {
+TEST(KeyDecoder, OverlongSequenceIsDroppedUpToItsEnd) {
+  // Far longer than any key: dropped with its final byte, whether it arrives in one read or
+  // after its length limit has been passed; a byte that breaks it off still counts.
+  EXPECT_EQ(decodeAll("\x1b[" + std::string(100, '1') + "A7"), "7");
   platform::KeyDecoder decoder;
   RecordingSink sink;
   decoder.feed("\x1b[" + std::string(100, '1'), sink);
-  decoder.feed("A", sink);
-  decoder.feed("7", sink);
-  EXPECT_EQ(sink.keys, "A7");
+  decoder.feed("2;3", sink);
+  decoder.feed("A7", sink);
+  decoder.feed("\x1b[" + std::string(100, '1') + "\r8", sink);
+  EXPECT_EQ(sink.keys, "7<13>8");
 }
 
 }  // namespace
