@@ -88,6 +88,9 @@ std::string Presenter::frame(const console::ScreenState& screen) {
   }
 
   const bool repaint = !valid_;
+  if (!repaint && screen.cells == lastCells_ && screen.palette == lastPalette_) return out;
+  lastCells_ = screen.cells;
+  lastPalette_ = screen.palette;
   if (repaint) out = kResetAndErase;
   int cursorRow = repaint ? 1 : 0;  // where the terminal's cursor stands; 0: not known
   int cursorColumn = 1;

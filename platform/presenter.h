@@ -54,6 +54,10 @@ class Presenter {
   Charset charset_;
   TerminalSize size_;
   std::array<Shown, console::kRows * console::kColumns> shown_{};
+  // The cells and palette of the last frame sent, to see at a glance that nothing changed
+  // (a frame is asked for at every poll of a key wait).
+  std::array<console::Cell, console::kRows * console::kColumns> lastCells_{};
+  console::Palette lastPalette_{};
   bool valid_ = false;         // `shown_` is what the terminal shows
   bool messageShown_ = false;  // the too-small message is on the terminal
 };
