@@ -34,10 +34,11 @@ fuzz:
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
-# The figures of the built program in a pseudo-terminal, then the computation.
+# The figures of the program, built as `make build` builds it, in a pseudo-terminal; then the
+# computation.
 bench:
 	@scripts/ensure-tools.sh bench
-	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DATTENUATOR_BENCH=ON \
+	@cmake -S . -B $(BUILD)-bench -DATTENUATOR_BENCH=ON \
 		-DATTENUATOR_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
 	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo

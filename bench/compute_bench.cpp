@@ -1,0 +1,80 @@
+// The computation behind one results screen, without a terminal: one whole design (common
+// quantities, resistances, dissipations) and the drawing of the whole results screen into
+// the console model, which includes the design and all number formatting.
+
+#include <benchmark/benchmark.h>
+
+#include "app/screens.h"
+#include "console/console.h"
+#include "console/runtime_errors.h"
+#include "console/screen.h"
+#include "design/attenuator.h"
+
+namespace {
+
+// A display that shows nothing and a keyboard that never delivers.
+class NullPlatform final : public console::Platform {
+ public:
+  bool canShowTextMode() override { return true; }
+  bool startsInTextMode() override { return false; }
+  void enterTextMode() override {}
+  void present(const console::ScreenState&) override {}
+  void beforeClear(const console::ScreenState&) override {}
+  void leaveTextMode(const console::ScreenState&) override {}
+  void beep() override {}
+  void collectKeys(console::KeySink&, std::chrono::milliseconds) override {}
+  void pause(console::KeySink&, std::chrono::milliseconds) override {}
+  void startWatchingBreak() override {}
+  void stopWatchingBreak() override {}
+};
+
+// 50 ohms to 75 ohms at 10 dB with 10 W in: every quantity is an ordinary number.
+design::DesignInputs typicalInputs() {
+  using console::Single;
+  return design::DesignInputs{Single(10.0f), Single(1.0f), Single(50.0f), Single(75.0f),
+                              Single(10.0f)};
+}
+
+void wholeTeeDesign(benchmark::State& state) {
+  const design::DesignInputs inputs = typicalInputs();
+  console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
+  for (auto _ : state) {
+    design::DesignResult result{};
+    design::computeCommonQuantities(inputs, result, arithmetic);
+    design::computeTeeNetwork(inputs, result, arithmetic);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(wholeTeeDesign);
+
+void wholePiDesign(benchmark::State& state) {
+  const design::DesignInputs inputs = typicalInputs();
+  console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
+  for (auto _ : state) {
+    design::DesignResult result{};
+    design::computeCommonQuantities(inputs, result, arithmetic);
+    design::computePiResistances(inputs, result, arithmetic);
+    design::computePiDissipations(result, arithmetic);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(wholePiDesign);
+
+void resultsScreen(benchmark::State& state, app::NetworkKind network) {
+  NullPlatform platform;
+  console::Console console(platform);
+  console::startProgram(console);
+  console::selectScreenMode(console, console::kTextMode);
+  console::setColors(console, 7, 1);
+  const design::DesignInputs inputs = typicalInputs();
+  for (auto _ : state) {
+    app::showResults(console, inputs, network);
+    benchmark::DoNotOptimize(console.screen.cells);
+  }
+}
+BENCHMARK_CAPTURE(resultsScreen, tee, app::NetworkKind::Tee);
+BENCHMARK_CAPTURE(resultsScreen, pi, app::NetworkKind::Pi);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,490 @@
+// The program's figures in a pseudo-terminal, each against a reference measured in the same
+// run: start against /bin/true, key latency against a raw-mode echo program, the bytes of the
+// results screen against the UTF-8 bytes of the cells that change, the bytes of an unchanged
+// frame and of one typed character, the processor time used while waiting, the peak memory.
+//
+// Usage: pty_bench PROGRAM RAW_ECHO
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "app/dialogue.h"
+#include "console/code_page_437.h"
+#include "console/console.h"
+#include "console/runtime_errors.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kDeadline = 20s;
+constexpr int kStarts = 15;
+constexpr int kKeys = 300;
+constexpr auto kIdleSpan = 5s;
+
+double microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+// The characters a terminal shows after the program's output: cursor positions, erase and
+// UTF-8 text are followed; every other sequence is skipped.
+class ScreenModel {
+ public:
+  ScreenModel() { erase(); }
+
+  void feed(std::string_view bytes) {
+    for (const char c : bytes) feedByte(static_cast<unsigned char>(c));
+  }
+  bool shows(std::string_view text) const {
+    for (const auto& line : grid_) {
+      std::string row;
+      for (const char32_t c : line) console::appendUtf8(row, c);
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  void erase() {
+    for (auto& line : grid_) line.fill(U' ');
+  }
+  void put(char32_t c) {
+    grid_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
+    if (column_ < 80) ++column_;
+  }
+  void feedByte(unsigned char b) {
+    if (inEscape_) {
+      sequence_ += static_cast<char>(b);
+      const bool done = sequence_.size() == 1 ? b != '[' : b >= 0x40 && b <= 0x7E;
+      if (done) {
+        finishSequence();
+        inEscape_ = false;
+      }
+      return;
+    }
+    if (need_ > 0 && (b & 0xC0) == 0x80) {
+      value_ = (value_ << 6) | (b & 0x3F);
+      if (--need_ == 0) put(value_);
+      return;
+    }
+    need_ = 0;
+    if (b == 0x1B) {
+      inEscape_ = true;
+      sequence_.clear();
+    } else if (b >= 0xC0) {
+      need_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+      value_ = b & (0x3F >> need_);
+    } else if (b >= 0x20 && b < 0x7F) {
+      put(b);
+    }
+  }
+  void finishSequence() {
+    if (sequence_.size() < 2 || sequence_[0] != '[') return;
+    const char final = sequence_.back();
+    const std::string params = sequence_.substr(1, sequence_.size() - 2);
+    if (final == 'H') {
+      int row = 0;
+      int column = 0;
+      std::sscanf(params.c_str(), "%d;%d", &row, &column);
+      row_ = std::clamp(row, 1, 25);
+      column_ = std::clamp(column, 1, 80);
+    } else if (final == 'J' && params == "2") {
+      erase();
+    }
+  }
+
+  std::array<std::array<char32_t, 80>, 25> grid_{};
+  int row_ = 1;
+  int column_ = 1;
+  bool inEscape_ = false;
+  std::string sequence_;
+  int need_ = 0;
+  char32_t value_ = 0;
+};
+
+// A program on a fresh 80 x 25 pseudo-terminal.
+class Session {
+ public:
+  explicit Session(const std::string& path) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    started = Clock::now();
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("LANG", "C.UTF-8", 1);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    if (pid_ < 0) {
+      std::perror("forkpty");
+      std::exit(1);
+    }
+  }
+  ~Session() {
+    if (!ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void type(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+      if (written <= 0) break;
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  // Reads what arrives within `wait`; the number of bytes.
+  std::size_t read(std::chrono::milliseconds wait) {
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return 0;
+    char buffer[65536];
+    const ssize_t count = ::read(master_, buffer, sizeof buffer);
+    if (count <= 0) return 0;
+    const std::string_view bytes(buffer, static_cast<std::size_t>(count));
+    screen.feed(bytes);
+    received += bytes;
+    return bytes.size();
+  }
+
+  bool waitForText(std::string_view text) {
+    const Clock::time_point deadline = Clock::now() + kDeadline;
+    while (!screen.shows(text)) {
+      if (Clock::now() > deadline) {
+        std::fprintf(stderr, "pty_bench: \"%.*s\" never appeared\n", static_cast<int>(text.size()),
+                     text.data());
+        std::exit(1);
+      }
+      read(50ms);
+    }
+    return true;
+  }
+
+  // Reads until nothing has arrived for `gap`; the number of bytes.
+  std::size_t readUntilQuiet(std::chrono::milliseconds gap) {
+    std::size_t total = 0;
+    for (std::size_t count; (count = read(gap)) > 0;) total += count;
+    return total;
+  }
+
+  // The time until the first byte of an answer arrives, after `bytes` are typed.
+  std::optional<Clock::duration> answerTime(std::string_view bytes) {
+    const Clock::time_point sent = Clock::now();
+    type(bytes);
+    if (read(std::chrono::duration_cast<std::chrono::milliseconds>(kDeadline)) == 0) {
+      return std::nullopt;
+    }
+    return Clock::now() - sent;
+  }
+
+  // Processor time used so far, in nanoseconds.
+  long long cpuNanoseconds() const {
+    std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
+    long long running = 0;
+    if (schedstat >> running) return running;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string field;
+    long long ticks = 0;
+    for (int i = 1; i <= 15 && stat >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stoll(field);
+    }
+    return ticks * 1'000'000'000LL / ::sysconf(_SC_CLK_TCK);
+  }
+
+  long peakMemoryKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    }
+    return -1;
+  }
+
+  void end() {
+    ::kill(pid_, SIGTERM);
+    while (read(10ms) > 0) {
+    }
+    ::waitpid(pid_, nullptr, 0);
+    ended_ = true;
+  }
+  // Waits for the program to end by itself; the time it took since the start.
+  Clock::duration waitForExit() {
+    ::waitpid(pid_, nullptr, 0);
+    ended_ = true;
+    return Clock::now() - started;
+  }
+
+  Clock::time_point started;
+  ScreenModel screen;
+  std::string received;
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+// The picture a terminal must end up with, from the console model: the entry screen as the
+// attenuation line shows, and the results screen, of one calculation.
+class RecordingPlatform final : public console::Platform {
+ public:
+  explicit RecordingPlatform(std::string_view keys) : keys_(keys) {}
+  // Each page just before it is cleared, and the picture shown when the last key is taken.
+  std::vector<console::ScreenState> pages;
+
+  bool canShowTextMode() override { return true; }
+  bool startsInTextMode() override { return false; }
+  void enterTextMode() override {}
+  void present(const console::ScreenState& screen) override { shown_ = screen; }
+  void beforeClear(const console::ScreenState& screen) override { pages.push_back(screen); }
+  void leaveTextMode(const console::ScreenState&) override {}
+  void beep() override {}
+  void collectKeys(console::KeySink& sink, std::chrono::milliseconds) override {
+    if (next_ == keys_.size()) {
+      sink.endOfInput();
+    } else {
+      if (next_ + 1 == keys_.size()) pages.push_back(shown_);
+      sink.pressKey(console::KeyPress::character(static_cast<std::uint8_t>(keys_[next_++])));
+    }
+  }
+  void pause(console::KeySink&, std::chrono::milliseconds) override {}
+  void startWatchingBreak() override {}
+  void stopWatchingBreak() override {}
+
+ private:
+  std::string keys_;
+  std::size_t next_ = 0;
+  console::ScreenState shown_;
+};
+
+// The UTF-8 bytes of the cells that differ between two pictures: what any terminal program
+// has to send at the least, cursor movement and colours aside.
+std::size_t changedCellBytes(const console::ScreenState& from, const console::ScreenState& to) {
+  auto looks = [](const console::ScreenState& s, std::size_t i) {
+    const console::Cell& c = s.cells[i];
+    const bool blank = c.code == 0 || c.code == ' ' || c.code == 0xFF;
+    return std::array<int, 3>{blank ? ' ' : c.code, blank ? -1 : s.palette[c.color & 15],
+                              s.palette[c.background & 15]};
+  };
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < to.cells.size(); ++i) {
+    if (looks(from, i) == looks(to, i)) continue;
+    std::string glyph;
+    console::appendUtf8(glyph, console::kCodePage437[to.cells[i].code]);
+    bytes += glyph.size();
+  }
+  return bytes;
+}
+
+// The keys of the calculation the benchmark types: T network, no powers, 50 to 50 ohms, 20 dB.
+constexpr std::string_view kCalculation = "t0\r50\r50\r20\r";
+
+std::size_t leastResultsBytes() {
+  RecordingPlatform platform(std::string(" ") + std::string(kCalculation) + "n");
+  console::Console console(platform);
+  console::startProgram(console);
+  try {
+    app::runDialogue(console);
+  } catch (const console::ProgramEnd&) {
+  }
+  // Pages: title, choice, entry, and the results screen as it was left.
+  if (platform.pages.size() < 4) {
+    std::fprintf(stderr, "pty_bench: the calculation did not reach its results screen\n");
+    std::exit(1);
+  }
+  const auto& results = platform.pages.back();
+  const auto& entry = platform.pages[platform.pages.size() - 2];
+  return changedCellBytes(entry, results);
+}
+
+struct Row {
+  std::string figure;
+  std::string measured;
+  std::string reference;
+  double ratio = 0;  // measured / reference; negative: not a ratio
+  std::string goal;
+  bool met = true;
+};
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PROGRAM RAW_ECHO\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string rawEcho = argv[2];
+  std::vector<Row> rows;
+
+  // Start: exec to the complete title frame, against exec of /bin/true to its exit.
+  std::vector<double> starts;
+  std::vector<double> trueStarts;
+  for (int i = 0; i < kStarts; ++i) {
+    {
+      Session session(program);
+      session.waitForText("Press any key to start.");
+      starts.push_back(microseconds(Clock::now() - session.started));
+      session.end();
+    }
+    Session reference("/bin/true");
+    trueStarts.push_back(microseconds(reference.waitForExit()));
+  }
+  const double start = percentile(starts, 0.5);
+  const double trueStart = percentile(trueStarts, 0.5);
+  rows.push_back({"start to the title (median)", format("%.2f ms", start / 1000),
+                  format("%.2f ms", trueStart / 1000), start / trueStart, "<= 3x",
+                  start <= 3 * trueStart});
+
+  // Key latency: a digit typed into the entry line to its echo, against the raw echo.
+  std::vector<double> echoes;
+  {
+    Session reference(rawEcho);
+    reference.waitForText("ready");
+    for (int i = 0; i < kKeys; ++i) {
+      if (auto t = reference.answerTime("1")) echoes.push_back(microseconds(*t));
+      reference.readUntilQuiet(2ms);
+    }
+    reference.type("q");
+  }
+
+  Session session(program);
+  session.waitForText("Press any key to start.");
+  const long long cpuTitle = session.cpuNanoseconds();
+  const std::size_t bytesTitle =
+      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
+  const long long idleTitle = session.cpuNanoseconds() - cpuTitle;
+
+  session.type(" ");
+  session.waitForText("Enter P for PI-network attenuator");
+  session.readUntilQuiet(50ms);
+  const long long cpuChoice = session.cpuNanoseconds();
+  const std::size_t bytesChoice =
+      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
+  const long long idleChoice = session.cpuNanoseconds() - cpuChoice;
+
+  session.type("t");
+  session.waitForText("Enter power IN  ? ");
+  session.readUntilQuiet(50ms);
+  const long long cpuEntry = session.cpuNanoseconds();
+  const std::size_t bytesEntry =
+      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
+  const long long idleEntry = session.cpuNanoseconds() - cpuEntry;
+
+  std::vector<double> latencies;
+  std::vector<double> charBytes;
+  std::vector<double> unchangedBytes;
+  for (int i = 0; i < kKeys; ++i) {
+    const std::size_t before = session.received.size();
+    if (auto t = session.answerTime("1")) latencies.push_back(microseconds(*t));
+    session.readUntilQuiet(2ms);
+    charBytes.push_back(static_cast<double>(session.received.size() - before));
+    session.type("\x7f");
+    session.readUntilQuiet(20ms);
+    // Backspace on the empty line changes nothing on the screen.
+    const std::size_t unchangedBefore = session.received.size();
+    session.type("\x7f");
+    session.readUntilQuiet(i == 0 ? 50ms : 2ms);
+    unchangedBytes.push_back(static_cast<double>(session.received.size() - unchangedBefore));
+  }
+  const double median = percentile(latencies, 0.5);
+  const double p99 = percentile(latencies, 0.99);
+  const double echoMedian = percentile(echoes, 0.5);
+  const double echoP99 = percentile(echoes, 0.99);
+  rows.push_back({"key to echo, median", format("%.1f us", median), format("%.1f us", echoMedian),
+                  median / echoMedian, "<= 2x", median <= 2 * echoMedian});
+  rows.push_back({"key to echo, 99th percentile", format("%.1f us", p99),
+                  format("%.1f us", echoP99), p99 / echoP99, "<= 2x", p99 <= 2 * echoP99});
+
+  // The calculation, then the results screen's bytes against the changed cells.
+  session.type(kCalculation.substr(1, kCalculation.size() - 2));  // all but the last Enter
+  session.waitForText("Enter dB-value  ? 20");
+  session.readUntilQuiet(50ms);
+  session.type("\r");
+  session.waitForText("Attenuation");
+  session.readUntilQuiet(200ms);  // the attenuation line's frame; the pause follows
+  const std::size_t resultsStart = session.received.size();
+  session.waitForText("Another calculation Y/N ?");
+  session.readUntilQuiet(200ms);
+  const double resultsBytes = static_cast<double>(session.received.size() - resultsStart);
+  const double leastBytes = static_cast<double>(leastResultsBytes());
+  rows.push_back({"results screen bytes", format("%.0f B", resultsBytes),
+                  format("%.0f B", leastBytes), resultsBytes / leastBytes, "<= 1.5x",
+                  resultsBytes <= 1.5 * leastBytes});
+  const double unchanged =
+      percentile(unchangedBytes, 1.0) + static_cast<double>(bytesTitle + bytesChoice + bytesEntry);
+  rows.push_back({"unchanged frame bytes (most)", format("%.0f B", unchanged), "0 B", -1, "0",
+                  unchanged == 0});
+  const double oneChar = percentile(charBytes, 0.5);
+  rows.push_back(
+      {"bytes for one typed character", format("%.0f B", oneChar), "2 cells", -1, "-", true});
+
+  const long long cpuRepeat = session.cpuNanoseconds();
+  const std::size_t bytesRepeat =
+      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
+  const long long idleRepeat = session.cpuNanoseconds() - cpuRepeat;
+  const long peak = session.peakMemoryKb();
+  session.type("n");
+  session.waitForExit();
+
+  const double span = std::chrono::duration<double, std::nano>(kIdleSpan).count();
+  for (const auto& [name, used, bytes] :
+       {std::tuple{"idle at the title", idleTitle, bytesTitle},
+        std::tuple{"idle at the choice", idleChoice, bytesChoice},
+        std::tuple{"idle at an entry line", idleEntry, bytesEntry},
+        std::tuple{"idle at the repeat question", idleRepeat, bytesRepeat}}) {
+    const double percent = 100.0 * static_cast<double>(used) / span;
+    rows.push_back({name, format("%.3f %% core", percent),
+                    format("%.0f B written", static_cast<double>(bytes)), -1, "< 1 %",
+                    percent < 1.0 && bytes == 0});
+  }
+  rows.push_back({"peak resident size after a calculation",
+                  format("%.0f kB", static_cast<double>(peak)), "", -1, "-", true});
+
+  std::printf("%-40s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
+              "");
+  for (const Row& row : rows) {
+    const std::string ratio = row.ratio < 0 ? "" : format("%.2fx", row.ratio);
+    std::printf("%-40s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
+                row.reference.c_str(), ratio.c_str(), row.goal.c_str(), row.met ? "" : "MISSED");
+  }
+  return 0;
+}
