@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/dialogue.h"
@@ -197,6 +198,25 @@ class Session {
     std::size_t total = 0;
     for (std::size_t count; (count = read(gap)) > 0;) total += count;
     return total;
+  }
+
+  // Reads whatever arrives during `span`; the number of bytes.
+  std::size_t readFor(Clock::duration span) {
+    std::size_t total = 0;
+    const Clock::time_point end = Clock::now() + span;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+      total += read(std::chrono::ceil<std::chrono::milliseconds>(end - now));
+    }
+    return total;
+  }
+
+  // Idle: the share of one core used over `span` with no key typed, and the bytes written.
+  std::pair<double, std::size_t> idle(Clock::duration span) {
+    const long long before = cpuNanoseconds();
+    const Clock::time_point from = Clock::now();
+    const std::size_t bytes = readFor(span);
+    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - from).count();
+    return {100.0 * static_cast<double>(cpuNanoseconds() - before) / elapsed, bytes};
   }
 
   // The time until the first byte of an answer arrives, after `bytes` are typed.
@@ -388,26 +408,17 @@ int main(int argc, char** argv) {
 
   Session session(program);
   session.waitForText("Press any key to start.");
-  const long long cpuTitle = session.cpuNanoseconds();
-  const std::size_t bytesTitle =
-      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
-  const long long idleTitle = session.cpuNanoseconds() - cpuTitle;
+  const auto [idleTitle, bytesTitle] = session.idle(kIdleSpan);
 
   session.type(" ");
   session.waitForText("Enter P for PI-network attenuator");
   session.readUntilQuiet(50ms);
-  const long long cpuChoice = session.cpuNanoseconds();
-  const std::size_t bytesChoice =
-      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
-  const long long idleChoice = session.cpuNanoseconds() - cpuChoice;
+  const auto [idleChoice, bytesChoice] = session.idle(kIdleSpan);
 
   session.type("t");
   session.waitForText("Enter power IN  ? ");
   session.readUntilQuiet(50ms);
-  const long long cpuEntry = session.cpuNanoseconds();
-  const std::size_t bytesEntry =
-      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
-  const long long idleEntry = session.cpuNanoseconds() - cpuEntry;
+  const auto [idleEntry, bytesEntry] = session.idle(kIdleSpan);
 
   std::vector<double> latencies;
   std::vector<double> charBytes;
@@ -453,25 +464,21 @@ int main(int argc, char** argv) {
       percentile(unchangedBytes, 1.0) + static_cast<double>(bytesTitle + bytesChoice + bytesEntry);
   rows.push_back({"unchanged frame bytes (most)", format("%.0f B", unchanged), "0 B", -1, "0",
                   unchanged == 0});
+  // The least for a typed character: its own cell and the cursor cell after it, 1 B each.
   const double oneChar = percentile(charBytes, 0.5);
-  rows.push_back(
-      {"bytes for one typed character", format("%.0f B", oneChar), "2 cells", -1, "-", true});
+  rows.push_back({"bytes for one typed character (median)", format("%.0f B", oneChar), "2 B",
+                  oneChar / 2, "-", true});
 
-  const long long cpuRepeat = session.cpuNanoseconds();
-  const std::size_t bytesRepeat =
-      session.readUntilQuiet(std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
-  const long long idleRepeat = session.cpuNanoseconds() - cpuRepeat;
+  const auto [idleRepeat, bytesRepeat] = session.idle(kIdleSpan);
   const long peak = session.peakMemoryKb();
   session.type("n");
   session.waitForExit();
 
-  const double span = std::chrono::duration<double, std::nano>(kIdleSpan).count();
-  for (const auto& [name, used, bytes] :
+  for (const auto& [name, percent, bytes] :
        {std::tuple{"idle at the title", idleTitle, bytesTitle},
         std::tuple{"idle at the choice", idleChoice, bytesChoice},
         std::tuple{"idle at an entry line", idleEntry, bytesEntry},
         std::tuple{"idle at the repeat question", idleRepeat, bytesRepeat}}) {
-    const double percent = 100.0 * static_cast<double>(used) / span;
     rows.push_back({name, format("%.3f %% core", percent),
                     format("%.0f B written", static_cast<double>(bytes)), -1, "< 1 %",
                     percent < 1.0 && bytes == 0});
