@@ -108,7 +108,11 @@ class ScreenModel {
     if (sequence_.size() < 2 || sequence_[0] != '[') return;
     const char final = sequence_.back();
     const std::string params = sequence_.substr(1, sequence_.size() - 2);
-    if (final == 'H') {
+    if (final == 'C') {
+      int count = 0;
+      std::sscanf(params.c_str(), "%d", &count);
+      column_ = std::min(80, column_ + std::max(count, 1));
+    } else if (final == 'H') {
       int row = 0;
       int column = 0;
       std::sscanf(params.c_str(), "%d;%d", &row, &column);

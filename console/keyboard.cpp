@@ -9,9 +9,10 @@
 namespace console {
 
 namespace {
-// How long one poll of keyWaiting lets the platform wait for a key: short enough to answer
-// at once for the application's loop, long enough that the loop costs next to nothing.
-constexpr std::chrono::milliseconds kPollWait{10};
+// How long one poll of keyWaiting lets the platform wait for a key when none is queued. The
+// platform returns as soon as a key arrives, so this costs no latency; it only decides how
+// often an idle key wait wakes up.
+constexpr std::chrono::milliseconds kPollWait{50};
 }  // namespace
 
 void Keyboard::pressKey(KeyPress key) {

@@ -91,48 +91,87 @@ std::string Presenter::frame(const console::ScreenState& screen) {
   if (!repaint && screen.cells == lastCells_ && screen.palette == lastPalette_) return out;
   lastCells_ = screen.cells;
   lastPalette_ = screen.palette;
-  if (repaint) out = kResetAndErase;
-  int cursorRow = repaint ? 1 : 0;  // where the terminal's cursor stands; 0: not known
-  int cursorColumn = 1;
-  int glyphColor = -1;  // the colours in force; -1: not known
-  int backgroundColor = -1;
+  if (repaint) {
+    out = kResetAndErase;
+    terminal_ = TerminalState{};
+  }
 
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      const console::Cell& cell = screen.at(row, column);
-      Shown shown{cell.code, screen.palette[cell.color & 15], screen.palette[cell.background & 15]};
-      if (isBlank(shown.code)) {
-        shown.code = ' ';
-        shown.glyph = shown.background;  // a change of an unseen colour is no change
-      }
-      Shown& before = shown_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+      const Shown shown = shownCell(screen, row, column);
+      Shown& before = shown_[index(row, column)];
       if (!repaint && shown == before) continue;
       before = shown;
-
-      if (cursorRow != row || cursorColumn != column) appendCursorTo(out, row, column);
-      const bool glyphShows = !isBlank(shown.code);
-      const bool glyphColorChanges = glyphShows && glyphColor != shown.glyph;
-      if (glyphColorChanges || backgroundColor != shown.background) {
-        out += "\x1b[";
-        if (glyphColorChanges || glyphColor < 0) {
-          out += colorParameters(shown.glyph, depth_, false);
-          out += ';';
-          glyphColor = shown.glyph;
-        }
-        out += colorParameters(shown.background, depth_, true);
-        out += 'm';
-        backgroundColor = shown.background;
-      }
-      appendGlyph(out, shown.code);
-      // Autowrap is off: after column 80 the cursor stays there.
-      const bool moved = column < kColumns && advancesOneCell(shown.code);
-      cursorRow = moved ? row : 0;
-      cursorColumn = column + 1;
+      moveCursor(out, row, column);
+      appendCell(out, shown, column);
     }
   }
   valid_ = true;
   messageShown_ = false;
   return out;
+}
+
+Presenter::Shown Presenter::shownCell(const console::ScreenState& screen, int row, int column) {
+  const console::Cell& cell = screen.at(row, column);
+  Shown shown{cell.code, screen.palette[cell.color & 15], screen.palette[cell.background & 15]};
+  if (isBlank(shown.code)) {
+    shown.code = ' ';
+    shown.glyph = shown.background;  // a change of an unseen colour is no change
+  }
+  return shown;
+}
+
+bool Presenter::showsAsInForce(const Shown& shown) const {
+  if (!advancesOneCell(shown.code) || shown.background != terminal_.backgroundColor) return false;
+  return isBlank(shown.code) || shown.glyph == terminal_.glyphColor;
+}
+
+void Presenter::moveCursor(std::string& out, int row, int column) {
+  if (terminal_.cursorRow == row && terminal_.cursorColumn == column) return;
+  if (terminal_.cursorRow == row && terminal_.cursorColumn < column) {
+    // Along the row: writing the unchanged cells in between again is often shorter than any
+    // jump (one blank between two words), and "ESC [ n C" is shorter than a full address.
+    const int gap = column - terminal_.cursorColumn;
+    const std::string jump = gap == 1 ? "\x1b[C" : "\x1b[" + std::to_string(gap) + "C";
+    std::string rewrite;
+    for (int c = terminal_.cursorColumn; c < column; ++c) {
+      const Shown& between = shown_[index(row, c)];
+      if (!showsAsInForce(between) || rewrite.size() > jump.size()) {
+        rewrite = jump;
+        break;
+      }
+      appendGlyph(rewrite, between.code);
+    }
+    out += rewrite.size() <= jump.size() ? rewrite : jump;
+  } else {
+    appendCursorTo(out, row, column);
+  }
+  terminal_.cursorRow = row;
+  terminal_.cursorColumn = column;
+}
+
+void Presenter::appendCell(std::string& out, const Shown& shown, int column) {
+  const bool glyphColorChanges = !isBlank(shown.code) && terminal_.glyphColor != shown.glyph;
+  const bool backgroundChanges = terminal_.backgroundColor != shown.background;
+  if (glyphColorChanges || backgroundChanges) {
+    out += "\x1b[";
+    if (glyphColorChanges) {
+      out += colorParameters(shown.glyph, depth_, false);
+      terminal_.glyphColor = shown.glyph;
+      if (backgroundChanges) out += ';';
+    }
+    if (backgroundChanges) {
+      out += colorParameters(shown.background, depth_, true);
+      terminal_.backgroundColor = shown.background;
+    }
+    out += 'm';
+  }
+  appendGlyph(out, shown.code);
+  // Autowrap is off: after column 80 the cursor stays there. After a glyph that may be wide
+  // the cursor's place is not known.
+  const bool moved = column < kColumns && advancesOneCell(shown.code);
+  terminal_.cursorRow = moved ? terminal_.cursorRow : 0;
+  terminal_.cursorColumn = column + 1;
 }
 
 }  // namespace platform

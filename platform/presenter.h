@@ -48,6 +48,23 @@ class Presenter {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
 
+  // What the terminal is known to be at between frames; nothing else writes to it.
+  struct TerminalState {
+    int cursorRow = 1;  // 0: not known
+    int cursorColumn = 1;
+    int glyphColor = -1;  // the six-bit colours in force; -1: not known
+    int backgroundColor = -1;
+  };
+
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * console::kColumns + (column - 1));
+  }
+  static Shown shownCell(const console::ScreenState& screen, int row, int column);
+  // Whether writing `shown` again, in the colours in force, leaves the terminal as it is.
+  bool showsAsInForce(const Shown& shown) const;
+  // The shortest way from the terminal's cursor to (row, column).
+  void moveCursor(std::string& out, int row, int column);
+  void appendCell(std::string& out, const Shown& shown, int column);
   void appendGlyph(std::string& out, std::uint8_t code) const;
 
   ColorDepth depth_;
@@ -58,6 +75,7 @@ class Presenter {
   // (a frame is asked for at every poll of a key wait).
   std::array<console::Cell, console::kRows * console::kColumns> lastCells_{};
   console::Palette lastPalette_{};
+  TerminalState terminal_;
   bool valid_ = false;         // `shown_` is what the terminal shows
   bool messageShown_ = false;  // the too-small message is on the terminal
 };

@@ -177,7 +177,9 @@ class TerminalModel {
   void finishCsi(char final) {
     const std::vector<int> p = numbers();
     const bool isPrivate = !sequence_.empty() && sequence_.front() == '?';
-    if (final == 'H') {
+    if (final == 'C' && !isPrivate) {
+      column_ = std::min(80, column_ + (p[0] == 0 ? 1 : p[0]));
+    } else if (final == 'H') {
       row_ = std::clamp(p[0] == 0 ? 1 : p[0], 1, 25);
       column_ = std::clamp(p.size() > 1 && p[1] != 0 ? p[1] : 1, 1, 80);
     } else if (final == 'J' && sequence_ == "2") {

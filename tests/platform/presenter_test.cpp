@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -61,7 +62,9 @@ class MiniTerminal {
         p.back() = p.back() * 10 + (c - '0');
       }
     }
-    if (final == 'H') {
+    if (final == 'C') {
+      column_ = std::min(80, column_ + (p[0] ? p[0] : 1));
+    } else if (final == 'H') {
       row_ = p[0] ? p[0] : 1;
       column_ = p.size() > 1 && p[1] ? p[1] : 1;
     } else if (final == 'J') {
@@ -139,17 +142,62 @@ TEST(Presenter, FirstFramePaintsEveryCell) {
 TEST(Presenter, WritesOnlyWhatChanged) {
   console::ScreenState screen = blueScreen();
   Presenter presenter(ColorDepth::Direct, Charset::Utf8);
-  presenter.frame(screen);
+  presenter.frame(screen);  // blanks on blue; the cursor ends at column 80 of row 25
 
   EXPECT_EQ(presenter.frame(screen), "");
 
+  // The blue in force stays; only the glyph colour is said.
   put(screen, 5, 10, "X", 15);
-  EXPECT_EQ(presenter.frame(screen), "\x1b[5;10H\x1b[38;2;255;255;255;48;2;0;0;170mX");
+  EXPECT_EQ(presenter.frame(screen), "\x1b[5;10H\x1b[38;2;255;255;255mX");
   EXPECT_EQ(presenter.frame(screen), "");
 
   // Neighbouring cells follow without a cursor move; the colour is said once.
   put(screen, 7, 1, "ab\xcd", 7);
-  EXPECT_EQ(presenter.frame(screen), "\x1b[7;1H\x1b[38;2;170;170;170;48;2;0;0;170mab\u2550");
+  EXPECT_EQ(presenter.frame(screen), "\x1b[7;1H\x1b[38;2;170;170;170mab\u2550");
+}
+
+TEST(Presenter, ShortGapsAlongARowAreWrittenAgainOrSkipped) {
+  console::ScreenState screen = blueScreen();
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  put(screen, 3, 1, "a", 7);
+  presenter.frame(screen);
+  put(screen, 3, 1, "b c", 7);  // the blank between is unchanged and cheaper to write again
+  EXPECT_EQ(presenter.frame(screen), "\x1b[3;1Hb c");
+  put(screen, 3, 1, "d", 7);
+  put(screen, 3, 20, "e", 7);  // seventeen unchanged cells: a jump along the row
+  EXPECT_EQ(presenter.frame(screen), "\x1b[3;1Hd\x1b[18Ce");
+  // In white around the grey "e": writing "e" again would need its colour, so it is skipped.
+  put(screen, 3, 19, "f", 15);
+  put(screen, 3, 21, "g", 15);
+  EXPECT_EQ(presenter.frame(screen), "\x1b[3;19H\x1b[38;2;255;255;255mf\x1b[Cg");
+}
+
+TEST(Presenter, ResultOfManyFramesIsThePicture) {
+  console::ScreenState screen = blueScreen();
+  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  MiniTerminal terminal;
+  const char* rows[] = {"Att.        R4", "20.0       61.1", "\x01\x02 x \xdb y", "  o\xc4\xc4\xc2  o"};
+  for (int round = 0; round < 4; ++round) {
+    for (int r = 0; r < 4; ++r) {
+      put(screen, 2 * r + 1, 3 + round, rows[(r + round) % 4], round % 2 ? 15 : 7);
+    }
+    screen.at(10, 10 + round) = console::Cell{' ', 15, 15};
+    terminal.apply(presenter.frame(screen));
+  }
+  MiniTerminal fresh;
+  Presenter repainting(ColorDepth::Direct, Charset::Utf8);
+  fresh.apply(repainting.frame(screen));
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const MiniTerminal::Cell& a = terminal.at(row, column);
+      const MiniTerminal::Cell& b = fresh.at(row, column);
+      ASSERT_EQ(a.character, b.character) << row << "," << column;
+      ASSERT_EQ(a.background, b.background) << row << "," << column;
+      if (a.character != U' ') {
+        ASSERT_EQ(a.glyph, b.glyph) << row << "," << column;
+      }
+    }
+  }
 }
 
 TEST(Presenter, NewBackgroundColourReachesEveryCell) {
@@ -199,7 +247,7 @@ TEST(Presenter, AsciiFallbackForOtherCharacterSets) {
   Presenter presenter(ColorDepth::Ansi16, Charset::Ascii);
   presenter.frame(screen);
   put(screen, 1, 1, "\xc8\xc4\xd9", 15);
-  EXPECT_EQ(presenter.frame(screen), "\x1b[1;1H\x1b[97;40m+-+");
+  EXPECT_EQ(presenter.frame(screen), "\x1b[1;1H\x1b[97m+-+");
 }
 
 }  // namespace
