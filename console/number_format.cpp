@@ -148,7 +148,10 @@ std::string layOutMagnitude(const DecimalDigits& number) {
     }
   } else {
     text = digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      text += '.';
+      text += digits.substr(1);
+    }
     const std::string magnitude = std::to_string(std::abs(power));
     text += power < 0 ? "E-" : "E+";
     text.append(3 - magnitude.size(), '0');
@@ -340,9 +343,12 @@ std::string formatField(const NumberField& field, float value) {
   }
 
   std::string text = plain.integer;
-  if (text.empty() && field.integerPositions > 0) text = "0";
+  if (text.empty() && field.integerPositions > 0) text += '0';
   if (field.groupThousands) text = groupedByThousands(text);
-  if (field.decimals > 0) text += "." + plain.decimals;
+  if (field.decimals > 0) {
+    text += '.';
+    text += plain.decimals;
+  }
   if (field.trailingSign != 0) {
     text += plain.negative ? '-' : (field.trailingSign == '+' ? '+' : ' ');
   } else if (plain.negative) {
@@ -366,7 +372,10 @@ std::string formatNumber(float value) {
   if (std::isnan(value)) return " NaN ";
   if (std::isinf(value)) return value < 0.0f ? "-Inf " : " Inf ";
   const DecimalDigits number = shownDigits(value);
-  return (number.negative ? "-" : " ") + layOutMagnitude(number) + " ";
+  std::string text(1, number.negative ? '-' : ' ');
+  text += layOutMagnitude(number);
+  text += ' ';
+  return text;
 }
 
 // A template without any field is all literal text: each value gets the whole template as

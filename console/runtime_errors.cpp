@@ -12,7 +12,10 @@ namespace {
 
 // A whole number as a printed number text: a sign position, the digits, a trailing blank.
 std::string numberText(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(value < 0 ? -value : value);
+  text += ' ';
+  return text;
 }
 
 [[noreturn]] void endWith(Console& console, ProgramEnd end) {
