@@ -67,6 +67,21 @@ void StreamPlatform::leaveTextMode(const console::ScreenState& last) {
   writePage(last);
 }
 
+std::string StreamPlatform::withEnterForLineEnds(std::string_view bytes) {
+  std::string keys;
+  keys.reserve(bytes.size());
+  for (const char byte : bytes) {
+    // The line feed of "\r\n" belongs to the Enter before it, also across two reads.
+    if (byte == '\n') {
+      if (!afterCarriageReturn_) keys += '\r';
+    } else {
+      keys += byte;
+    }
+    afterCarriageReturn_ = byte == '\r';
+  }
+  return keys;
+}
+
 void StreamPlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) {
   if (ended_) {
     sink.endOfInput();
@@ -79,7 +94,8 @@ void StreamPlatform::collectKeys(console::KeySink& sink, std::chrono::millisecon
   char bytes[256];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
   if (count > 0) {
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), sink);
+    decoder_.feed(withEnterForLineEnds(std::string_view(bytes, static_cast<std::size_t>(count))),
+                  sink);
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;

@@ -3,6 +3,7 @@
 // bytes of the input, and each page of the screen is written out as plain text.
 
 #include <string>
+#include <string_view>
 
 #include "console/platform.h"
 #include "platform/key_decoder.h"
@@ -31,11 +32,14 @@ class StreamPlatform final : public console::Platform {
 
  private:
   void writePage(const console::ScreenState& screen);
+  // A script's lines end as its files do: "\r", "\n" and "\r\n" are each one Enter.
+  std::string withEnterForLineEnds(std::string_view bytes);
 
   int inputFd_;
   int outputFd_;
   // No timing on a script: Esc and a key after it are two keys.
   KeyDecoder decoder_{KeyDecoder::Options{false, std::chrono::milliseconds{0}}};
+  bool afterCarriageReturn_ = false;
   bool ended_ = false;
   bool pageWritten_ = false;
 };

@@ -193,6 +193,16 @@ TEST(StreamMode, OneCalculationPrintsItsFourPages) {
                       }));
 }
 
+TEST(StreamMode, LineFeedsAndCarriageReturnLineFeedsAreEnterToo) {
+  const Outcome byCarriageReturns = runProgram("xp100\r1\r50\r50\rn");
+  ASSERT_EQ(pagesOf(byCarriageReturns.out).size(), 4u);
+  for (const char* script : {"xp100\n1\n50\n50\nn\n", "xp100\r\n1\r\n50\r\n50\r\nn\r\n"}) {
+    const Outcome run = runProgram(script);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, byCarriageReturns.out) << script;
+  }
+}
+
 TEST(StreamMode, RunTimeErrorIsOnThePageAndOnStandardError) {
   const Outcome run = runProgram("xp10\r0\r50\r50\r");  // power OUT 0: division by zero
   EXPECT_EQ(run.status, 1);
