@@ -72,7 +72,7 @@ void showTitleScreen(Console& console) {
   titleRow(console, "");
   titleRow(console, "    Enter 0 as power IN if wattage is not needed or attenuation is known.");
   titleRow(console, "");
-  titleRow(console, "   T picks the T-network, P the PI-network; Ctrl-\\ quits the program.");
+  titleRow(console, "   Powers in watts, impedances in ohms; P picks PI, any other key T.");
   console::printText(console, kDoubleBottomLeft);
   printFill(console, 76, kDoubleHorizontal);
   printLine(console, kDoubleBottomRight);

@@ -104,7 +104,7 @@ inline ExpectedScreen titleScreen() {
   s.at(5, 2, "   If you get negative resistance-values, the matching-ratio is too large.");
   s.at(7, 2, "                       Try matching in two steps.");
   s.at(9, 2, "    Enter 0 as power IN if wattage is not needed or attenuation is known.");
-  s.at(11, 2, "   T picks the T-network, P the PI-network; Ctrl-\\ quits the program.");
+  s.at(11, 2, "   Powers in watts, impedances in ohms; P picks PI, any other key T.");
   s.at(12, 1, "╚" + repeat("═", 76) + "╝");
   s.at(13, 27, "Press any key to start.");
   return s;
