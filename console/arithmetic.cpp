@@ -16,10 +16,18 @@ constexpr long double kLargestPowerOfTwo = 2048.0L;
 
 }  // namespace
 
-Real operator+(Real a, Real b) { return Real(a.value_ + b.value_, firstFault(a, b)); }
-Real operator-(Real a, Real b) { return Real(a.value_ - b.value_, firstFault(a, b)); }
-Real operator*(Real a, Real b) { return Real(a.value_ * b.value_, firstFault(a, b)); }
-Real operator-(Real a) { return Real(-a.value_, a.fault_); }
+Real operator+(Real a, Real b) {
+  return Real(a.value_ + b.value_, firstFault(a, b));
+}
+Real operator-(Real a, Real b) {
+  return Real(a.value_ - b.value_, firstFault(a, b));
+}
+Real operator*(Real a, Real b) {
+  return Real(a.value_ * b.value_, firstFault(a, b));
+}
+Real operator-(Real a) {
+  return Real(-a.value_, a.fault_);
+}
 
 Real operator/(Real a, Real b) {
   const auto earlier = firstFault(a, b);

@@ -5,8 +5,7 @@
 namespace console {
 
 Console::Console(Platform& platformToUse)
-    : platform(platformToUse),
-      arithmetic([this](ErrorNumber error, ProgramPosition position) {
+    : platform(platformToUse), arithmetic([this](ErrorNumber error, ProgramPosition position) {
         stopWithError(*this, error, position);
       }) {}
 

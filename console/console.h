@@ -17,8 +17,8 @@ struct Console {
   Platform& platform;
   ScreenState screen;
   Keyboard keyboard;
-  Arithmetic arithmetic;  // its check points end the program with the error report
-  bool inTextMode = false;        // the program's 80 x 25 picture is on the display
+  Arithmetic arithmetic;           // its check points end the program with the error report
+  bool inTextMode = false;         // the program's 80 x 25 picture is on the display
   bool startedInTextMode = false;  // noted at start, for the end
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "console/console.h"
 #include "console/runtime_errors.h"
@@ -13,6 +14,17 @@ namespace {
 // platform returns as soon as a key arrives, so this costs no latency; it only decides how
 // often an idle key wait wakes up.
 constexpr std::chrono::milliseconds kPollWait{50};
+// The accented small letters of code page 437 that have a capital there too.
+constexpr std::pair<unsigned char, unsigned char> kAccentedCapitals[] = {
+    {132, 142},  // ä Ä
+    {148, 153},  // ö Ö
+    {129, 154},  // ü Ü
+    {130, 144},  // é É
+    {164, 165},  // ñ Ñ
+    {134, 143},  // å Å
+    {135, 128},  // ç Ç
+};
+
 }  // namespace
 
 void Keyboard::pressKey(KeyPress key) {
@@ -53,16 +65,13 @@ void actOnBreakRequest(Console& console) {
 std::string upperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
-    switch (static_cast<unsigned char>(c)) {
-      case 132: c = static_cast<char>(142); break;  // ä Ä
-      case 148: c = static_cast<char>(153); break;  // ö Ö
-      case 129: c = static_cast<char>(154); break;  // ü Ü
-      case 130: c = static_cast<char>(144); break;  // é É
-      case 164: c = static_cast<char>(165); break;  // ñ Ñ
-      case 134: c = static_cast<char>(143); break;  // å Å
-      case 135: c = static_cast<char>(128); break;  // ç Ç
-      default:
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'a' && byte <= 'z') {
+      c = static_cast<char>(byte - 'a' + 'A');
+      continue;
+    }
+    for (const auto& [small, capital] : kAccentedCapitals) {
+      if (byte == small) c = static_cast<char>(capital);
     }
   }
   return result;

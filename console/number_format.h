@@ -18,7 +18,7 @@ std::string formatNumber(float value);
 
 // The state of one printUsing call.
 struct UsingTemplate {
-  std::string templateText;  // 1-255 bytes
+  std::string templateText;      // 1-255 bytes
   std::size_t scanPosition = 0;  // index of the next template byte to read; 0 is the first
 };
 

@@ -77,6 +77,8 @@ void stopWithError(Console& console, ErrorNumber error, ProgramPosition position
   endWith(console, ProgramEnd{1, report});
 }
 
-void endProgram(Console& console) { endWith(console, ProgramEnd{}); }
+void endProgram(Console& console) {
+  endWith(console, ProgramEnd{});
+}
 
 }  // namespace console

@@ -61,9 +61,7 @@ struct ScreenState {
   std::array<Cell, kRows * kColumns> cells{};
 
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const Cell& at(int row, int column) const {
-    return cells[(row - 1) * kColumns + (column - 1)];
-  }
+  const Cell& at(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
   bool lineEndPending() const { return cursorColumn == 0; }
 };
 

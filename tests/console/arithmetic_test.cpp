@@ -91,11 +91,9 @@ TEST(ArithmeticTest, StoreOverflowsAboveTheLargestSingle) {
     bool overflows;
   };
   const Case cases[] = {
-      {3.4028235e38L, false},
-      {-3.4028235e38L, false},
+      {3.4028235e38L, false},  {-3.4028235e38L, false},
       {3.40282356e38L, false},  // rounds down to the largest single
-      {3.4028236e38L, true},
-      {-1e39L, true},
+      {3.4028236e38L, true},   {-1e39L, true},
       {1e-46L, false},  // becomes 0 without a fault
       {1e-40L, false},  // a subnormal
   };

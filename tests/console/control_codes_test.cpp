@@ -70,15 +70,16 @@ TEST_F(ControlCodesTest, FormFeedClearsTheScreen) {
 
 TEST_F(ControlCodesTest, OtherBytesBelow32AreGlyphs) {
   std::string text;
-  for (unsigned char b : {0, 1, 2, 3, 4, 5, 6, 8, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                          26, 27}) {
+  for (unsigned char b :
+       {0, 1, 2, 3, 4, 5, 6, 8, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}) {
     text += static_cast<char>(b);
   }
   moveTo(5, 1);
   console::printText(console, text);
   EXPECT_EQ(cursor(), (Position{5, 23}));
   for (std::size_t i = 0; i < text.size(); ++i) {
-    EXPECT_EQ(console.screen.at(5, static_cast<int>(i) + 1).code, static_cast<unsigned char>(text[i]));
+    EXPECT_EQ(console.screen.at(5, static_cast<int>(i) + 1).code,
+              static_cast<unsigned char>(text[i]));
   }
   // Byte 8 is drawn; it does not take the cursor back.
   EXPECT_EQ(row(5), " ☺☻♥♦♣♠◘♫☼►◄↕‼¶§▬↨↑↓→←");

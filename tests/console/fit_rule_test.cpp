@@ -18,8 +18,8 @@ TEST_F(FitRuleTest, TextThatDoesNotFitStartsOnTheNextRow) {
     Position textStart;
   };
   const Case cases[] = {
-      {60, 30, {11, 1}},  // 60 + 30 - 1 = 89
-      {2, 80, {11, 1}},   // 2 + 80 - 1 = 81
+      {60, 30, {11, 1}},   // 60 + 30 - 1 = 89
+      {2, 80, {11, 1}},    // 2 + 80 - 1 = 81
       {51, 30, {10, 51}},  // exactly reaches column 80
       {1, 80, {10, 1}},
   };
@@ -79,7 +79,7 @@ TEST_F(FitRuleTest, ImpedanceLineOfTheResultsScreen) {
 }
 
 TEST_F(FitRuleTest, LongNumberTextMovesToTheNextRow) {
-  moveTo(8, 63);  // 63 + 19 - 1 = 81
+  moveTo(8, 63);                                          // 63 + 19 - 1 = 81
   console::printNumber(console, console::Single(52.3f));  // " 52.29999923706055 ", 19 bytes
   EXPECT_EQ(row(8), "");
   EXPECT_EQ(row(9), " 52.29999923706055");

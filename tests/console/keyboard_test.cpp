@@ -73,8 +73,8 @@ TEST(CompareStringsTest, EqualOnlyForTheSameLengthAndBytes) {
     Ordering expected;
   };
   const Case cases[] = {
-      {"P", "P", Ordering::Equal},     {"P", "p", Ordering::Less},
-      {"PI", "P", Ordering::Greater},  {"", "P", Ordering::Less},
+      {"P", "P", Ordering::Equal},      {"P", "p", Ordering::Less},
+      {"PI", "P", Ordering::Greater},   {"", "P", Ordering::Less},
       {"\x80", "z", Ordering::Greater}, {std::string("\0P", 2), "P", Ordering::Less},
       {"", "", Ordering::Equal},
   };

@@ -21,7 +21,8 @@ TEST_F(StopWithErrorTest, ReportOnANewLineInWhiteThenTheEnd) {
   moveTo(9, 50);
   console::printText(console, "entry");
   console.keyboard.pressKey(console::KeyPress::character('k'));
-  const auto end = endOf([&] { console::stopWithError(console, ErrorNumber::DivisionByZero, 784); });
+  const auto end =
+      endOf([&] { console::stopWithError(console, ErrorNumber::DivisionByZero, 784); });
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitStatus, 1);
   EXPECT_EQ(end->errorReport, "Error 11  at pgm-ctr: 784");

@@ -14,6 +14,7 @@ TEST_F(TabsAndZonesTest, TabTargets) {
     int target;
     Position end;
   };
+  // clang-format off
   const Case cases[] = {
       {2, 78, {5, 78}},   // after a left border: 76 blanks
       {30, 30, {6, 30}},  // exactly at the target: line end, then 29 blanks
@@ -28,6 +29,7 @@ TEST_F(TabsAndZonesTest, TabTargets) {
       {10, 256, {5, 16}},
       {10, 160, {5, 80}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from column " << c.start << " tabTo(" << c.target << ")");
     console::clearScreen(console);
@@ -61,8 +63,8 @@ TEST_F(TabsAndZonesTest, ZoneTargets) {
     Position end;
   };
   const Case cases[] = {
-      {1, {5, 15}}, {14, {5, 15}}, {15, {5, 29}}, {30, {5, 43}},
-      {56, {5, 57}}, {57, {6, 1}}, {70, {6, 1}}, {80, {6, 1}},
+      {1, {5, 15}},  {14, {5, 15}}, {15, {5, 29}}, {30, {5, 43}},
+      {56, {5, 57}}, {57, {6, 1}},  {70, {6, 1}},  {80, {6, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "nextZone from column " << c.start);

@@ -176,7 +176,8 @@ TEST(Presenter, ResultOfManyFramesIsThePicture) {
   console::ScreenState screen = blueScreen();
   Presenter presenter(ColorDepth::Direct, Charset::Utf8);
   MiniTerminal terminal;
-  const char* rows[] = {"Att.        R4", "20.0       61.1", "\x01\x02 x \xdb y", "  o\xc4\xc4\xc2  o"};
+  const char* rows[] = {"Att.        R4", "20.0       61.1", "\x01\x02 x \xdb y",
+                        "  o\xc4\xc4\xc2  o"};
   for (int round = 0; round < 4; ++round) {
     for (int r = 0; r < 4; ++r) {
       put(screen, 2 * r + 1, 3 + round, rows[(r + round) % 4], round % 2 ? 15 : 7);

@@ -5,13 +5,15 @@ namespace testing_support {
 using console::KeyPress;
 
 FakePlatform& FakePlatform::type(std::string_view characters) {
-  for (unsigned char c : characters) script_.push_back({Event{Event::Kind::Key, KeyPress::character(c)}});
+  for (unsigned char c : characters)
+    script_.push_back({Event{Event::Kind::Key, KeyPress::character(c)}});
   return *this;
 }
 
 FakePlatform& FakePlatform::typeAhead(std::string_view characters) {
   std::vector<Event> step;
-  for (unsigned char c : characters) step.push_back(Event{Event::Kind::Key, KeyPress::character(c)});
+  for (unsigned char c : characters)
+    step.push_back(Event{Event::Kind::Key, KeyPress::character(c)});
   script_.push_back(std::move(step));
   return *this;
 }
@@ -41,6 +43,8 @@ void FakePlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds
   script_.pop_front();
 }
 
-void FakePlatform::pause(console::KeySink&, std::chrono::milliseconds) { ++pauses; }
+void FakePlatform::pause(console::KeySink&, std::chrono::milliseconds) {
+  ++pauses;
+}
 
 }  // namespace testing_support
