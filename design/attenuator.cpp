@@ -30,10 +30,16 @@ void computeCommonQuantities(const DesignInputs& in, DesignResult& r, Arithmetic
   arithmetic.check(1214);
   r.ratioSum = arithmetic.store(r.voltageRatio * r.voltageRatio + r.impedanceRatio);
   arithmetic.check(1236);
+  // Cannot fail for any entered values: a is a root and k >= 0 (a negative k has already
+  // failed the root at 1197), so |a a - k| <= a a + k, which is s, and s passed 1236.
   r.ratioDifference = arithmetic.store(r.voltageRatio * r.voltageRatio - r.impedanceRatio);
   arithmetic.check(1258);
   r.crossFactor = arithmetic.store(r.doubledRatio / r.ratioDifference);
   arithmetic.check(1275);
+  // Cannot fail for any entered values: a zero d has already stopped q1 at 1275. A non-zero
+  // d is at least half the larger of a a and k when one is more than twice the other, else
+  // at least 2^-49 of it (a a is exact in 48 bits, k has 24) or, when that is below the
+  // single range, the least subnormal 2^-149; so |q2| = s / |d| stays below about 2^51.
   r.sumFactor = arithmetic.store(r.ratioSum / r.ratioDifference);
   arithmetic.check(1292);
   r.inputVoltage = arithmetic.store(squareRoot(in.impedanceIn * in.powerIn));
@@ -56,6 +62,10 @@ void computeTeeNetwork(const DesignInputs& in, DesignResult& r, Arithmetic& arit
   // into the load vout / impedanceOut; the shunt takes the difference. (Solving the mesh
   // with R1 as if it carried the load current gives dissipations that add up to more than
   // powerIn whenever the impedances differ.)
+  // Neither impedance is 0 here (a zero impedanceOut stops at 1164, a zero impedanceIn makes
+  // d = 0 and stops at 1275), so these divisions cannot fail. The currents can overflow, but
+  // only for a subnormal impedance: vin / impedanceIn = sqrt(powerIn / impedanceIn), and
+  // vout / impedanceOut is the root of the delivered power over impedanceOut.
   r.currentShunt =
       arithmetic.store(r.inputVoltage / in.impedanceIn - r.outputVoltage / in.impedanceOut);
   arithmetic.check(1507);
@@ -83,6 +93,7 @@ void computePiResistances(const DesignInputs& in, DesignResult& r, Arithmetic& a
 void computePiDissipations(DesignResult& r, Arithmetic& arithmetic) {
   r.dissipationShuntIn = arithmetic.store(r.inputVoltage * r.inputVoltage / r.shuntIn);
   arithmetic.check(2037);
+  // R5 is not 0 here: R6 and R4 have already divided by it. Only an overflow can stop W5.
   r.dissipationSeries = arithmetic.store(r.voltageDrop * r.voltageDrop / r.series);
   arithmetic.check(2059);
   r.dissipationShuntOut = arithmetic.store(r.outputVoltage * r.outputVoltage / r.shuntOut);

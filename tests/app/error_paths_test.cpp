@@ -137,6 +137,49 @@ TEST(ErrorPaths, OverflowAmongTheDissipationsStopsBelowWhatIsPrinted) {
   }
 }
 
+// Extreme entries that stop among the T currents and dissipations, where the report follows
+// the table heading, or among the PI dissipations, where it follows the printed resistance
+// row (as at 1584 and 2037 above). A subnormal impedance prints as a long number that takes
+// the impedance line onto a second row, so the rows are counted from the table's rule. Each
+// input and its first failing formula are worked out in tests/design/attenuator_test.cpp.
+TEST(ErrorPaths, ExtremeEntriesStopAmongTheCurrentsAndDissipations) {
+  struct Case {
+    std::string network, entries, report;
+  };
+  const Case cases[] = {
+      {"t", "3e38\r3e36\r1e-40\r1e-40\r", "Error 6  at pgm-ctr: 1507"},
+      {"t", "3e38\r7.5e37\r4e-41\r1e-41\r", "Error 6  at pgm-ctr: 1542"},
+      {"t", "3e38\r7.5e37\r1.2e-39\r1.2e-39\r", "Error 6  at pgm-ctr: 1559"},
+      {"t", "2e38\r5e37\r100\r1\r", "Error 6  at pgm-ctr: 1609"},
+      {"t", "1.4e38\r3.5e37\r100\r1\r", "Error 6  at pgm-ctr: 1634"},
+      {"p", "4e37\r1.6e38\r1\r100\r", "Error 6  at pgm-ctr: 2059"},
+      {"p", "1e38\r5e37\r50\r800\r", "Error 6  at pgm-ctr: 2081"},
+      {"p", "0\r1.4e-39\r1.4e-45\r0.828\r", "Error 11  at pgm-ctr: 2081"},
+  };
+  const std::string rule = std::string(17, ' ') + repeat("─", 43);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.network + " " + c.entries);
+    DialogueRun run;
+    run.platform.type(" ").type(c.network).type(c.entries).type("n");
+    run.run();
+    ASSERT_TRUE(run.end.has_value());
+    EXPECT_EQ(run.end->errorReport, c.report);
+    const console::ScreenState& screen = run.last();
+    int ruleRow = 1;
+    while (ruleRow < console::kRows && testing_support::rowText(screen, ruleRow) != rule) ++ruleRow;
+    const bool tee = c.network == "t";
+    const int reportRow = ruleRow + (tee ? 2 : 4);
+    ASSERT_LE(reportRow, console::kRows) << testing_support::screenText(screen);
+    EXPECT_EQ(testing_support::rowText(screen, reportRow), c.report)
+        << testing_support::screenText(screen);
+    EXPECT_EQ(testing_support::rowText(screen, ruleRow + 1).empty(), tee)
+        << "the resistance row is printed before a PI dissipation fails, not before a T one";
+    for (int row = reportRow + 1; row <= console::kRows; ++row) {
+      EXPECT_EQ(testing_support::rowText(screen, row), "") << "row " << row << " after the report";
+    }
+  }
+}
+
 TEST(ErrorPaths, DisplayWithoutTheTextModeStopsBeforeTheTitle) {
   DialogueRun run;
   run.platform.textModeAvailable = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -245,6 +246,81 @@ TEST(Faults, StopAtTheFirstFailingFormulaWithItsPosition) {
       ASSERT_TRUE(stop.has_value());
       EXPECT_EQ(stop->error, c.error);
       EXPECT_EQ(stop->position, c.position);
+    }
+  }
+}
+
+// Extreme inputs that break one network and not the other. P is power IN, Zi and Zo the
+// impedances, rho = P / (power OUT) = 10^(dB/10), k = Zi / Zo and a = sqrt(rho k); with
+// vin^2 = Zi P the dissipations reduce to P times a factor of a and k:
+//   T:  W1 = P (a^2 + k - 2a) / d,  W2 = 2P (a - k)^2 / (a d),  W3 = P k (a^2 + k - 2ak) / (a^2 d)
+//   PI: W4 = P (a^2 + k - 2ak) / d, W5 = 2P k (a - 1)^2 / (a d), W6 = P k (a^2 + k - 2a) / (a^2 d)
+// and the T currents to i2 = (vin / Zi)(1 - k / a), i3 = (vin / Zi)(k / a), where
+// vin / Zi = sqrt(P / Zi) passes 3.4E+38 only for a subnormal Zi.
+TEST(Faults, ExtremeInputsStopEachNetworkAtItsOwnFirstFailure) {
+  const float largest = std::numeric_limits<float>::max();
+  const float smallest = std::numeric_limits<float>::denorm_min();  // 2^-149, typed 1.4E-45
+  const std::optional<ArithmeticStop> none;
+  auto at = [](ErrorNumber error, ProgramPosition position) {
+    return std::optional<ArithmeticStop>(ArithmeticStop{error, position});
+  };
+  const ErrorNumber overflow = ErrorNumber::Overflow;
+  const ErrorNumber byZero = ErrorNumber::DivisionByZero;
+  struct Case {
+    std::string name;
+    DesignInputs in;
+    std::optional<ArithmeticStop> tee, pi;
+  };
+  const std::vector<Case> cases = {
+      {"k = 3E38 / 0.5", inputs(0, 0, 3e38f, 0.5f, 0), at(overflow, 1164), at(overflow, 1164)},
+      // vout = sqrt(power OUT x Zo) but for the rounding of the stored loss: -585.31842 dB is
+      // 2.6E-5 dB more gain than 1E-20 W to 3.4028235E+38 W, which makes vout 3E-6 too large.
+      {"vout just above the largest single", inputs(1e-20f, largest, 3.4e38f, largest, 0),
+       at(overflow, 1329), at(overflow, 1329)},
+      // 20 dB, 1E-40 ohms both sides: vin / Zi = 1.7E39 and i2 = 0.9 of it. The PI pad's
+      // largest dissipation is W4 = 0.82 P.
+      {"i2 from a subnormal Zi", inputs(3e38f, 3e36f, 1e-40f, 1e-40f, 0), at(overflow, 1507),
+       none},
+      // 6.02 dB, 4E-41 to 1E-41 ohms: a = k = 4 so i2 = 0 and i3 = vin / Zi = 2.7E39. PI:
+      // W4 = -P and W5 = 1.5 P.
+      {"i3 from a subnormal Zo, k = a", inputs(3e38f, 7.5e37f, 4e-41f, 1e-41f, 0),
+       at(overflow, 1542), at(overflow, 2059)},
+      // 6.02 dB, 1.2E-39 ohms both sides: a = 2 splits vin / Zi = 5E38 into i2 = i3 = 2.5E38.
+      {"i1 = i3 + i2", inputs(3e38f, 7.5e37f, 1.2e-39f, 1.2e-39f, 0), at(overflow, 1559), none},
+      // 6.02 dB, 100 to 1 ohms: a = 20, d = 300; W1 = 1.53 P fits, W2 = 2.13 P does not.
+      // PI: W4 = -11.7 P.
+      {"W2", inputs(2e38f, 5e37f, 100, 1, 0), at(overflow, 1609), at(overflow, 2037)},
+      // The same pad at 1.4E38 W: W1 = 2.1E38 and W2 = 3.0E38 fit, W3 = -2.92 P = -4.1E38.
+      {"W3", inputs(1.4e38f, 3.5e37f, 100, 1, 0), at(overflow, 1634), at(overflow, 2037)},
+      // -6.02 dB, 1 to 100 ohms: a = 0.05, d = -0.0075; W4 = -1.53 P, W5 = -48.1 P. T:
+      // W1 = 11.7 P.
+      {"W5", inputs(4e37f, 1.6e38f, 1, 100, 0), at(overflow, 1584), at(overflow, 2059)},
+      // 3.01 dB, 50 to 800 ohms: a = 0.354, d = 0.0625; W4 = 2.29 P, W5 = 2.36 P fit,
+      // W6 = -4.16 P. T: W1 = -8.3 P.
+      {"W6", inputs(1e38f, 5e37f, 50, 800, 0), at(overflow, 1584), at(overflow, 2081)},
+      // -750 dB: a = 3.2E-38, q1 = 2a / (a^2 - 1) and R5 = Zo / q1 = -7.9E38.
+      {"R5 of a vanishing a", inputs(0, 0, 50, 50, -750), none, at(overflow, 1881)},
+      // The shunt and series resistances scale with the impedances; below half the smallest
+      // subnormal they are stored as 0 without a fault, and the next division by them fails.
+      // 0.0001 dB at 2^-149 ohms both sides: R5 = Zo d / 2a = 1.2E-5 x 2^-149 is 0, and R6
+      // divides by it.
+      {"R5 stored as 0", inputs(0, 0, smallest, smallest, 0.0001f), none, at(byZero, 1921)},
+      // 0.828 dB, Zo = 2^-149, Zi = 1E6 Zo: a = 1100, R5 = Zo d / 2a = 95 x 2^-149, but
+      // R6 = Zo d / (a^2 + k - 2a) = 0.095 x 2^-149 is 0, so W6 = 0 / 0.
+      {"R6 stored as 0", inputs(0, 0, 1.4e-39f, smallest, 0.828f), none, at(byZero, 2081)},
+      // The mirror image: R4 = Zi d / (a^2 + k - 2ak) = 0.095 x 2^-149 is 0, so W4 = 0 / 0.
+      {"R4 stored as 0", inputs(0, 0, smallest, 1.4e-39f, 0.828f), none, at(byZero, 2037)},
+  };
+  for (const Case& c : cases) {
+    for (Network network : {Network::Tee, Network::Pi}) {
+      SCOPED_TRACE(c.name + (network == Network::Tee ? " (T)" : " (PI)"));
+      const std::optional<ArithmeticStop>& expected = network == Network::Tee ? c.tee : c.pi;
+      const std::optional<ArithmeticStop> stop = stopOf(c.in, network);
+      ASSERT_EQ(stop.has_value(), expected.has_value())
+          << (stop ? "stopped at " + std::to_string(stop->position) : "no stop");
+      if (!stop) continue;
+      EXPECT_EQ(stop->error, expected->error);
+      EXPECT_EQ(stop->position, expected->position);
     }
   }
 }
