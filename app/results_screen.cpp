@@ -10,11 +10,6 @@ namespace {
 
 using console::Console;
 
-void printLine(Console& console, std::string_view text) {
-  console::printText(console, text);
-  console::newLine(console);
-}
-
 void printLineAt(Console& console, int column, std::string_view text) {
   console::tabTo(console, column);
   printLine(console, text);

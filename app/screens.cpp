@@ -5,6 +5,11 @@
 
 namespace app {
 
+void printLine(console::Console& console, std::string_view text) {
+  console::printText(console, text);
+  console::newLine(console);
+}
+
 std::string waitForKey(console::Console& console) {
   while (!console::keyWaiting(console)) {
   }

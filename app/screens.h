@@ -4,6 +4,7 @@
 // bottom at fixed rows and columns; the design is computed between the printed rows.
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "design/attenuator.h"
@@ -11,6 +12,9 @@
 namespace app {
 
 enum class NetworkKind { Pi, Tee };
+
+// Prints `text` and ends the line: every row of the screens is drawn this way.
+void printLine(console::Console& console, std::string_view text);
 
 // Polls for a key press until one is queued, then takes it; nothing is echoed.
 std::string waitForKey(console::Console& console);

@@ -18,11 +18,6 @@ constexpr std::string_view kDoubleVertical = "\xBA";
 constexpr std::string_view kDoubleBottomLeft = "\xC8";
 constexpr std::string_view kDoubleBottomRight = "\xBC";
 
-void printLine(Console& console, std::string_view text) {
-  console::printText(console, text);
-  console::newLine(console);
-}
-
 void printFill(Console& console, int count, std::string_view character) {
   console::printText(console, console::fillString(console, count, character));
 }
