@@ -20,6 +20,8 @@ std::string numberText(int value) {
 
 [[noreturn]] void endWith(Console& console, ProgramEnd end) {
   ScreenState& screen = console.screen;
+  // What was printed last (an error report) is shown before the display goes.
+  if (console.inTextMode) console.platform.present(screen);
   screen.palette = kDefaultPalette;
   // The cursor's shape belongs to the platform, which brings it back with the display.
   if (console.inTextMode != console.startedInTextMode) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string_view>
 
 #include "console/code_page_437.h"
@@ -46,8 +47,11 @@ std::string pageText(const console::ScreenState& screen) {
   return text;
 }
 
-StreamPlatform::StreamPlatform(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd) {}
+StreamPlatform::StreamPlatform(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+  // A reader that stops early (`| head`) must not kill the program: its writes then fail
+  // quietly, and the keys still run it to its end, report and exit status included.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 void StreamPlatform::writePage(const console::ScreenState& screen) {
   const bool empty = std::all_of(screen.cells.begin(), screen.cells.end(),

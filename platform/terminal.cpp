@@ -72,7 +72,8 @@ void wake() {
 }
 
 void switchOn() {
-  ::tcsetattr(gInputFd, TCSAFLUSH, &gRaw);
+  // TCSANOW: keys typed before the program took the terminal stay, as type-ahead.
+  ::tcsetattr(gInputFd, TCSANOW, &gRaw);
   writeAll(gOutputFd, kEnter);
   if (gKittyKeys) writeAll(gOutputFd, kPushKittyKeys);
   gEntered = 1;

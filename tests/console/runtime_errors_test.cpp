@@ -36,6 +36,10 @@ TEST_F(StopWithErrorTest, ReportOnANewLineInWhiteThenTheEnd) {
   EXPECT_EQ(last.cursorColumn, 27);  // no line end after the report
   // The end put the palette back before the display was left.
   EXPECT_EQ(last.palette, console::kDefaultPalette);
+  // The report was shown, in the program's colours, before the display of the start came back.
+  ASSERT_TRUE(platform.lastPresented.has_value());
+  EXPECT_EQ(testing_support::rowText(*platform.lastPresented, 10), "Error 11  at pgm-ctr: 784");
+  EXPECT_EQ(platform.lastPresented->palette[0], 0x01);
   EXPECT_FALSE(platform.inTextMode);
   EXPECT_FALSE(platform.watchingBreak);
 }

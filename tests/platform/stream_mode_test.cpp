@@ -29,8 +29,9 @@ std::string readAll(int fd) {
   return text;
 }
 
-// The built program with `input` as its standard input.
-Outcome runProgram(const std::string& input) {
+// The built program with `input` as its standard input. With `readerGone`, nobody reads its
+// standard output (as behind `| head` once head has quit).
+Outcome runProgram(const std::string& input, bool readerGone = false) {
   const char* binary = std::getenv("ATTENUATOR_BINARY");
   EXPECT_NE(binary, nullptr) << "ATTENUATOR_BINARY is not set";
   Outcome run;
@@ -56,9 +57,11 @@ Outcome runProgram(const std::string& input) {
   ::close(inputFd);
   ::close(out[1]);
   ::close(err[1]);
-  run.out = readAll(out[0]);  // the error report is one line: stderr cannot fill up meanwhile
+  if (readerGone) ::close(out[0]);
+  if (!readerGone)
+    run.out = readAll(out[0]);  // the error report is one line: stderr cannot fill up meanwhile
   run.err = readAll(err[0]);
-  ::close(out[0]);
+  if (!readerGone) ::close(out[0]);
   ::close(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -222,6 +225,14 @@ TEST(StreamMode, RunTimeErrorIsOnThePageAndOnStandardError) {
                           "",
                           "Error 11  at pgm-ctr: 784",
                       }));
+}
+
+TEST(StreamMode, ReaderThatStopsEarlyDoesNotKillTheProgram) {
+  const Outcome normal = runProgram("xp100\r1\r50\r50\rn", true);
+  EXPECT_EQ(normal.status, 0);
+  const Outcome failing = runProgram("xp10\r0\r50\r50\r", true);
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_EQ(failing.err, "Error 11  at pgm-ctr: 784\n");
 }
 
 TEST(StreamMode, EndOfInputEndsAsTheBreakDoes) {
