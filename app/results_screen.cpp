@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <string_view>
 
 #include "app/screens.h"
@@ -39,41 +40,41 @@ constexpr std::string_view kPiSchematic[] = {
     "        \xC1            \xC1",
 };
 
-void showTee(Console& console, const design::DesignInputs& inputs, design::DesignResult& r) {
-  printLineAt(console, 20, "Att.        R1          R2          R3");
+// Rows 10-12: the column headings of the network's resistors, their units and the rule.
+void printTableHead(Console& console, std::string_view headings) {
+  printLineAt(console, 20, headings);
   printLineAt(console, 20, "-dB        ohms        ohms        ohms");
   printRule(console, 18, "", 43, "");
+}
+
+// A row of figures in column 20, followed by a blank row.
+void printFigures(Console& console, std::string_view templateText,
+                  std::initializer_list<console::Single> values) {
+  console::tabTo(console, 20);
+  console::printUsing(console, templateText, values);
+  console::newLine(console);
+  console::newLine(console);
+}
+
+void showTee(Console& console, const design::DesignInputs& inputs, design::DesignResult& r) {
+  printTableHead(console, "Att.        R1          R2          R3");
   design::computeTeeNetwork(inputs, r, console.arithmetic);
-  console::tabTo(console, 20);
-  console::printUsing(console, "##.#      ###.#       ###.#       ###.#",
-                      {inputs.attenuationDb, r.seriesIn, r.shunt, r.seriesOut});
-  console::newLine(console);
-  console::newLine(console);
-  console::tabTo(console, 20);
-  console::printUsing(console, "Watts ==== ##.#        ##.#        ##.#",
-                      {r.dissipationSeriesIn, r.dissipationShunt, r.dissipationSeriesOut});
-  console::newLine(console);
-  console::newLine(console);
+  printFigures(console, "##.#      ###.#       ###.#       ###.#",
+               {inputs.attenuationDb, r.seriesIn, r.shunt, r.seriesOut});
+  printFigures(console, "Watts ==== ##.#        ##.#        ##.#",
+               {r.dissipationSeriesIn, r.dissipationShunt, r.dissipationSeriesOut});
   for (std::string_view row : kTeeSchematic) printLineAt(console, 27, row);
 }
 
 void showPi(Console& console, const design::DesignInputs& inputs, design::DesignResult& r) {
-  printLineAt(console, 20, "Att.        R4          R5          R6");
-  printLineAt(console, 20, "-dB        ohms        ohms        ohms");
-  printRule(console, 18, "", 43, "");
+  printTableHead(console, "Att.        R4          R5          R6");
   design::computePiResistances(inputs, r, console.arithmetic);
-  console::tabTo(console, 20);
-  console::printUsing(console, "##.#      ###.#        ###.#      ###.#",
-                      {inputs.attenuationDb, r.shuntIn, r.series, r.shuntOut});
-  console::newLine(console);
-  console::newLine(console);
+  printFigures(console, "##.#      ###.#        ###.#      ###.#",
+               {inputs.attenuationDb, r.shuntIn, r.series, r.shuntOut});
   // Computed only now, so that a failure is reported below the resistance row.
   design::computePiDissipations(r, console.arithmetic);
-  console::tabTo(console, 20);
-  console::printUsing(console, "Watts ==== ##.#         ##.#       ##.#",
-                      {r.dissipationShuntIn, r.dissipationSeries, r.dissipationShuntOut});
-  console::newLine(console);
-  console::newLine(console);
+  printFigures(console, "Watts ==== ##.#         ##.#       ##.#",
+               {r.dissipationShuntIn, r.dissipationSeries, r.dissipationShuntOut});
   for (std::string_view row : kPiSchematic) printLineAt(console, 26, row);
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,18 +157,16 @@ TEST_F(TerminalSession, WholeCalculationInItsColours) {
       << title;
 
   startCalculation(session, "p");
-  session.type("100");
-  session.keys("Enter");
-  ASSERT_TRUE(session.waitFor("Enter power OUT ?"));
-  session.type("1");
-  session.keys("Enter");
-  ASSERT_TRUE(session.waitFor("INPUT impedance ?"));
-  session.type("50");
-  session.keys("Enter");
-  ASSERT_TRUE(session.waitFor("OUTPUT impedance?"));
-  session.type("50");
-  session.keys("Enter");
-  ASSERT_TRUE(session.waitFor("Another calculation Y/N ?"));
+  // Each entry, and what must show once it is taken.
+  const std::pair<const char*, const char*> entries[] = {{"100", "Enter power OUT ?"},
+                                                         {"1", "INPUT impedance ?"},
+                                                         {"50", "OUTPUT impedance?"},
+                                                         {"50", "Another calculation Y/N ?"}};
+  for (const auto& [entry, next] : entries) {
+    session.type(entry);
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitFor(next));
+  }
   EXPECT_EQ(session.row(6), std::string(33, ' ') + "PI-network");
   EXPECT_EQ(session.row(13), std::string(19, ' ') + "20.0       61.1        247.5       61.1");
   EXPECT_EQ(session.row(17), std::string(28, ' ') + "o────┬────████────┬────o");
