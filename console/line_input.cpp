@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/pc_keys.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
 
@@ -20,9 +21,9 @@ constexpr int kMaxExponent = 324;              // an exponent that passes this w
 constexpr int kMaxScale = 306;                 // |exponent - fraction length| beyond this gives 0
 constexpr std::uint32_t kRadixLimit = 0xFFFF;  // "&H10000" passes it and gives 0
 
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEscape = 27;
+using pc_keys::kBackspace;
+using pc_keys::kEnter;
+using pc_keys::kEscape;
 constexpr unsigned char kCursorLeftCode = 29;
 
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(100);
@@ -210,8 +211,7 @@ std::string editLine(Console& console) {
     const bool isCharacter = key.length == 1;
     if (isCharacter && key.code == kEnter) return line;
 
-    if ((isCharacter && key.code == kBackspace) ||
-        (!isCharacter && key.code == extended_key::kLeft)) {
+    if ((isCharacter && key.code == kBackspace) || (!isCharacter && key.code == pc_keys::kLeft)) {
       if (!line.empty()) {
         line.pop_back();
         eraseOneCell(console);

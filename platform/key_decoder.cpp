@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/code_page_437.h"
+#include "console/pc_keys.h"
 
 namespace platform {
 
@@ -19,113 +20,16 @@ constexpr unsigned char kEsc = 0x1B;
 // A sequence longer than this is garbage, not a key, and is dropped.
 constexpr std::size_t kLongestSequence = 64;
 
-// The keys that have no character, in the order of the rows of kExtendedCodes.
-enum class Named { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete, F1 };
-
-struct ExtendedCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-// The PC keyboard's extended codes of each named key, plain and with one modifier.
-// Shift with a grey cursor key gives the plain code, as on the PC.
-constexpr std::array<ExtendedCodes, 22> kExtendedCodes = {{
-    {71, 71, 119, 151},    // Home
-    {72, 72, 141, 152},    // Up
-    {73, 73, 132, 153},    // Page Up
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {79, 79, 117, 159},    // End
-    {80, 80, 145, 160},    // Down
-    {81, 81, 118, 161},    // Page Down
-    {82, 82, 146, 162},    // Insert
-    {83, 83, 147, 163},    // Delete
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-}};
-
-Named functionKey(int number) {  // 1-12
-  return static_cast<Named>(static_cast<int>(Named::F1) + number - 1);
-}
+using console::pc_keys::Modifiers;
+using console::pc_keys::namedKey;
+using Named = console::pc_keys::NamedKey;
+using console::pc_keys::altCharacter;
+using console::pc_keys::functionKey;
 
 // The modifier parameter of a sequence: 1 + Shift 1 + Alt 2 + Ctrl 4 (+ others not used).
-struct Modifiers {
-  bool shift = false;
-  bool alt = false;
-  bool ctrl = false;
-  static Modifiers fromParameter(int parameter) {
-    const int bits = parameter > 0 ? parameter - 1 : 0;
-    return Modifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-  }
-};
-
-// Alt takes precedence over Ctrl and Ctrl over Shift, as the PC keyboard gives them.
-KeyPress namedKey(Named key, Modifiers mods) {
-  const ExtendedCodes& codes = kExtendedCodes[static_cast<std::size_t>(key)];
-  if (mods.alt) return KeyPress::extended(codes.alt);
-  if (mods.ctrl) return KeyPress::extended(codes.ctrl);
-  if (mods.shift) return KeyPress::extended(codes.shift);
-  return KeyPress::extended(codes.plain);
-}
-
-// Scan codes of the letters a-z, the extended codes of Alt+letter.
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                           36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                           31, 20, 22, 47, 17, 45, 21, 44};
-
-// Alt with a character key, or nothing when the PC has no code for the combination.
-std::optional<KeyPress> altKey(char32_t c) {
-  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-  if (c >= 'a' && c <= 'z') return KeyPress::extended(kLetterScanCodes[c - 'a']);
-  if (c >= '1' && c <= '9') return KeyPress::extended(static_cast<std::uint8_t>(120 + c - '1'));
-  switch (c) {
-    case '0':
-      return KeyPress::extended(129);
-    case '-':
-      return KeyPress::extended(130);
-    case '=':
-      return KeyPress::extended(131);
-    case '[':
-      return KeyPress::extended(26);
-    case ']':
-      return KeyPress::extended(27);
-    case ';':
-      return KeyPress::extended(39);
-    case '\'':
-      return KeyPress::extended(40);
-    case '`':
-      return KeyPress::extended(41);
-    case '\\':
-      return KeyPress::extended(43);
-    case ',':
-      return KeyPress::extended(51);
-    case '.':
-      return KeyPress::extended(52);
-    case '/':
-      return KeyPress::extended(53);
-    case ' ':
-      return KeyPress::character(' ');
-    case 27:
-      return KeyPress::extended(1);  // Alt+Esc
-    case 13:
-      return KeyPress::extended(28);  // Alt+Enter
-    case 8:
-    case 127:
-      return KeyPress::extended(14);  // Alt+Backspace
-    case 9:
-      return KeyPress::extended(165);  // Alt+Tab
-    default:
-      return std::nullopt;
-  }
+Modifiers modifiersOfParameter(int parameter) {
+  const int bits = parameter > 0 ? parameter - 1 : 0;
+  return Modifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
 // The code-page-437 byte of a Unicode character typed, if it has one.
@@ -139,42 +43,18 @@ std::optional<std::uint8_t> codePage437Byte(char32_t c) {
 
 // What one control byte or ASCII byte typed on its own means.
 void pressByte(unsigned char b, KeySink& sink) {
-  switch (b) {
-    case 0:
-      sink.pressKey(KeyPress::extended(3));
-      break;  // Ctrl-@ has no character code
-    case 28:
-      sink.pressBreak();
-      break;  // Ctrl-\ stands for Ctrl-Break
-    case 127:
-      sink.pressKey(KeyPress::character(8));
-      break;  // the Backspace of most terminals
-    default:
-      sink.pressKey(KeyPress::character(b));
+  if (b == console::pc_keys::kBreakByte) {
+    sink.pressBreak();  // Ctrl-\ stands for Ctrl-Break
+  } else if (b == 127) {
+    sink.pressKey(KeyPress::character(console::pc_keys::kBackspace));  // most terminals' Backspace
+  } else {
+    sink.pressKey(b < 32 ? console::pc_keys::controlByteKey(b) : KeyPress::character(b));
   }
 }
 
-// Ctrl with a character key: the control codes, NUL as extended code 3, Ctrl-\ as the break.
+// Ctrl with a character key: the control codes, NUL as an extended code, Ctrl-\ as the break.
 void pressCtrlCharacter(char32_t c, KeySink& sink) {
-  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-  if (c >= '@' && c <= '_') {
-    pressByte(static_cast<unsigned char>(c - '@'), sink);
-    return;
-  }
-  switch (c) {
-    case ' ':
-    case '2':
-      sink.pressKey(KeyPress::extended(3));
-      break;
-    case '6':
-      sink.pressKey(KeyPress::character(30));
-      break;
-    case '-':
-      sink.pressKey(KeyPress::character(31));
-      break;
-    default:
-      break;  // no control code on the PC
-  }
+  if (auto byte = console::pc_keys::ctrlCharacterByte(c)) pressByte(*byte, sink);
 }
 
 // kitty's codes of the keys with no Unicode character, as far as a PC has them.
@@ -189,24 +69,21 @@ constexpr char32_t kKittyPrivateFirst = 57344;
 void pressCodedKey(char32_t code, Modifiers mods, KeySink& sink) {
   switch (code) {
     case 27:
-      sink.pressKey(mods.alt ? KeyPress::extended(1) : KeyPress::character(27));
+      sink.pressKey(console::pc_keys::escapeKey(mods));
       return;
     case 13:
-      sink.pressKey(mods.alt ? KeyPress::extended(28) : KeyPress::character(mods.ctrl ? 10 : 13));
+      sink.pressKey(console::pc_keys::enterKey(mods));
       return;
     case 9:
-      sink.pressKey(mods.alt     ? KeyPress::extended(165)
-                    : mods.ctrl  ? KeyPress::extended(148)
-                    : mods.shift ? KeyPress::extended(15)
-                                 : KeyPress::character(9));
+      sink.pressKey(console::pc_keys::tabKey(mods));
       return;
     case 8:
     case 127:
-      sink.pressKey(mods.alt ? KeyPress::extended(14) : KeyPress::character(mods.ctrl ? 127 : 8));
+      sink.pressKey(console::pc_keys::backspaceKey(mods));
       return;
     case kKittyPause:
     case kKittyScrollLock:
-      if (mods.ctrl && !mods.shift && !mods.alt) sink.pressBreak();
+      if (console::pc_keys::breaksWith(mods)) sink.pressBreak();
       return;
     default:
       break;
@@ -227,7 +104,7 @@ void pressCodedKey(char32_t code, Modifiers mods, KeySink& sink) {
   }
   if (code >= kKittyPrivateFirst && code < 0xF8FF) return;  // other functional keys
   if (mods.alt) {
-    if (auto key = altKey(code)) sink.pressKey(*key);
+    if (auto key = altCharacter(code)) sink.pressKey(*key);
     return;
   }
   if (mods.ctrl) {
@@ -349,7 +226,7 @@ void pressCsi(std::string_view params, char final, KeySink& sink) {
   // Private parameter strings (answers to queries, which the program never asks) are no keys.
   if (!params.empty() && params.front() >= '<' && params.front() <= '?') return;
   const std::vector<int> p = parameters(params);
-  const Modifiers mods = Modifiers::fromParameter(parameterOr(p, 1, 1));
+  const Modifiers mods = modifiersOfParameter(parameterOr(p, 1, 1));
   if (auto key = letterKey(final)) {
     sink.pressKey(namedKey(*key, mods));
     return;
@@ -378,7 +255,7 @@ void pressCsi(std::string_view params, char final, KeySink& sink) {
       pressCodedKey(static_cast<char32_t>(p[0]), mods, sink);
       return;
     case 'Z':
-      sink.pressKey(KeyPress::extended(15));  // Shift+Tab
+      sink.pressKey(console::pc_keys::tabKey({.shift = true}));
       return;
     default:
       return;  // keypad 5, focus reports and everything unknown: no key
@@ -389,13 +266,13 @@ void pressSs3(std::string_view params, char final, KeySink& sink) {
   // Old xterms put the modifier straight after SS3 ("ESC O 5 P"), newer ones as "1;5".
   const std::vector<int> p = parameters(params);
   const int modifier = p.size() > 1 ? parameterOr(p, 1, 1) : parameterOr(p, 0, 1);
-  const Modifiers mods = Modifiers::fromParameter(modifier);
+  const Modifiers mods = modifiersOfParameter(modifier);
   if (auto key = letterKey(final)) {
     sink.pressKey(namedKey(*key, mods));
   } else if (auto arrow = rxvtArrow(final)) {
     sink.pressKey(namedKey(*arrow, Modifiers{false, false, true}));
   } else if (final == 'M') {
-    sink.pressKey(KeyPress::character(13));  // keypad Enter
+    sink.pressKey(console::pc_keys::enterKey({}));  // keypad Enter
   } else if (final >= 'j' && final <= 'y') {
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     sink.pressKey(KeyPress::character(static_cast<std::uint8_t>(kKeypad[final - 'j'])));
@@ -518,17 +395,17 @@ KeyDecoder::Step KeyDecoder::decodeFront(KeySink& sink) {
   if (second == kEsc || !options_.altPrefix || second >= 0x80) {
     // Esc typed on its own; what follows starts afresh.
     pending_.erase(0, 1);
-    sink.pressKey(KeyPress::character(27));
+    sink.pressKey(console::pc_keys::escapeKey({}));
     return Step::Done;
   }
-  if (auto key = altKey(second)) {
+  if (auto key = altCharacter(second)) {
     pending_.erase(0, 2);
     sink.pressKey(*key);
     return Step::Done;
   }
   if (second < 32) {  // Esc and then a control key that has no Alt code
     pending_.erase(0, 1);
-    sink.pressKey(KeyPress::character(27));
+    sink.pressKey(console::pc_keys::escapeKey({}));
     return Step::Done;
   }
   pending_.erase(0, 2);  // Alt with a key the PC has no code for
@@ -557,11 +434,11 @@ void KeyDecoder::settleTimedOut(KeySink& sink) {
   if (!pendingHasTimeout()) return;
   const std::string kept = std::exchange(pending_, {});
   if (kept.size() == 1) {
-    sink.pressKey(KeyPress::character(27));
+    sink.pressKey(console::pc_keys::escapeKey({}));
   } else if (options_.altPrefix) {
-    sink.pressKey(*altKey(static_cast<unsigned char>(kept[1])));
+    sink.pressKey(*altCharacter(static_cast<unsigned char>(kept[1])));
   } else {
-    sink.pressKey(KeyPress::character(27));
+    sink.pressKey(console::pc_keys::escapeKey({}));
     sink.pressKey(KeyPress::character(static_cast<std::uint8_t>(kept[1])));
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/key_press.h"
+#include "console/pc_keys.h"
 #include "tests/app/dialogue_fixture.h"
 
 namespace app_testing {
@@ -23,7 +24,8 @@ struct KeyCase {
 };
 
 TEST(ChoiceKeys, OnlyPOrLowerCasePPicksPi) {
-  namespace key = console::extended_key;
+  using console::pc_keys::codesOf;
+  using console::pc_keys::NamedKey;
   const KeyCase cases[] = {
       {"P", [](FakePlatform& p) { p.type("P"); }, kPiRow},
       {"p", [](FakePlatform& p) { p.type("p"); }, kPiRow},
@@ -32,8 +34,8 @@ TEST(ChoiceKeys, OnlyPOrLowerCasePPicksPi) {
       {"Enter", [](FakePlatform& p) { p.type("\r"); }, kTeeRow},
       {"Esc", [](FakePlatform& p) { p.type("\x1b"); }, kTeeRow},
       {"digit", [](FakePlatform& p) { p.type("7"); }, kTeeRow},
-      {"F1", [](FakePlatform& p) { p.pressExtended(key::kF1); }, kTeeRow},
-      {"Up", [](FakePlatform& p) { p.pressExtended(key::kUp); }, kTeeRow},
+      {"F1", [](FakePlatform& p) { p.pressExtended(codesOf(NamedKey::F1).plain); }, kTeeRow},
+      {"Up", [](FakePlatform& p) { p.pressExtended(codesOf(NamedKey::Up).plain); }, kTeeRow},
       // Alt-P: extended code 25, a two-byte key string that is not "P".
       {"Alt-P", [](FakePlatform& p) { p.pressExtended(25); }, kTeeRow},
   };

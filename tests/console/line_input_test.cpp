@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/pc_keys.h"
 #include "console/runtime_errors.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screen_text.h"
@@ -51,7 +52,7 @@ TEST_F(EditLineTest, TypeAheadIsTakenInOrder) {
 
 TEST_F(EditLineTest, BackspaceAndLeftDropTheLastByteAndBlankItsCell) {
   platform.type("123\b4");
-  platform.pressExtended(console::extended_key::kLeft);
+  platform.pressExtended(console::pc_keys::kLeft);
   platform.type("5\r");
   EXPECT_EQ(console::editLine(console), "125");
   EXPECT_EQ(rowText(console.screen, 1), "125");
@@ -72,7 +73,7 @@ TEST_F(EditLineTest, ErasingAnEmptyLineChangesNothingOnTheScreen) {
   placeCursor(console, 5, 1);
   const console::ScreenState before = console.screen;
   platform.type("\b");
-  platform.pressExtended(console::extended_key::kLeft);
+  platform.pressExtended(console::pc_keys::kLeft);
   platform.type("\x1b\r");
   EXPECT_EQ(console::editLine(console), "");
   EXPECT_EQ(console.screen.cells, before.cells);
@@ -156,7 +157,7 @@ TEST_F(EditLineTest, EscClearsAFullLine) {
 
 TEST_F(EditLineTest, AKeyWithoutCharacterCodeAddsByteZero) {
   placeCursor(console, 2, 1);
-  platform.pressExtended(console::extended_key::kRight);
+  platform.pressExtended(console::pc_keys::kRight);
   platform.type("5\r");
   EXPECT_EQ(console::editLine(console), std::string("\0"
                                                     "5",
