@@ -45,8 +45,11 @@ int gWakePipe[2] = {-1, -1};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal but SIGINT whose default action ends the process (with a core dump or without);
+// the real-time signals, which end it too, are added at run time.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // write() until done; gives up on an error other than EINTR. Async-signal-safe.
 bool writeAll(int fd, std::string_view bytes) {
@@ -93,9 +96,24 @@ void switchOff() {
   errno = saved;
 }
 
+// Ends the process by `signal` with its default action: the parent sees that signal (a shell
+// shows 128 + n), and a signal that dumps core still does. Async-signal-safe.
+void endBy(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);  // not reached: the default action of `signal` ends the process
+}
+
 void onEndingSignal(int signal) {
   switchOff();
-  ::_exit(128 + signal);
+  endBy(signal);
 }
 
 void onInterrupt(int signal) {
@@ -109,19 +127,20 @@ void onResize(int) {
   wake();
 }
 
-void onCrash(int signal) {
-  switchOff();
-  // The handler was reset on entry (SA_RESETHAND): this raise ends the process as the
-  // signal would have, core dump included.
-  ::raise(signal);
-}
-
-void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
+// Every other signal waits while a handler runs, so that one restore is never cut by another.
+void install(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, nullptr);
+}
+
+// A signal ignored at start (`nohup`) stays ignored.
+void installUnlessIgnored(int signal, void (*handler)(int)) {
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  install(signal, handler);
 }
 
 void onStop(int) {
@@ -186,8 +205,10 @@ Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys) : inputFd_(inputFd
     gRaw.c_cc[VMIN] = 1;
     gRaw.c_cc[VTIME] = 0;
   }
-  for (int signal : kEndingSignals) install(signal, onEndingSignal);
-  for (int signal : kCrashSignals) install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+  for (int signal : kEndingSignals) installUnlessIgnored(signal, onEndingSignal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    installUnlessIgnored(signal, onEndingSignal);
+  }
   install(SIGINT, onInterrupt);
   install(SIGWINCH, onResize);
   install(SIGTSTP, onStop);
