@@ -15,12 +15,11 @@
 
 namespace {
 
-std::unique_ptr<console::Platform> makePlatform() {
+std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings& settings) {
   if (!::isatty(STDIN_FILENO)) {
     return std::make_unique<platform::StreamPlatform>(STDIN_FILENO, STDOUT_FILENO);
   }
-  return std::make_unique<platform::TerminalPlatform>(
-      STDIN_FILENO, STDOUT_FILENO, platform::TerminalSettings::fromEnvironment());
+  return std::make_unique<platform::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
 }
 
 }  // namespace
@@ -33,7 +32,16 @@ int main() {
         stderr);
     return 2;
   }
-  const std::unique_ptr<console::Platform> platform = makePlatform();
+  const platform::TerminalSettings settings = platform::TerminalSettings::fromEnvironment();
+  if (::isatty(STDIN_FILENO) && !settings.placesCursor) {
+    std::fputs(
+        "attenuator: this terminal cannot place the cursor (TERM is dumb or not set), and the "
+        "program needs one of 80 x 25 that can; for scripts, pipe its keys into standard input "
+        "to get its pages as text.\n",
+        stderr);
+    return 2;
+  }
+  const std::unique_ptr<console::Platform> platform = makePlatform(settings);
   console::Console console(*platform);
   try {
     console::startProgram(console);

@@ -75,6 +75,7 @@ TerminalSettings TerminalSettings::fromEnvironment() {
   }
   // The Linux console takes CSI > u for something else and has no Pause report anyway.
   settings.kittyKeys = term != "linux";
+  settings.placesCursor = !term.empty() && term != "dumb";
   return settings;
 }
 

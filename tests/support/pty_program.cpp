@@ -137,9 +137,10 @@ PtyProgram::PtyProgram(PtyOptions options) {
       environment.push_back(name + ("=" + std::string(value)));
   }
   for (const std::string& entry : options.environment) {
-    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const std::size_t equals = entry.find('=');
+    const std::string name = entry.substr(0, equals) + "=";
     std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
-    environment.push_back(entry);
+    if (equals != std::string::npos) environment.push_back(entry);
   }
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());

@@ -56,8 +56,8 @@ class ScreenModel {
 struct PtyOptions {
   // The command; empty: the program built by this tree (ATTENUATOR_BINARY).
   std::vector<std::string> command;
-  // Added to TERM=xterm-256color, LANG=C.UTF-8, PATH and the sanitizers' options; a later
-  // entry for the same name wins.
+  // Added to TERM=xterm-256color, LANG=C.UTF-8, PATH and the sanitizers' options; an entry
+  // replaces the one of its name, and a bare name ("TERM") removes it.
   std::vector<std::string> environment;
   // false: a session of its own without a controlling terminal, as under `setsid -w`.
   bool controllingTerminal = true;
