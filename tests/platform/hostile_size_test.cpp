@@ -46,4 +46,19 @@ TEST(HostileSize, TheTooSmallMessageFitsTheTerminalAndNeverCutsAFigure) {
   }
 }
 
+TEST(HostileSize, WithoutAControllingTerminalASizeChangeIsNoticedAllTheSame) {
+  testing_support::PtyOptions options;
+  options.controllingTerminal = false;  // as under `setsid -w`: no SIGWINCH ever comes
+  testing_support::PtyProgram program(options);
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.waitForText("Press any key to start."));
+  program.resize(20, 70);
+  ASSERT_TRUE(program.waitForText("needs a terminal of 80 x 25; this one is 70 x 20."));
+  program.resize(25, 80);
+  ASSERT_TRUE(program.waitForText("Press any key to start."));
+  EXPECT_FALSE(program.screen.shows("needs a terminal"));
+  program.type(" ");  // the program goes on as usual
+  EXPECT_TRUE(program.waitForText("Enter P for PI-network attenuator"));
+}
+
 }  // namespace
