@@ -112,7 +112,10 @@ void TerminalPlatform::takeSignalEvents(KeySink& sink) {
   const Terminal::Events events = terminal_.takeEvents();
   if (events.breakRequested) sink.pressBreak();
   if (events.resized) presenter_.resize(terminal_.size());
-  if (events.resumed) presenter_.invalidate();
+  if (events.resumed) {
+    terminal_.retake();
+    presenter_.invalidate();
+  }
   if ((events.resized || events.resumed || presenter_.tooSmall()) && lastScreen_ != nullptr) {
     show(*lastScreen_);
   }

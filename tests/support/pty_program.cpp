@@ -85,9 +85,9 @@ void ScreenModel::finishCsi(char final) {
   } else if ((final == 'h' || final == 'l') && isPrivate) {
     for (const int number : p) modes_[number] = final == 'h';
   } else if (final == 'u' && sequence_.starts_with('>')) {
-    ++kittyPushes_;
+    ++kittyDepth_;
   } else if (final == 'u' && sequence_.starts_with('<')) {
-    ++kittyPops_;
+    kittyDepth_ = std::max(0, kittyDepth_ - 1);
   }
 }
 

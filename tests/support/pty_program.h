@@ -17,7 +17,8 @@
 namespace testing_support {
 
 // What a terminal makes of the output: the 80 x 25 grid of text, the private modes set
-// (alternate screen 1049, cursor 25, autowrap 7) and the depth of the kitty keyboard stack.
+// (alternate screen 1049, cursor 25, autowrap 7) and the depth of the kitty keyboard stack (one
+// stack for both screens).
 // Colours are not kept. Line feed and carriage return move as on a terminal in cooked mode.
 class ScreenModel {
  public:
@@ -28,7 +29,7 @@ class ScreenModel {
   bool shows(std::string_view text) const;
   // The mode as last set; `atStart` when the output never set it.
   bool mode(int number, bool atStart) const;
-  int kittyDepth() const { return kittyPushes_ - kittyPops_; }
+  int kittyDepth() const { return kittyDepth_; }
   // Alternate screen off, cursor shown, autowrap on, the kitty stack as it was.
   bool givenBack() const {
     return !mode(1049, false) && mode(25, true) && mode(7, true) && kittyDepth() == 0;
@@ -49,8 +50,7 @@ class ScreenModel {
   int utf8Needed_ = 0;
   char32_t utf8Value_ = 0;
   std::map<int, bool> modes_;
-  int kittyPushes_ = 0;
-  int kittyPops_ = 0;
+  int kittyDepth_ = 0;  // a pop from an empty stack leaves it empty
 };
 
 struct PtyOptions {
