@@ -112,7 +112,8 @@ void switchOn() {
   }
   // TCSANOW: keys typed before the program took the terminal stay, as type-ahead.
   ::tcsetattr(gInputFd, TCSANOW, &gRaw);
-  writeAll(gOutputFd, kCancel);
+  // Taken again over a frame a stop cut short: CAN ends its escape sequence.
+  if (gEntered) writeAll(gOutputFd, kCancel);
   writeAll(gOutputFd, kEnter);
   if (gKittyKeys) {
     // Once on the alternate screen's stack is enough: the entry of before goes first.
