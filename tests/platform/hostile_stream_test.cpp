@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -31,19 +32,32 @@ struct Outcome {
   int status = -1;  // the exit status, or 128 + the signal
 };
 
-std::string readAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t count;
-  while ((count = ::read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  return text;
-}
-
 bool readable(int fd, std::chrono::milliseconds limit) {
   pollfd in{fd, POLLIN, 0};
   return ::poll(&in, 1, static_cast<int>(limit.count())) > 0;
+}
+
+// Reads both pipes to their end; false when they have not ended within 30 s.
+bool readBoth(int outFd, std::string& out, int errFd, std::string& err) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* texts[2] = {&out, &err};
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(count));
+      } else {
+        fds[i].fd = -1;
+      }
+    }
+  }
+  return true;
 }
 
 // The built program with `input` as its standard input (one file, so that the program reads it
@@ -96,10 +110,10 @@ Outcome runProgram(const std::string& input, Output output = Output::Pipe) {
            !readable(err[0], 10ms)) {
     }
   }
-  // Standard error holds one line at most: it cannot fill up while the pages are read.
-  EXPECT_TRUE(readable(out[0], 30s)) << "no output and no end within 30 s";
-  run.out = readAll(out[0]);
-  run.err = readAll(err[0]);
+  if (!readBoth(out[0], run.out, err[0], run.err)) {
+    ADD_FAILURE() << "the program did not end within 30 s";
+    ::kill(pid, SIGKILL);
+  }
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;
