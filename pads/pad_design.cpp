@@ -1,0 +1,122 @@
+#include "pads/pad_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "pads/circuit.h"
+#include "pads/formulas.h"
+#include "pads/ratings.h"
+
+namespace pads {
+
+namespace {
+
+constexpr double kPerfectReflection = 1e-12;
+// Worse return losses this close (dB) are equal, and the loss decides.
+constexpr double kEqualReturnLoss = 1e-9;
+
+bool isPart(double value) {
+  return value != 0 && std::isfinite(value);
+}
+
+double worseReturnLoss(const MatchFigures& m) {
+  constexpr double kPerfect = std::numeric_limits<double>::infinity();
+  return std::min(m.in.returnLoss.value_or(kPerfect), m.out.returnLoss.value_or(kPerfect));
+}
+
+// Whether `a` is the better choice than `b` for a pad asked to have `loss`.
+bool better(const MatchFigures& a, const MatchFigures& b, double loss) {
+  const double worseA = worseReturnLoss(a);
+  const double worseB = worseReturnLoss(b);
+  const bool equal = worseA == worseB || std::fabs(worseA - worseB) <= kEqualReturnLoss;
+  if (!equal) return worseA > worseB;
+  return std::fabs(a.loss - loss) < std::fabs(b.loss - loss);
+}
+
+}  // namespace
+
+PortMatch portMatch(double measured, double nominal) {
+  const double reflection = std::fabs((measured - nominal) / (measured + nominal));
+  if (reflection < kPerfectReflection) return {std::nullopt, 1.0};
+  return {-20 * std::log10(reflection), (1 + reflection) / (1 - reflection)};
+}
+
+MatchFigures measureMatch(const Network& network, std::span<const double> values,
+                          double impedanceIn, double impedanceOut) {
+  const Operation operation = drive(network, values, impedanceIn, impedanceOut, 1);
+  return {operation.loss(), portMatch(inputImpedance(network, values, impedanceOut), impedanceIn),
+          portMatch(outputImpedance(network, values, impedanceIn, impedanceOut), impedanceOut)};
+}
+
+std::vector<double> chooseStandardValues(const Network& network, std::span<const double> exact,
+                                         Series series, double impedanceIn, double impedanceOut,
+                                         double loss) {
+  std::vector<Neighbours> options;
+  for (const double value : exact) {
+    options.push_back(isPart(value) ? neighbours(series, value) : Neighbours{value, value});
+  }
+  std::vector<double> best;
+  std::optional<MatchFigures> bestFigures;
+  std::vector<double> values(exact.size());
+  // Bit i of the combination picks the value above for choice i.
+  for (unsigned combination = 0; combination < (1u << exact.size()); ++combination) {
+    bool repeats = false;
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+      const bool above = (combination >> i) & 1u;
+      values[i] = above ? options[i].above : options[i].below;
+      // Where both neighbours are one value, its "above" half repeats the "below" half.
+      if (above && options[i].above == options[i].below) repeats = true;
+    }
+    if (repeats) continue;
+    const MatchFigures figures = measureMatch(network, values, impedanceIn, impedanceOut);
+    if (!bestFigures || better(figures, *bestFigures, loss)) {
+      best = values;
+      bestFigures = figures;
+    }
+  }
+  return best;
+}
+
+PadDesign designPad(DesignRequest request) {
+  const double zin = request.impedanceIn;
+  const double zout = request.impedanceOut;
+  if (request.network == NetworkKind::MinimumLoss) request.loss = minimumLoss(zin, zout);
+  if (request.network == NetworkKind::Splitter) request.loss = splitterLoss();
+
+  const Network network = makeNetwork(request.network, zin, zout);
+  const std::vector<double> exact = exactValues(request.network, zin, zout, request.loss);
+
+  PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt};
+  std::vector<double> standard;
+  if (request.series) {
+    standard = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss);
+    design.withStandard = measureMatch(network, standard, zin, zout);
+  }
+  std::optional<Operation> exactOperation;
+  std::optional<Operation> standardOperation;
+  if (request.power) {
+    exactOperation = drive(network, exact, zin, zout, *request.power);
+    if (request.series) standardOperation = drive(network, standard, zin, zout, *request.power);
+  }
+
+  for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+    const Resistor& resistor = network.resistors[i];
+    ResistorFigures figures{resistor.name, exact[resistor.choice], std::nullopt,
+                            std::nullopt,  std::nullopt,           std::nullopt};
+    if (request.series) figures.standard = standard[resistor.choice];
+    if (exactOperation) {
+      figures.powerExact = exactOperation->resistorPowers[i];
+      double most = *figures.powerExact;
+      if (standardOperation) {
+        figures.powerStandard = standardOperation->resistorPowers[i];
+        most = std::max(most, *figures.powerStandard);
+      }
+      if (isPart(figures.exact)) figures.rating = ratingFor(most, request.derate);
+    }
+    design.resistors.push_back(figures);
+  }
+  return design;
+}
+
+}  // namespace pads
