@@ -13,6 +13,9 @@ namespace pads {
 namespace {
 
 constexpr double kPerfectReflection = 1e-12;
+// A dissipation below this share of the power in is the rounding of one that is 0: in a
+// matched bridged T no current flows through the output arm.
+constexpr double kNoDissipation = 1e-12;
 // Worse return losses this close (dB) are equal, and the loss decides.
 constexpr double kEqualReturnLoss = 1e-9;
 
@@ -106,10 +109,13 @@ PadDesign designPad(DesignRequest request) {
                             std::nullopt,  std::nullopt,           std::nullopt};
     if (request.series) figures.standard = standard[resistor.choice];
     if (exactOperation) {
-      figures.powerExact = exactOperation->resistorPowers[i];
+      const auto shown = [&request](double watts) {
+        return watts < kNoDissipation * *request.power ? 0.0 : watts;
+      };
+      figures.powerExact = shown(exactOperation->resistorPowers[i]);
       double most = *figures.powerExact;
       if (standardOperation) {
-        figures.powerStandard = standardOperation->resistorPowers[i];
+        figures.powerStandard = shown(standardOperation->resistorPowers[i]);
         most = std::max(most, *figures.powerStandard);
       }
       if (isPart(figures.exact)) figures.rating = ratingFor(most, request.derate);
