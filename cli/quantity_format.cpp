@@ -1,8 +1,8 @@
 #include "cli/quantity_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace cli {
 
@@ -19,10 +19,12 @@ struct Digits {
 };
 Digits digitsOf(double value) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kFigures - 1, std::fabs(value));
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                 std::chars_format::scientific, kFigures - 1)
+                       .ptr;
   // d.ddde±XX
   Digits d{value < 0, std::string(1, buffer[0]) + std::string(buffer + 2, kFigures - 1), 0};
-  d.exponent = std::atoi(buffer + kFigures + 2);
+  std::from_chars(buffer + kFigures + 2 + (buffer[kFigures + 2] == '+'), end, d.exponent);
   return d;
 }
 

@@ -33,4 +33,24 @@ struct Operation {
 Operation drive(const Network& network, std::span<const double> values, double impedanceIn,
                 double impedanceOut, double availablePower);
 
+// The operation and both port impedances from one factoring of the circuit: the input's as
+// the source sees it, the output's from one ampere into the output beside its load.
+struct Measurement {
+  Operation operation;
+  double inputImpedance;   // ohms, with the outputs loaded
+  double outputImpedance;  // ohms, with the source's resistance at the input
+};
+Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
+                    double impedanceOut, double availablePower);
+
+// The loss (dB) and both port impedances (ohms) of the same circuit in double precision and
+// without allocating: for ranking the many combinations of standard values.
+struct PortFigures {
+  double loss;
+  double inputImpedance;
+  double outputImpedance;
+};
+PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
+                         double impedanceOut);
+
 }  // namespace pads

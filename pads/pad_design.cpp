@@ -47,9 +47,9 @@ PortMatch portMatch(double measured, double nominal) {
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut) {
-  const Operation operation = drive(network, values, impedanceIn, impedanceOut, 1);
-  return {operation.loss(), portMatch(inputImpedance(network, values, impedanceOut), impedanceIn),
-          portMatch(outputImpedance(network, values, impedanceIn, impedanceOut), impedanceOut)};
+  const Measurement m = measure(network, values, impedanceIn, impedanceOut, 1);
+  return {m.operation.loss(), portMatch(m.inputImpedance, impedanceIn),
+          portMatch(m.outputImpedance, impedanceOut)};
 }
 
 std::vector<double> chooseStandardValues(const Network& network, std::span<const double> exact,
@@ -72,7 +72,9 @@ std::vector<double> chooseStandardValues(const Network& network, std::span<const
       if (above && options[i].above == options[i].below) repeats = true;
     }
     if (repeats) continue;
-    const MatchFigures figures = measureMatch(network, values, impedanceIn, impedanceOut);
+    const PortFigures ports = measurePorts(network, values, impedanceIn, impedanceOut);
+    const MatchFigures figures{ports.loss, portMatch(ports.inputImpedance, impedanceIn),
+                               portMatch(ports.outputImpedance, impedanceOut)};
     if (!bestFigures || better(figures, *bestFigures, loss)) {
       best = values;
       bestFigures = figures;
@@ -92,15 +94,17 @@ PadDesign designPad(DesignRequest request) {
 
   PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt};
   std::vector<double> standard;
-  if (request.series) {
-    standard = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss);
-    design.withStandard = measureMatch(network, standard, zin, zout);
-  }
   std::optional<Operation> exactOperation;
   std::optional<Operation> standardOperation;
-  if (request.power) {
-    exactOperation = drive(network, exact, zin, zout, *request.power);
-    if (request.series) standardOperation = drive(network, standard, zin, zout, *request.power);
+  if (request.power) exactOperation = drive(network, exact, zin, zout, *request.power);
+  if (request.series) {
+    standard = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss);
+    // The loss and the match do not depend on the power; the dissipations are for the power
+    // asked, or for 1 W and then unused.
+    const Measurement m = measure(network, standard, zin, zout, request.power.value_or(1));
+    design.withStandard = MatchFigures{m.operation.loss(), portMatch(m.inputImpedance, zin),
+                                       portMatch(m.outputImpedance, zout)};
+    if (request.power) standardOperation = m.operation;
   }
 
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {

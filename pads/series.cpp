@@ -1,7 +1,9 @@
 #include "pads/series.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace pads {
 
@@ -37,11 +39,6 @@ constexpr std::array<int, 192> kE192 = {
     866, 876, 887, 898, 909, 920, 931, 942, 953, 965, 976, 988};
 
 constexpr double kInSeriesTolerance = 1e-9;
-
-// `digits` times ten to `exponent`, rounded once: 47 at -1 is the double nearest 4.7.
-double scaled(int digits, int exponent) {
-  return exponent >= 0 ? digits * std::pow(10.0, exponent) : digits / std::pow(10.0, -exponent);
-}
 
 }  // namespace
 
@@ -104,15 +101,24 @@ Neighbours neighbours(Series series, double value) {
   std::optional<double> below;
   std::optional<double> above;
   // The decades on either side hold the neighbours whose value lies in the next decade (9.1
-  // and 10 around 9.5) and catch a log10 that lands a hair off at a power of ten. The
-  // candidates come in rising order.
+  // and 10 around 9.5) and catch a log10 that lands a hair off at a power of ten. They come
+  // in rising order, so a later decade's value below replaces an earlier one's.
   for (int d = valueDecade - 1; d <= valueDecade + 1; ++d) {
-    for (const int digits : decade) {
-      const double candidate = scaled(digits, d - digitsAfterFirst);
+    const int exponent = d - digitsAfterFirst;
+    const double power = std::pow(10.0, std::abs(exponent));
+    // `digits` times ten to `exponent`, rounded once: 47 at -1 is the double nearest 4.7.
+    const auto valueOf = [&](int digits) {
+      return exponent >= 0 ? digits * power : digits / power;
+    };
+    const auto first = std::lower_bound(decade.begin(), decade.end(), value,
+                                        [&](int digits, double v) { return valueOf(digits) < v; });
+    for (auto it = first == decade.begin() ? first : first - 1; it != decade.end() && it <= first;
+         ++it) {
+      const double candidate = valueOf(*it);
       if (std::fabs(candidate - value) <= kInSeriesTolerance * value) return {candidate, candidate};
-      if (candidate < value) below = candidate;
-      if (candidate > value && !above) above = candidate;
     }
+    if (first != decade.begin()) below = valueOf(*(first - 1));
+    if (first != decade.end() && !above) above = valueOf(*first);
   }
   return {below.value_or(*above), above.value_or(*below)};
 }

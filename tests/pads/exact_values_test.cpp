@@ -62,7 +62,10 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
 
         expectRelative(pads::inputImpedance(network, values, z.out), z.in, 1e-9, "Zin");
         expectRelative(pads::outputImpedance(network, values, z.in, z.out), z.out, 1e-9, "Zout");
-        const pads::Operation op = pads::drive(network, values, z.in, z.out, 10);
+        const pads::Measurement m = pads::measure(network, values, z.in, z.out, 10);
+        expectRelative(m.inputImpedance, z.in, 1e-9, "Zin as the source sees it");
+        expectRelative(m.outputImpedance, z.out, 1e-9, "Zout beside the load");
+        const pads::Operation& op = m.operation;
         EXPECT_NEAR(op.loss(), loss, 1e-9) << "loss";
         expectRelative(op.powerIn, 10, 1e-9, "a matched pad takes the whole available power");
         const double dissipated =
