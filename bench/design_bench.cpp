@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         "--series", "E192"},
        2},
       {"--table 0.1:60:0.1, E96 (600 designs)",
-       {program, "design", "t", "--table", "0.1:60:0.1", "--series", "E96", "--power", "1"},
+       {program, "design", "t", "--table", "0.1:60:0.1", "--series", "E96"},
        5},
   };
   std::printf("%-40s %16s %16s %8s %8s\n", "figure (median)", "measured", "/bin/true", "ratio",

@@ -81,6 +81,12 @@ std::string padLeft(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
   return std::string(w < width ? width - w : 0, ' ') + std::string(text);
 }
+// Appends `text` to `row`, right-aligned in `width` columns.
+void appendRight(std::string& row, std::string_view text, std::size_t width) {
+  const std::size_t w = displayWidth(text);
+  if (w < width) row.append(width - w, ' ');
+  row += text;
+}
 std::string padRight(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
   return std::string(text) + std::string(w < width ? width - w : 0, ' ');
@@ -198,24 +204,33 @@ void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& desig
   }
   out << head << '\n';
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
+  std::string exact, standard, rating;
   for (const pads::PadDesign& d : designs) {
-    std::string exact = padLeft(formatFigure(d.request.loss) + " dB", kLabel);
-    std::string standard = padLeft(series, kLabel);
-    std::string rating = padLeft("rating", kLabel);
+    exact.clear();
+    appendRight(exact, formatFigure(d.request.loss) + " dB", kLabel);
+    standard.clear();
+    appendRight(standard, series, kLabel);
+    rating.clear();
+    appendRight(rating, "rating", kLabel);
     for (std::size_t c = 0; c < names.size(); ++c) {
       const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
-      exact += padLeft(resistance(r.exact), kColumn);
-      if (r.standard) standard += padLeft(resistance(*r.standard), kColumn);
-      if (r.powerExact) rating += padLeft(ratingText(r), kColumn);
+      appendRight(exact, resistance(r.exact), kColumn);
+      if (r.standard) appendRight(standard, resistance(*r.standard), kColumn);
+      if (r.powerExact) appendRight(rating, ratingText(r), kColumn);
     }
-    out << exact << '\n';
+    exact += '\n';
+    out << exact;
     if (d.withStandard) {
-      standard += padLeft(formatFigure(d.withStandard->loss), kColumn) +
-                  padLeft(returnLoss(d.withStandard->in), kColumn) +
-                  padLeft(returnLoss(d.withStandard->out), kColumn);
-      out << standard << '\n';
+      appendRight(standard, formatFigure(d.withStandard->loss), kColumn);
+      appendRight(standard, returnLoss(d.withStandard->in), kColumn);
+      appendRight(standard, returnLoss(d.withStandard->out), kColumn);
+      standard += '\n';
+      out << standard;
     }
-    if (q.power) out << rating << '\n';
+    if (q.power) {
+      rating += '\n';
+      out << rating;
+    }
   }
 }
 

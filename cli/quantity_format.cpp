@@ -1,7 +1,6 @@
 #include "cli/quantity_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace cli {
@@ -14,36 +13,62 @@ constexpr int kFigures = 4;
 // 0.03162 is "3162" and -2. Zero is "0000" and 0.
 struct Digits {
   bool negative;
-  std::string digits;
+  char digits[kFigures];
   int exponent;
 };
+// Ten to the power 0 to 22, all held exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// |value| times ten to `exponent`, with one rounding where the power is held exactly.
+double scaledBy(double value, int exponent) {
+  const int n = exponent < 0 ? -exponent : exponent;
+  const double power = n < 23 ? kPowersOfTen[n] : std::pow(10.0, n);
+  return exponent < 0 ? value / power : value * power;
+}
+
 Digits digitsOf(double value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                 std::chars_format::scientific, kFigures - 1)
-                       .ptr;
-  // d.ddde±XX
-  Digits d{value < 0, std::string(1, buffer[0]) + std::string(buffer + 2, kFigures - 1), 0};
-  std::from_chars(buffer + kFigures + 2 + (buffer[kFigures + 2] == '+'), end, d.exponent);
+  const double magnitude = std::fabs(value);
+  Digits d{value < 0, {'0', '0', '0', '0'}, 0};
+  if (magnitude == 0) return d;
+  // The decimal exponent from the binary one: with 2^(e2 - 1) <= magnitude < 2^e2 it is
+  // (e2 - 1) log10(2) rounded down, or one more.
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  const auto figuresAt = [magnitude](int e) {
+    // Half away from zero; the magnitude is positive.
+    return static_cast<long long>(scaledBy(magnitude, kFigures - 1 - e) + 0.5);
+  };
+  long long figures = figuresAt(exponent);
+  // Five figures: the estimate was one short, or the rounding carried (9999.6 is 1.000e4).
+  while (figures >= 10000) figures = figuresAt(++exponent);
+  d.exponent = exponent;
+  for (int i = kFigures - 1; i >= 0; --i, figures /= 10) d.digits[i] = char('0' + figures % 10);
   return d;
 }
 
 // The digits laid out with `before` of them ahead of the point, zeros filled in and
 // trailing zeros of the fraction dropped.
-std::string layOut(const Digits& d, int before) {
-  std::string text;
+void layOut(std::string& text, const Digits& d, int before) {
+  if (d.negative) text += '-';
+  const std::size_t start = text.size();
   if (before <= 0) {
-    text = "0." + std::string(-before, '0') + d.digits;
+    text += "0.";
+    text.append(static_cast<std::size_t>(-before), '0');
+    text.append(d.digits, kFigures);
   } else if (before >= kFigures) {
-    text = d.digits + std::string(before - kFigures, '0');
+    text.append(d.digits, kFigures);
+    text.append(static_cast<std::size_t>(before - kFigures), '0');
+    return;
   } else {
-    text = d.digits.substr(0, before) + "." + d.digits.substr(before);
+    text.append(d.digits, static_cast<std::size_t>(before));
+    text += '.';
+    text.append(d.digits + before, static_cast<std::size_t>(kFigures - before));
   }
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return (d.negative ? "-" : "") + text;
+  while (text.size() > start && text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
 }
 
 }  // namespace
@@ -56,14 +81,20 @@ std::string formatSi(double value, std::string_view unit) {
   const Digits d = digitsOf(value);
   int group = static_cast<int>(std::floor(d.exponent / 3.0));
   group = std::max(-kUnprefixed, std::min(group, kUnprefixed));
-  const std::string number = layOut(d, d.exponent - 3 * group + 1);
-  return number + " " + std::string(kPrefixes[group + kUnprefixed]) + std::string(unit);
+  std::string text;
+  layOut(text, d, d.exponent - 3 * group + 1);
+  text += ' ';
+  text += kPrefixes[group + kUnprefixed];
+  text += unit;
+  return text;
 }
 
 std::string formatFigure(double value) {
   if (value == 0) return "0";
   const Digits d = digitsOf(value);
-  return layOut(d, d.exponent + 1);
+  std::string text;
+  layOut(text, d, d.exponent + 1);
+  return text;
 }
 
 std::string formatFigureUp(double value) {

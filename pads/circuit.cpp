@@ -35,27 +35,16 @@ class NodalSystem {
  public:
   NodalSystem(const Network& network, std::span<const double> values)
       : nodeCount_(network.nodeCount) {
-    std::array<int, kMostNodes> root;
-    std::iota(root.begin(), root.end(), 0);
-    const auto find = [&root](int node) {
-      while (root[node] != node) node = root[node] = root[root[node]];
-      return node;
-    };
-    for (const Resistor& r : network.resistors) {
-      if (isWire(values[r.choice])) root[find(r.nodeA)] = find(r.nodeB);
+    bool anyWire = false;
+    for (const Resistor& r : network.resistors) anyWire = anyWire || isWire(values[r.choice]);
+    if (anyWire) {
+      foldWires(network, values);
+    } else {
+      unknownOf_[0] = -1;
+      for (int node = 1; node < nodeCount_; ++node) unknownOf_[node] = node - 1;
+      size_ = nodeCount_ - 1;
     }
-    std::array<int, kMostNodes> unknownOfRoot;
-    unknownOfRoot.fill(-1);
-    for (int node = 0; node < nodeCount_; ++node) {
-      const int r = find(node);
-      if (r == find(0)) {
-        unknownOf_[node] = -1;
-        continue;
-      }
-      if (unknownOfRoot[r] < 0) unknownOfRoot[r] = size_++;
-      unknownOf_[node] = unknownOfRoot[r];
-    }
-    for (auto& row : matrix_) row.fill(0);
+    for (int row = 0; row < size_; ++row) matrix_[row].fill(0);
     for (const Resistor& r : network.resistors) {
       const double value = values[r.choice];
       if (!isWire(value) && !isOpen(value)) addConductance(r.nodeA, r.nodeB, 1 / Real(value));
@@ -76,15 +65,10 @@ class NodalSystem {
     addConductance(port.positive, port.negative, conductance);
   }
 
-  // LU factors with partial pivoting, in place; after this only solve() is of use.
+  // LU factors in place; after this only solve() is of use. A conductance matrix of positive
+  // conductances is symmetric and diagonally dominant, so elimination needs no pivoting.
   void factor() {
     for (int col = 0; col < size_; ++col) {
-      int pivot = col;
-      for (int row = col + 1; row < size_; ++row) {
-        if (std::fabs(matrix_[row][col]) > std::fabs(matrix_[pivot][col])) pivot = row;
-      }
-      std::swap(matrix_[col], matrix_[pivot]);
-      order_[col] = pivot;
       for (int row = col + 1; row < size_; ++row) {
         const Real factor = matrix_[row][col] / matrix_[col][col];
         matrix_[row][col] = factor;
@@ -99,7 +83,6 @@ class NodalSystem {
     std::array<Real, kMostNodes> x{};
     if (unknownOf_[port.positive] >= 0) x[unknownOf_[port.positive]] += amperes;
     if (unknownOf_[port.negative] >= 0) x[unknownOf_[port.negative]] -= amperes;
-    for (int col = 0; col < size_; ++col) std::swap(x[col], x[order_[col]]);
     for (int col = 0; col < size_; ++col) {
       for (int row = col + 1; row < size_; ++row) x[row] -= matrix_[row][col] * x[col];
     }
@@ -115,11 +98,34 @@ class NodalSystem {
   }
 
  private:
+  // One unknown for each group of nodes joined by wires, none for node 0's group.
+  void foldWires(const Network& network, std::span<const double> values) {
+    std::array<int, kMostNodes> root;
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&root](int node) {
+      while (root[node] != node) node = root[node] = root[root[node]];
+      return node;
+    };
+    for (const Resistor& r : network.resistors) {
+      if (isWire(values[r.choice])) root[find(r.nodeA)] = find(r.nodeB);
+    }
+    std::array<int, kMostNodes> unknownOfRoot;
+    unknownOfRoot.fill(-1);
+    for (int node = 0; node < nodeCount_; ++node) {
+      const int r = find(node);
+      if (r == find(0)) {
+        unknownOf_[node] = -1;
+        continue;
+      }
+      if (unknownOfRoot[r] < 0) unknownOfRoot[r] = size_++;
+      unknownOf_[node] = unknownOfRoot[r];
+    }
+  }
+
   int nodeCount_;
   int size_ = 0;                           // unknowns
   std::array<int, kMostNodes> unknownOf_;  // per node: its unknown, or -1
   std::array<std::array<Real, kMostNodes>, kMostNodes> matrix_;
-  std::array<int, kMostNodes> order_{};  // the row swapped in at each step
 };
 
 template <class Real>
@@ -199,6 +205,8 @@ Measurement measure(const Network& network, std::span<const double> values, doub
   Measurement result;
   Operation& operation = result.operation;
   operation.powerIn = static_cast<double>(circuit.powerIn());
+  operation.loadPowers.reserve(network.outputs.size());
+  operation.resistorPowers.reserve(network.resistors.size());
   for (const Port& output : network.outputs) {
     const Real outputVoltage = across(circuit.voltages, output);
     operation.loadPowers.push_back(
@@ -218,7 +226,7 @@ Measurement measure(const Network& network, std::span<const double> values, doub
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
                          double impedanceOut) {
   const DrivenCircuit<double> circuit(network, values, impedanceIn, impedanceOut, 1);
-  return {10 * std::log10(circuit.powerIn() / circuit.powerOut), circuit.inputImpedance(),
+  return {circuit.powerIn(), circuit.powerOut, circuit.inputImpedance(),
           circuit.outputImpedance(network, impedanceOut)};
 }
 

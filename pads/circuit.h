@@ -5,6 +5,7 @@
 // Values come one a choice of the network (a balanced arm's two halves share one). A value of
 // 0 is a wire, which joins its two nodes; an infinite value is no resistor at all.
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -43,12 +44,15 @@ struct Measurement {
 Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
                     double impedanceOut, double availablePower);
 
-// The loss (dB) and both port impedances (ohms) of the same circuit in double precision and
-// without allocating: for ranking the many combinations of standard values.
+// The powers and both port impedances (ohms) of the same circuit, for a source of 1 W
+// available, in double precision and without allocating: for ranking the many combinations
+// of standard values.
 struct PortFigures {
-  double loss;
+  double powerIn;   // W into the pad
+  double powerOut;  // W into the first output's load
   double inputImpedance;
   double outputImpedance;
+  double loss() const { return 10 * std::log10(powerIn / powerOut); }  // dB
 };
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
                          double impedanceOut);

@@ -18,31 +18,40 @@ constexpr double kPerfectReflection = 1e-12;
 constexpr double kNoDissipation = 1e-12;
 // Worse return losses this close (dB) are equal, and the loss decides.
 constexpr double kEqualReturnLoss = 1e-9;
+// The same as a ratio of reflections: 10^(1e-9 / 20) - 1.
+constexpr double kEqualReflection = 1.1513e-10;
 
 bool isPart(double value) {
   return value != 0 && std::isfinite(value);
 }
 
-double worseReturnLoss(const MatchFigures& m) {
-  constexpr double kPerfect = std::numeric_limits<double>::infinity();
-  return std::min(m.in.returnLoss.value_or(kPerfect), m.out.returnLoss.value_or(kPerfect));
+double reflection(double measured, double nominal) {
+  const double r = std::fabs((measured - nominal) / (measured + nominal));
+  return r < kPerfectReflection ? 0 : r;
 }
 
+// One combination as the choice ranks it: by the worse reflection of the two ports (the
+// worse return loss, without its logarithm), then by how far its loss is from the asked one.
+struct Candidate {
+  double worseReflection;
+  PortFigures ports;
+};
+
 // Whether `a` is the better choice than `b` for a pad asked to have `loss`.
-bool better(const MatchFigures& a, const MatchFigures& b, double loss) {
-  const double worseA = worseReturnLoss(a);
-  const double worseB = worseReturnLoss(b);
-  const bool equal = worseA == worseB || std::fabs(worseA - worseB) <= kEqualReturnLoss;
-  if (!equal) return worseA > worseB;
-  return std::fabs(a.loss - loss) < std::fabs(b.loss - loss);
+bool better(const Candidate& a, const Candidate& b, double loss) {
+  const double larger = std::max(a.worseReflection, b.worseReflection);
+  if (std::fabs(a.worseReflection - b.worseReflection) > kEqualReflection * larger) {
+    return a.worseReflection < b.worseReflection;
+  }
+  return std::fabs(a.ports.loss() - loss) < std::fabs(b.ports.loss() - loss);
 }
 
 }  // namespace
 
 PortMatch portMatch(double measured, double nominal) {
-  const double reflection = std::fabs((measured - nominal) / (measured + nominal));
-  if (reflection < kPerfectReflection) return {std::nullopt, 1.0};
-  return {-20 * std::log10(reflection), (1 + reflection) / (1 - reflection)};
+  const double r = reflection(measured, nominal);
+  if (r == 0) return {std::nullopt, 1.0};
+  return {-20 * std::log10(r), (1 + r) / (1 - r)};
 }
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
@@ -60,7 +69,7 @@ std::vector<double> chooseStandardValues(const Network& network, std::span<const
     options.push_back(isPart(value) ? neighbours(series, value) : Neighbours{value, value});
   }
   std::vector<double> best;
-  std::optional<MatchFigures> bestFigures;
+  std::optional<Candidate> bestCandidate;
   std::vector<double> values(exact.size());
   // Bit i of the combination picks the value above for choice i.
   for (unsigned combination = 0; combination < (1u << exact.size()); ++combination) {
@@ -73,11 +82,12 @@ std::vector<double> chooseStandardValues(const Network& network, std::span<const
     }
     if (repeats) continue;
     const PortFigures ports = measurePorts(network, values, impedanceIn, impedanceOut);
-    const MatchFigures figures{ports.loss, portMatch(ports.inputImpedance, impedanceIn),
-                               portMatch(ports.outputImpedance, impedanceOut)};
-    if (!bestFigures || better(figures, *bestFigures, loss)) {
+    const Candidate candidate{std::max(reflection(ports.inputImpedance, impedanceIn),
+                                       reflection(ports.outputImpedance, impedanceOut)),
+                              ports};
+    if (!bestCandidate || better(candidate, *bestCandidate, loss)) {
       best = values;
-      bestFigures = figures;
+      bestCandidate = candidate;
     }
   }
   return best;
@@ -93,6 +103,7 @@ PadDesign designPad(DesignRequest request) {
   const std::vector<double> exact = exactValues(request.network, zin, zout, request.loss);
 
   PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt};
+  design.resistors.reserve(network.resistors.size());
   std::vector<double> standard;
   std::optional<Operation> exactOperation;
   std::optional<Operation> standardOperation;

@@ -40,6 +40,14 @@ constexpr std::array<int, 192> kE192 = {
 
 constexpr double kInSeriesTolerance = 1e-9;
 
+// 10^n for n >= 0; exactly held up to 10^22.
+double powerOfTen(int n) {
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  return n < 23 ? kExact[n] : std::pow(10.0, n);
+}
+
 }  // namespace
 
 std::span<const int> seriesDecade(Series series) {
@@ -95,32 +103,32 @@ std::optional<Series> seriesFromName(std::string_view name) {
 
 Neighbours neighbours(Series series, double value) {
   const std::span<const int> decade = seriesDecade(series);
+  const int start = seriesDecadeStart(series);
   // E24's 47 is 4.7 in the decade from 1 to 10: digits times 10^(decade - 1).
-  const int digitsAfterFirst = seriesDecadeStart(series) == 10 ? 1 : 2;
-  const int valueDecade = static_cast<int>(std::floor(std::log10(value)));
-  std::optional<double> below;
-  std::optional<double> above;
-  // The decades on either side hold the neighbours whose value lies in the next decade (9.1
-  // and 10 around 9.5) and catch a log10 that lands a hair off at a power of ten. They come
-  // in rising order, so a later decade's value below replaces an earlier one's.
-  for (int d = valueDecade - 1; d <= valueDecade + 1; ++d) {
+  const int digitsAfterFirst = start == 10 ? 1 : 2;
+  // `digits` in decade `d`, rounded once: 47 in decade 0 is the double nearest 4.7.
+  const auto valueOf = [&](int digits, int d) {
     const int exponent = d - digitsAfterFirst;
-    const double power = std::pow(10.0, std::abs(exponent));
-    // `digits` times ten to `exponent`, rounded once: 47 at -1 is the double nearest 4.7.
-    const auto valueOf = [&](int digits) {
-      return exponent >= 0 ? digits * power : digits / power;
-    };
-    const auto first = std::lower_bound(decade.begin(), decade.end(), value,
-                                        [&](int digits, double v) { return valueOf(digits) < v; });
-    for (auto it = first == decade.begin() ? first : first - 1; it != decade.end() && it <= first;
-         ++it) {
-      const double candidate = valueOf(*it);
-      if (std::fabs(candidate - value) <= kInSeriesTolerance * value) return {candidate, candidate};
-    }
-    if (first != decade.begin()) below = valueOf(*(first - 1));
-    if (first != decade.end() && !above) above = valueOf(*first);
+    const double power = powerOfTen(std::abs(exponent));
+    return exponent >= 0 ? digits * power : digits / power;
+  };
+  int d = static_cast<int>(std::floor(std::log10(value)));
+  // The value in the decade's digits, 47.3 for 4.73 in E24; log10 may land a hair off at a
+  // power of ten.
+  double digits = value / valueOf(1, d);
+  if (digits < start) digits = value / valueOf(1, --d);
+  if (digits >= 10 * start) digits = value / valueOf(1, ++d);
+  const auto first =
+      std::lower_bound(decade.begin(), decade.end(), digits * (1 - kInSeriesTolerance));
+  if (first != decade.end() && *first <= digits * (1 + kInSeriesTolerance)) {
+    const double inSeries = valueOf(*first, d);
+    return {inSeries, inSeries};
   }
-  return {below.value_or(*above), above.value_or(*below)};
+  // Across the decade boundaries: 9.5 lies between 9.1 and 10.
+  const double above = first == decade.end() ? valueOf(start, d + 1) : valueOf(*first, d);
+  const double below =
+      first == decade.begin() ? valueOf(decade.back(), d - 1) : valueOf(*(first - 1), d);
+  return {below, above};
 }
 
 }  // namespace pads
