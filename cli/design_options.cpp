@@ -15,6 +15,7 @@ namespace {
 using pads::NetworkKind;
 
 constexpr std::string_view kNetworks = "t, pi, bridged-t, l, h, o or splitter";
+constexpr double kLeastLoss = 0.001;        // dB
 constexpr double kLargestLoss = 200;        // dB
 constexpr double kLeastImpedance = 1e-6;    // ohms
 constexpr double kLargestImpedance = 1e12;  // ohms
@@ -209,6 +210,9 @@ void checkLoss(double loss, double zin, double zout, std::string_view source) {
     fail(decibels(loss) + " is below the minimum loss of " + formatFigureUp(minimum) + " dB " +
          between(zin, zout) + "; ask for at least that, or use --min-loss");
   }
+  if (loss < kLeastLoss) {
+    fail(decibels(loss) + std::string(source) + " is less than this designs, at least 0.001 dB");
+  }
   if (loss > kLargestLoss) {
     fail(decibels(loss) + std::string(source) + " is more than this designs, at most 200 dB");
   }
@@ -276,8 +280,11 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
   const double zin = request.impedanceIn;
   const double zout = request.impedanceOut;
   if (pads::needsEqualImpedances(*network) && zin != zout) {
-    fail("a " + std::string(pads::networkKey(*network)) + " pad needs equal impedances, not " +
-         ohms(zin) + " and " + ohms(zout) + "; give --zin alone, or the same --zout");
+    const std::string name = *network == NetworkKind::Splitter
+                                 ? std::string("the splitter")
+                                 : "a " + std::string(pads::networkKey(*network)) + " pad";
+    fail(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
+         "; give --zin alone, or the same --zout");
   }
 
   const std::optional<double> loss = readIfGiven(given, "--loss");

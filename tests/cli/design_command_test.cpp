@@ -75,8 +75,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "a bridged-t pad needs equal impedances, not 50 Ω and 75 Ω; give --zin alone, or the "
        "same --zout"},
       {{"splitter", "--zout", "75"},
-       "a splitter pad needs equal impedances, not 50 Ω and 75 Ω; give --zin alone, or the "
-       "same --zout"},
+       "the splitter needs equal impedances, not 50 Ω and 75 Ω; give --zin alone, or the same "
+       "--zout"},
       {{"t", "--pin", "1", "--pout", "1"},
        "--pout (1 W) must be less than --pin (1 W): a pad only loses power"},
       {{"t", "--pin", "1", "--pout", "2"},
@@ -95,6 +95,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"pi", "--loss", "-3"},
        "-3 dB would be a gain, and a resistive pad only loses; ask for a loss above 0 dB"},
       {{"t", "--loss", "500"}, "500 dB is more than this designs, at most 200 dB"},
+      {{"t", "--loss", "1e-9"}, "0.000000001 dB is less than this designs, at least 0.001 dB"},
       {{"l", "--zin", "50", "--zout", "75", "--loss", "10"},
        "an l pad works only at its minimum loss of 5.719 dB between 50 Ω and 75 Ω; leave out "
        "the loss or use --min-loss"},
