@@ -131,6 +131,12 @@ std::optional<double> readNumber(std::string_view text, Quantity quantity) {
   return value;
 }
 
+// A power in dBm or dBW beyond the double range is no number either.
+std::optional<double> finite(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
@@ -146,12 +152,12 @@ std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
       if (takeSuffix(text, "dBm")) {
         const std::optional<double> dbm = readNumber(text, Quantity::Factor);
         if (!dbm) return std::nullopt;
-        return std::pow(10.0, (*dbm - 30) / 10);
+        return finite(std::pow(10.0, (*dbm - 30) / 10));
       }
       if (takeSuffix(text, "dBW")) {
         const std::optional<double> dbw = readNumber(text, Quantity::Factor);
         if (!dbw) return std::nullopt;
-        return std::pow(10.0, *dbw / 10);
+        return finite(std::pow(10.0, *dbw / 10));
       }
       // W, but not the M of megawatts' MW read as a unit: only a trailing W or w goes.
       takeSuffix(text, "W");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -257,10 +256,19 @@ TEST(DesignCsv, AHeaderAndOneRowAResistor) {
   EXPECT_NE(rows[1].find(",,,,"), std::string::npos) << "no power: empty fields";
 }
 
+// Whether a figure in `line` is negative: a minus at the start of a number, "-3" but not
+// "bridged-t" or the lone "-" of a rating that does not apply.
+bool showsNegativeFigure(std::string_view line) {
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const bool starts = i == 0 || line[i - 1] == ' ' || line[i - 1] == ',';
+    if (starts && line[i] == '-' && line[i + 1] >= '0' && line[i + 1] <= '9') return true;
+  }
+  return false;
+}
+
 // Text of every network, with and without power, series and table: within 80 columns, and
 // never a negative figure.
 TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
-  const std::regex negative("-[0-9]");
   const std::vector<std::vector<std::string_view>> designs = {
       {"t", "--loss", "10"},
       {"pi", "--zin", "50", "--zout", "75", "--loss", "10", "--power", "10", "--series", "E192"},
@@ -279,7 +287,7 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& line : lines(r.out)) {
       EXPECT_LE(cli::displayWidth(line), 80u) << line;
-      EXPECT_FALSE(std::regex_search(line, negative)) << line;
+      EXPECT_FALSE(showsNegativeFigure(line)) << line;
     }
   }
 }

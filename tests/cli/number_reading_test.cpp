@@ -71,6 +71,7 @@ TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
       {"nan", Quantity::Loss, std::nullopt},
       {"1e999", Quantity::Loss, std::nullopt},
       {"dBm", Quantity::Power, std::nullopt},
+      {"4109dBm", Quantity::Power, std::nullopt},  // beyond the double range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.text + "'");
