@@ -57,7 +57,7 @@ struct ValueOption {
   std::string_view name;
   Quantity quantity;
   std::string_view what;     // "an impedance"
-  std::string_view example;  // "50, 62.5, 4k7 or 2.2M ohms"
+  std::string_view example;  // "ohms such as 50, 62.5, 4k7 or 1M5"
 };
 constexpr ValueOption kValueOptions[] = {
     {"--zin", Quantity::Resistance, "an impedance", "ohms such as 50, 62.5, 4k7 or 1M5"},

@@ -79,12 +79,17 @@ std::string formatSi(double value, std::string_view unit) {
   constexpr int kUnprefixed = 4;
   if (value == 0) return "0 " + std::string(unit);
   const Digits d = digitsOf(value);
-  int group = static_cast<int>(std::floor(d.exponent / 3.0));
-  group = std::max(-kUnprefixed, std::min(group, kUnprefixed));
+  const int group = static_cast<int>(std::floor(d.exponent / 3.0));
   std::string text;
-  layOut(text, d, d.exponent - 3 * group + 1);
+  if (group < -kUnprefixed || group > kUnprefixed) {
+    // Beyond the prefixes, a power of ten: 1.5e16 ohms is "1.5e16 Ω".
+    layOut(text, d, 1);
+    text += 'e' + std::to_string(d.exponent);
+  } else {
+    layOut(text, d, d.exponent - 3 * group + 1);
+  }
   text += ' ';
-  text += kPrefixes[group + kUnprefixed];
+  if (group >= -kUnprefixed && group <= kUnprefixed) text += kPrefixes[group + kUnprefixed];
   text += unit;
   return text;
 }

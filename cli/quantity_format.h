@@ -8,7 +8,8 @@
 
 namespace cli {
 
-// The value with an SI prefix (p to T) before `unit`: "247.5 Ω", "0 W".
+// The value with an SI prefix (p to T) before `unit`: "247.5 Ω", "0 W"; beyond them with a
+// power of ten, "1.5e16 Ω".
 std::string formatSi(double value, std::string_view unit);
 
 // The value in plain decimals: "10.05", "1.045", "0.001234", "123400".

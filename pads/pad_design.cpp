@@ -15,7 +15,7 @@ namespace {
 constexpr double kPerfectReflection = 1e-12;
 // A dissipation below this share of the power in is the rounding of one that is 0: in a
 // matched bridged T no current flows through the output arm.
-constexpr double kNoDissipation = 1e-12;
+constexpr double kNoDissipation = 1e-24;
 // Worse return losses within 1e-9 dB are equal, and the loss decides: as a ratio of
 // reflections, 10^(1e-9 / 20) - 1.
 constexpr double kEqualReflection = 1.1513e-10;

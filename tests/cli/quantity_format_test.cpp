@@ -11,10 +11,11 @@ TEST(FormatSi, FourFiguresAndAPrefix) {
     double value;
     std::string text;
   };
-  for (const Case& c : {Case{247.5, "247.5 Ω"}, Case{1873.2, "1.873 kΩ"}, Case{50, "50 Ω"},
-                        Case{61.1111, "61.11 Ω"}, Case{0, "0 Ω"}, Case{0.7858, "785.8 mΩ"},
-                        Case{999.96, "1 kΩ"}, Case{1e6, "1 MΩ"}, Case{2.2e-6, "2.2 µΩ"},
-                        Case{1e15, "1000 TΩ"}, Case{123456, "123.5 kΩ"}}) {
+  for (const Case& c :
+       {Case{247.5, "247.5 Ω"}, Case{1873.2, "1.873 kΩ"}, Case{50, "50 Ω"},
+        Case{61.1111, "61.11 Ω"}, Case{0, "0 Ω"}, Case{0.7858, "785.8 mΩ"}, Case{999.96, "1 kΩ"},
+        Case{1e6, "1 MΩ"}, Case{2.2e-6, "2.2 µΩ"}, Case{1e15, "1e15 Ω"}, Case{9.9995e14, "1e15 Ω"},
+        Case{1.5e16, "1.5e16 Ω"}, Case{2.5e-16, "2.5e-16 Ω"}, Case{123456, "123.5 kΩ"}}) {
     EXPECT_EQ(cli::formatSi(c.value, "Ω"), c.text) << c.value;
   }
   EXPECT_EQ(cli::formatSi(0.031623, "W"), "31.62 mW");
