@@ -34,8 +34,7 @@ Digits digitsOf(double value) {
   if (magnitude == 0) return d;
   // The decimal exponent from the binary one: with 2^(e2 - 1) <= magnitude < 2^e2 it is
   // (e2 - 1) log10(2) rounded down, or one more.
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);
+  const int binaryExponent = std::ilogb(magnitude) + 1;
   int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
   const auto figuresAt = [magnitude](int e) {
     // Half away from zero; the magnitude is positive.

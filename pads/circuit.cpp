@@ -69,8 +69,9 @@ class NodalSystem {
   // conductances is symmetric and diagonally dominant, so elimination needs no pivoting.
   void factor() {
     for (int col = 0; col < size_; ++col) {
+      inversePivot_[col] = 1 / matrix_[col][col];
       for (int row = col + 1; row < size_; ++row) {
-        const Real factor = matrix_[row][col] / matrix_[col][col];
+        const Real factor = matrix_[row][col] * inversePivot_[col];
         matrix_[row][col] = factor;
         for (int k = col + 1; k < size_; ++k) matrix_[row][k] -= factor * matrix_[col][k];
       }
@@ -88,7 +89,7 @@ class NodalSystem {
     }
     for (int row = size_ - 1; row >= 0; --row) {
       for (int k = row + 1; k < size_; ++k) x[row] -= matrix_[row][k] * x[k];
-      x[row] /= matrix_[row][row];
+      x[row] *= inversePivot_[row];
     }
     Voltages<Real> voltages{};
     for (int node = 0; node < nodeCount_; ++node) {
@@ -126,6 +127,7 @@ class NodalSystem {
   int size_ = 0;                           // unknowns
   std::array<int, kMostNodes> unknownOf_;  // per node: its unknown, or -1
   std::array<std::array<Real, kMostNodes>, kMostNodes> matrix_;
+  std::array<Real, kMostNodes> inversePivot_;  // 1 / each diagonal element once factored
 };
 
 template <class Real>
