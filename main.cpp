@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/dialogue.h"
+#include "cli/design_command.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
 #include "platform/stream.h"
@@ -24,7 +26,8 @@ std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
