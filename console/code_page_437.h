@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,16 @@ inline constexpr std::array<char32_t, 256> kCodePage437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 // clang-format on
+
+// The byte whose character is `c`, if code page 437 has one. ASCII stands for itself: the
+// glyphs of bytes 0-31 and 127 are shown, never typed.
+constexpr std::optional<std::uint8_t> codePage437Byte(char32_t c) {
+  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
+  for (std::size_t byte = 128; byte < kCodePage437.size(); ++byte) {
+    if (kCodePage437[byte] == c) return static_cast<std::uint8_t>(byte);
+  }
+  return std::nullopt;
+}
 
 // Appends the UTF-8 form of one code point.
 inline void appendUtf8(std::string& out, char32_t c) {

@@ -257,6 +257,16 @@ TEST(StreamMode, EscAndSequencesNeedNoTiming) {
   EXPECT_NE(pages[3].find(blanks(34) + "T-network\n"), std::string::npos) << pages[3];
 }
 
+TEST(StreamMode, EscBracketBracketTakesNoByteThatIsNoLinuxFunctionKey) {
+  // Esc [ [ and a byte that is not A-E: the Enter after it still ends the entry of 12.
+  const Outcome run = runProgram("xt12\x1b[[\r1\r50\r50\rn");
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> pages = pagesOf(run.out);
+  ASSERT_EQ(pages.size(), 4u) << run.out;
+  EXPECT_NE(pages[2].find("Enter power IN  ? 12\n"), std::string::npos) << pages[2];
+  EXPECT_NE(pages[2].find("Enter power OUT ? 1\n"), std::string::npos) << pages[2];
+}
+
 TEST(StreamMode, PageTextTrimsEachRowAndShowsCodePage437) {
   console::ScreenState screen;
   screen.at(1, 1) = console::Cell{0xC9, 7, 0};
