@@ -214,13 +214,21 @@ class Session {
     return total;
   }
 
-  // Idle: the share of one core used over `span` with no key typed, and the bytes written.
-  std::pair<double, std::size_t> idle(Clock::duration span) {
+  struct Idle {
+    double percentOfCore = 0;
+    std::size_t bytes = 0;
+    double wakeUpsPerSecond = 0;  // the times it gave up the processor of its own accord
+  };
+  // Idle: the share of one core used over `span` with no key typed, the bytes written and
+  // how often the program woke up.
+  Idle idle(Clock::duration span) {
     const long long before = cpuNanoseconds();
+    const long long switchesBefore = voluntarySwitches();
     const Clock::time_point from = Clock::now();
     const std::size_t bytes = readFor(span);
-    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - from).count();
-    return {100.0 * static_cast<double>(cpuNanoseconds() - before) / elapsed, bytes};
+    const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+    return {100.0 * static_cast<double>(cpuNanoseconds() - before) / (elapsed * 1e9), bytes,
+            static_cast<double>(voluntarySwitches() - switchesBefore) / elapsed};
   }
 
   // The time until the first byte of an answer arrives, after `bytes` are typed.
@@ -247,11 +255,17 @@ class Session {
     return ticks * 1'000'000'000LL / ::sysconf(_SC_CLK_TCK);
   }
 
-  long peakMemoryKb() const {
+  // The voluntary context switches so far: each sleep that ended is one.
+  long long voluntarySwitches() const { return statusField("voluntary_ctxt_switches:"); }
+
+  long peakMemoryKb() const { return static_cast<long>(statusField("VmHWM:")); }
+
+  // A number field of /proc/PID/status, -1 when it is missing.
+  long long statusField(std::string_view name) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+      if (line.starts_with(name)) return std::stoll(line.substr(name.size()));
     }
     return -1;
   }
@@ -295,7 +309,7 @@ class RecordingPlatform final : public console::Platform {
   void beforeClear(const console::ScreenState& screen) override { pages.push_back(screen); }
   void leaveTextMode(const console::ScreenState&) override {}
   void beep() override {}
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds) override {
+  void collectKeys(console::KeySink& sink) override {
     if (next_ == keys_.size()) {
       sink.endOfInput();
     } else {
@@ -412,17 +426,17 @@ int main(int argc, char** argv) {
 
   Session session(program);
   session.waitForText("Press any key to start.");
-  const auto [idleTitle, bytesTitle] = session.idle(kIdleSpan);
+  const auto idleTitle = session.idle(kIdleSpan);
 
   session.type(" ");
   session.waitForText("Enter P for PI-network attenuator");
   session.readUntilQuiet(50ms);
-  const auto [idleChoice, bytesChoice] = session.idle(kIdleSpan);
+  const auto idleChoice = session.idle(kIdleSpan);
 
   session.type("t");
   session.waitForText("Enter power IN  ? ");
   session.readUntilQuiet(50ms);
-  const auto [idleEntry, bytesEntry] = session.idle(kIdleSpan);
+  const auto idleEntry = session.idle(kIdleSpan);
 
   std::vector<double> latencies;
   std::vector<double> charBytes;
@@ -465,7 +479,8 @@ int main(int argc, char** argv) {
                   format("%.0f B", leastBytes), resultsBytes / leastBytes, "<= 1.5x",
                   resultsBytes <= 1.5 * leastBytes});
   const double unchanged =
-      percentile(unchangedBytes, 1.0) + static_cast<double>(bytesTitle + bytesChoice + bytesEntry);
+      percentile(unchangedBytes, 1.0) +
+      static_cast<double>(idleTitle.bytes + idleChoice.bytes + idleEntry.bytes);
   rows.push_back({"unchanged frame bytes (most)", format("%.0f B", unchanged), "0 B", -1, "0",
                   unchanged == 0});
   // The least for a typed character: its own cell and the cursor cell after it, 1 B each.
@@ -473,28 +488,29 @@ int main(int argc, char** argv) {
   rows.push_back({"bytes for one typed character (median)", format("%.0f B", oneChar), "2 B",
                   oneChar / 2, "-", true});
 
-  const auto [idleRepeat, bytesRepeat] = session.idle(kIdleSpan);
+  const auto idleRepeat = session.idle(kIdleSpan);
   const long peak = session.peakMemoryKb();
   session.type("n");
   session.waitForExit();
 
-  for (const auto& [name, percent, bytes] :
-       {std::tuple{"idle at the title", idleTitle, bytesTitle},
-        std::tuple{"idle at the choice", idleChoice, bytesChoice},
-        std::tuple{"idle at an entry line", idleEntry, bytesEntry},
-        std::tuple{"idle at the repeat question", idleRepeat, bytesRepeat}}) {
-    rows.push_back({name, format("%.3f %% core", percent),
-                    format("%.0f B written", static_cast<double>(bytes)), -1, "< 1 %",
-                    percent < 1.0 && bytes == 0});
+  for (const auto& [name, idle] :
+       {std::pair{"the title", idleTitle}, std::pair{"the choice", idleChoice},
+        std::pair{"an entry line", idleEntry}, std::pair{"the repeat question", idleRepeat}}) {
+    rows.push_back({std::string("idle at ") + name, format("%.3f %% core", idle.percentOfCore),
+                    format("%.0f B written", static_cast<double>(idle.bytes)), -1, "< 1 %",
+                    idle.percentOfCore < 1.0 && idle.bytes == 0});
+    rows.push_back({std::string("wake-ups per second at ") + name,
+                    format("%.1f", idle.wakeUpsPerSecond), "", -1, "0",
+                    idle.wakeUpsPerSecond == 0});
   }
   rows.push_back({"peak resident size after a calculation",
                   format("%.0f kB", static_cast<double>(peak)), "", -1, "-", true});
 
-  std::printf("%-40s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
+  std::printf("%-44s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
               "");
   for (const Row& row : rows) {
     const std::string ratio = row.ratio < 0 ? "" : format("%.2fx", row.ratio);
-    std::printf("%-40s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
+    std::printf("%-44s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
                 row.reference.c_str(), ratio.c_str(), row.goal.c_str(), row.met ? "" : "MISSED");
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "console/line_input.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,8 +24,6 @@ using pc_keys::kBackspace;
 using pc_keys::kEnter;
 using pc_keys::kEscape;
 constexpr unsigned char kCursorLeftCode = 29;
-
-constexpr auto kKeyPollInterval = std::chrono::milliseconds(100);
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n';
@@ -97,31 +94,18 @@ long double parseRadix(std::string_view text) {
   return static_cast<long double>(signedValue);
 }
 
-// Shows the cursor and waits until a key press is queued, then takes the cursor away. A
-// break request ends the program at once, as does an input that can never deliver another
-// key; the cursor is taken away first, so that the last picture does not keep it.
-void waitForKey(Console& console) {
+// Waits for a key press with the cursor shown: a break request ends the program at once, as
+// does an input that can never deliver another key. The cursor is taken away first, so that
+// the last picture does not keep it.
+void awaitKeyWithCursor(Console& console) {
   bool cursorShown = false;
-  auto showCursor = [&](bool wanted) {
+  awaitKeyPress(console, BreakAtWait::EndsAtOnce, [&](bool wanted) {
     if (wanted == cursorShown) return;
     // While a line end is pending the cursor has no cell of its own, so none is shown.
     if (wanted && console.screen.lineEndPending()) return;
     invertCursorCell(console);
     cursorShown = wanted;
-  };
-  Keyboard& keyboard = console.keyboard;
-  for (;;) {
-    if (keyboard.breakRequested() || (keyboard.empty() && keyboard.inputEnded())) {
-      showCursor(false);
-      if (keyboard.breakRequested()) actOnBreakRequest(console);
-      if (keyboard.empty() && keyboard.inputEnded()) endProgram(console);
-    }
-    if (!keyboard.empty()) break;
-    showCursor(true);
-    console.platform.present(console.screen);
-    console.platform.collectKeys(keyboard, kKeyPollInterval);
-  }
-  showCursor(false);
+  });
 }
 
 // Blanks the cell before the cursor and leaves the cursor on it: from column 1 back to
@@ -206,7 +190,7 @@ long double parseNumber(std::string_view text) {
 std::string editLine(Console& console) {
   std::string line;
   for (;;) {
-    waitForKey(console);
+    awaitKeyWithCursor(console);
     const KeyPress key = console.keyboard.take();
     const bool isCharacter = key.length == 1;
     if (isCharacter && key.code == kEnter) return line;

@@ -79,7 +79,7 @@ class ScriptedPlatform final : public console::Platform {
     FUZZ_REQUIRE(!anyCellInverted(last));  // the editor's cursor is never left behind
   }
   void beep() override {}
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds) override {
+  void collectKeys(console::KeySink& sink) override {
     ++waits;
     deliverStep(sink);
   }

@@ -86,13 +86,13 @@ std::string StreamPlatform::withEnterForLineEnds(std::string_view bytes) {
   return keys;
 }
 
-void StreamPlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) {
+void StreamPlatform::collectKeys(console::KeySink& sink) {
   if (ended_) {
     sink.endOfInput();
     return;
   }
   pollfd in{inputFd_, POLLIN, 0};
-  const int ready = ::poll(&in, 1, static_cast<int>(maxWait.count()));
+  const int ready = ::poll(&in, 1, -1);
   if (ready == 0 || (ready < 0 && errno == EINTR)) return;
   // A modest chunk: the console reads keys at its own pace, and its queue has bounds.
   char bytes[256];

@@ -25,7 +25,7 @@ class StreamPlatform final : public console::Platform {
   void beforeClear(const console::ScreenState& screen) override;
   void leaveTextMode(const console::ScreenState& last) override;
   void beep() override {}
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override;
+  void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink&, std::chrono::milliseconds) override {}
   void startWatchingBreak() override {}
   void stopWatchingBreak() override {}

@@ -13,7 +13,6 @@ namespace platform {
 
 using console::KeyPress;
 using console::KeySink;
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 namespace {
@@ -110,9 +109,25 @@ void TerminalPlatform::takeSignalEvents(KeySink& sink) {
   if ((events.resized || events.resumed) && lastScreen_ != nullptr) show(*lastScreen_);
 }
 
-void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
+void TerminalPlatform::collectKeys(KeySink& keyboard) {
+  collectKeysUntil(keyboard, std::nullopt);
+}
+
+// The poll timeout in milliseconds: -1 (none) unless a timer runs, and the only timers are
+// the Esc timeout of a kept sequence and the end of the pause.
+int TerminalPlatform::pollTimeout(std::optional<Clock::time_point> deadline,
+                                  Clock::time_point now) const {
+  std::optional<milliseconds> timeout;
+  if (deadline) timeout = std::chrono::ceil<milliseconds>(*deadline - now);
+  if (decoder_.waitingForTimeout()) {
+    timeout = std::min(timeout.value_or(milliseconds::max()), decoder_.timeLeft());
+  }
+  return timeout ? static_cast<int>(std::max(timeout->count(), milliseconds::rep{0})) : -1;
+}
+
+void TerminalPlatform::collectKeysUntil(KeySink& keyboard,
+                                        std::optional<Clock::time_point> deadline) {
   CountingSink sink(keyboard);
-  const Clock::time_point deadline = Clock::now() + maxWait;
   for (;;) {
     takeSignalEvents(sink);
     if (gone_) {
@@ -123,12 +138,10 @@ void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
     const Clock::time_point now = Clock::now();
     decoder_.wait(std::chrono::duration_cast<milliseconds>(now - lastPoll_), sink);
     lastPoll_ = now;
-    if (sink.delivered > 0 || now >= deadline) return;
+    if (sink.delivered > 0 || (deadline && now >= *deadline)) return;
 
-    const milliseconds untilDeadline = std::chrono::ceil<milliseconds>(deadline - now);
-    const milliseconds timeout = std::min(untilDeadline, decoder_.timeLeft());
     pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {terminal_.wakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+    const int ready = ::poll(fds, 2, pollTimeout(deadline, now));
     if (ready < 0) {
       if (errno != EINTR) gone_ = true;
       continue;
@@ -151,9 +164,7 @@ void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
 void TerminalPlatform::pause(KeySink& sink, milliseconds length) {
   if (lastScreen_ != nullptr) show(*lastScreen_);
   const Clock::time_point end = Clock::now() + length;
-  for (Clock::time_point now = Clock::now(); now < end && !gone_; now = Clock::now()) {
-    collectKeys(sink, std::chrono::ceil<milliseconds>(end - now));
-  }
+  while (Clock::now() < end && !gone_) collectKeysUntil(sink, end);
 }
 
 }  // namespace platform

@@ -228,8 +228,8 @@ class RecordingPlatform final : public console::Platform {
   void beforeClear(const console::ScreenState& screen) override { script.beforeClear(screen); }
   void leaveTextMode(const console::ScreenState& last) override { script.leaveTextMode(last); }
   void beep() override { script.beep(); }
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override {
-    script.collectKeys(sink, maxWait);
+  void collectKeys(console::KeySink& sink) override {
+    script.collectKeys(sink);
   }
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override {
     script.pause(sink, length);

@@ -28,7 +28,7 @@ FakePlatform& FakePlatform::pressBreak() {
   return *this;
 }
 
-void FakePlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds) {
+void FakePlatform::collectKeys(console::KeySink& sink) {
   if (script_.empty()) {
     sink.endOfInput();
     return;

@@ -48,7 +48,7 @@ class FakePlatform final : public console::Platform {
     finalPicture = last;
   }
   void beep() override { ++beeps; }
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override;
+  void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override;
   void startWatchingBreak() override { watchingBreak = true; }
   void stopWatchingBreak() override { watchingBreak = false; }
