@@ -109,23 +109,12 @@ void awaitKeyWithCursor(Console& console) {
 }
 
 // Blanks the cell before the cursor and leaves the cursor on it: from column 1 back to
-// column 80 of the row above, nothing at row 1, column 1. From a pending line end on row 24
-// the step left goes to column 80 of that row without the scroll; the space written there
-// makes the line end pending again, and the second step goes back to column 80.
+// column 80 of the row above, nothing at row 1, column 1. Each step is an output run of its
+// own, so that a pending line end is carried out (the scroll) before the first step left.
 void eraseOneCell(Console& console) {
-  cursorLeft(console);
+  writeChar(console, kCursorLeftCode);
   writeChar(console, ' ');
-  cursorLeft(console);
-}
-
-// Byte 29 moves as the erase does, so that from a pending line end it does not scroll the
-// way an output run would; every other byte is printed as one.
-void echo(Console& console, unsigned char byte) {
-  if (byte == kCursorLeftCode) {
-    cursorLeft(console);
-  } else {
-    writeChar(console, byte);
-  }
+  writeChar(console, kCursorLeftCode);
 }
 
 }  // namespace
@@ -209,7 +198,7 @@ std::string editLine(Console& console) {
       // A key without a character code adds a character 0; its extended code is dropped.
       const unsigned char byte = isCharacter ? key.code : 0;
       line += static_cast<char>(byte);
-      echo(console, byte);
+      writeChar(console, byte);
     }
   }
 }

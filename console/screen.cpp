@@ -60,6 +60,36 @@ void endLine(Console& console) {
   }
 }
 
+// The cursor movements of the control codes 28-31. An output run has carried out a pending
+// line end before any of them.
+void cursorRight(Console& console) {
+  ScreenState& screen = console.screen;
+  if (screen.cursorColumn < kColumns) {
+    ++screen.cursorColumn;
+  } else if (screen.cursorRow < kLastPrintingRow) {
+    screen.cursorColumn = 1;
+    ++screen.cursorRow;
+  }
+}
+
+void cursorLeft(Console& console) {
+  ScreenState& screen = console.screen;
+  if (screen.cursorColumn > 1) {
+    --screen.cursorColumn;
+  } else if (screen.cursorRow > 1) {
+    screen.cursorColumn = kColumns;
+    --screen.cursorRow;
+  }
+}
+
+void cursorUp(Console& console) {
+  if (console.screen.cursorRow > 1) --console.screen.cursorRow;
+}
+
+void cursorDown(Console& console) {
+  if (console.screen.cursorRow < kLastPrintingRow) ++console.screen.cursorRow;
+}
+
 // One byte of an output run: a control code acts, every other byte is drawn.
 void writeByte(Console& console, unsigned char byte, bool moreOfRunFollows) {
   ScreenState& screen = console.screen;
@@ -208,37 +238,6 @@ void scrollUp(Console& console) {
   std::fill(rowStart(kLastPrintingRow), rowStart(kLastPrintingRow + 1), Cell{});
   screen.cursorRow = kLastPrintingRow;
   screen.cursorColumn = 1;
-}
-
-void cursorRight(Console& console) {
-  ScreenState& screen = console.screen;
-  if (screen.cursorColumn < kColumns) {
-    ++screen.cursorColumn;
-  } else if (screen.cursorRow < kLastPrintingRow) {
-    screen.cursorColumn = 1;
-    ++screen.cursorRow;
-  }
-}
-
-void cursorLeft(Console& console) {
-  ScreenState& screen = console.screen;
-  if (screen.lineEndPending()) {
-    // Just behind the last cell of row 24: one step left is that cell, with no scroll.
-    screen.cursorColumn = kColumns;
-  } else if (screen.cursorColumn > 1) {
-    --screen.cursorColumn;
-  } else if (screen.cursorRow > 1) {
-    screen.cursorColumn = kColumns;
-    --screen.cursorRow;
-  }
-}
-
-void cursorUp(Console& console) {
-  if (console.screen.cursorRow > 1) --console.screen.cursorRow;
-}
-
-void cursorDown(Console& console) {
-  if (console.screen.cursorRow < kLastPrintingRow) ++console.screen.cursorRow;
 }
 
 void invertCursorCell(Console& console) {

@@ -31,12 +31,6 @@ std::string fillString(Console& console, int count, std::string_view source);
 // Rows 2-24 move up one row, row 24 is blanked, row 25 stays; cursor to row 24, column 1.
 void scrollUp(Console& console);
 
-// Cursor movements of the control codes 28-31, usable without starting an output run.
-void cursorRight(Console& console);
-void cursorLeft(Console& console);
-void cursorUp(Console& console);
-void cursorDown(Console& console);
-
 // Shows the cell at the cursor inverted (each pixel colour c becomes 15 - c) or undoes it.
 void invertCursorCell(Console& console);
 

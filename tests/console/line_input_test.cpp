@@ -99,17 +99,46 @@ TEST_F(EditLineTest, EscErasesAcrossARowBoundary) {
   EXPECT_EQ(cursorOf(console.screen), (Position{5, 79}));
 }
 
-TEST_F(EditLineTest, ErasingAtTheEndOfRowTwentyFourDoesNotScroll) {
-  console.screen.at(23, 1).code = 'M';
-  placeCursor(console, 24, 79);
-  platform.type("ab");  // fills column 80: the line end is pending, nothing scrolled
-  platform.type("\b");  // back to column 80; the space makes the line end pending again
-  platform.type("\b");  // so this one also starts from column 80
-  platform.type("x\r");
-  EXPECT_EQ(console::editLine(console), "x");
-  EXPECT_EQ(rowText(console.screen, 23), "M");
-  EXPECT_EQ(rowText(console.screen, 24), std::string(78, ' ') + "x");
-  EXPECT_EQ(cursorOf(console.screen), (Position{24, 80}));
+TEST(EditLineErase, FromAPendingLineEndScrollsFirst) {
+  // "ab" ends in column 80 of row 24: the line end is pending. The erase and byte 29 are
+  // output runs, so the scroll comes first: "ab" moves to row 23 and M to row 22, then the
+  // cursor steps back from row 24, column 1.
+  struct Case {
+    const char* name;
+    console::KeyPress key;  // after "ab", then x and Enter
+    std::string line;
+    std::string row23;
+    Position cursor;
+  };
+  const auto character = console::KeyPress::character;
+  const std::vector<Case> cases = {
+      {"Backspace", character('\b'), "ax", std::string(78, ' ') + "ax", {24, 1}},
+      {"Left",
+       console::KeyPress::extended(console::pc_keys::kLeft),
+       "ax",
+       std::string(78, ' ') + "ax",
+       {24, 1}},
+      {"Esc", character('\x1b'), "x", std::string(78, ' ') + "x", {23, 80}},
+      {"byte 29", character('\x1d'), "ab\x1dx", std::string(78, ' ') + "ax", {24, 1}},
+  };
+  for (const Case& c : cases) {
+    testing_support::FakePlatform platform;
+    console::Console console(platform);
+    console.screen.at(23, 1).code = 'M';
+    placeCursor(console, 24, 79);
+    platform.type("ab");
+    if (c.key.length == 2) {
+      platform.pressExtended(c.key.code);
+    } else {
+      platform.type(std::string(1, static_cast<char>(c.key.code)));
+    }
+    platform.type("x\r");
+    EXPECT_EQ(console::editLine(console), c.line) << c.name;
+    EXPECT_EQ(rowText(console.screen, 22), "M") << c.name;
+    EXPECT_EQ(rowText(console.screen, 23), c.row23) << c.name;
+    EXPECT_EQ(rowText(console.screen, 24), "") << c.name;
+    EXPECT_EQ(cursorOf(console.screen), c.cursor) << c.name;
+  }
 }
 
 TEST_F(EditLineTest, TypingPastRowTwentyFourScrollsAndBackspaceFollowsTheText) {
@@ -119,19 +148,6 @@ TEST_F(EditLineTest, TypingPastRowTwentyFourScrollsAndBackspaceFollowsTheText) {
   EXPECT_EQ(rowText(console.screen, 23), "");  // "a" moved up with the scroll, then erased
   EXPECT_EQ(rowText(console.screen, 24), "");
   EXPECT_EQ(cursorOf(console.screen), (Position{23, 80}));
-}
-
-TEST_F(EditLineTest, CursorLeftCodeFromAPendingLineEndMovesAsTheEraseDoes) {
-  console.screen.at(23, 1).code = 'M';
-  placeCursor(console, 24, 80);
-  platform.type(
-      "a\x1d"
-      "b\r");
-  EXPECT_EQ(console::editLine(console),
-            "a\x1d"
-            "b");
-  EXPECT_EQ(rowText(console.screen, 23), "M");
-  EXPECT_EQ(rowText(console.screen, 24), std::string(79, ' ') + "b");
 }
 
 TEST_F(EditLineTest, AFullLineTakesNoMoreCharactersButStillEdits) {
@@ -228,9 +244,7 @@ class RecordingPlatform final : public console::Platform {
   void beforeClear(const console::ScreenState& screen) override { script.beforeClear(screen); }
   void leaveTextMode(const console::ScreenState& last) override { script.leaveTextMode(last); }
   void beep() override { script.beep(); }
-  void collectKeys(console::KeySink& sink) override {
-    script.collectKeys(sink);
-  }
+  void collectKeys(console::KeySink& sink) override { script.collectKeys(sink); }
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override {
     script.pause(sink, length);
   }
