@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/line_input.h"
+#include "console/number_parse.h"
 
 namespace {
 
