@@ -16,7 +16,6 @@ namespace {
 using pc_keys::kBackspace;
 using pc_keys::kEnter;
 using pc_keys::kEscape;
-constexpr unsigned char kCursorLeftCode = 29;
 
 // Waits for a key press with the cursor shown: a break request ends the program at once, as
 // does an input that can never deliver another key. The cursor is taken away first, so that
