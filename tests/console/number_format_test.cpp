@@ -78,14 +78,14 @@ TEST(FormatNumber, ExponentFormDropsFractionZerosButKeepsThreeExponentDigits) {
 }
 
 // The pieces of one printUsing call, as formatUsingItem builds them.
-std::vector<std::string> pieces(const std::string& templateText, std::vector<float> values) {
+std::vector<std::string> pieces(const std::string& templateText, const std::vector<float>& values) {
   UsingTemplate state{templateText};
   std::vector<std::string> result;
   for (const float value : values) result.push_back(formatUsingItem(state, value));
   return result;
 }
 
-std::string line(const std::string& templateText, std::vector<float> values) {
+std::string line(const std::string& templateText, const std::vector<float>& values) {
   std::string result;
   for (const std::string& piece : pieces(templateText, values)) result += piece;
   return result;

@@ -279,8 +279,7 @@ TEST(Faults, ExtremeInputsStopEachNetworkAtItsOwnFirstFailure) {
        at(overflow, 1329), at(overflow, 1329)},
       // 20 dB, 1E-40 ohms both sides: vin / Zi = 1.7E39 and i2 = 0.9 of it. The PI pad's
       // largest dissipation is W4 = 0.82 P.
-      {"i2 from a subnormal Zi", inputs(3e38f, 3e36f, 1e-40f, 1e-40f, 0), at(overflow, 1507),
-       none},
+      {"i2 from a subnormal Zi", inputs(3e38f, 3e36f, 1e-40f, 1e-40f, 0), at(overflow, 1507), none},
       // 6.02 dB, 4E-41 to 1E-41 ohms: a = k = 4 so i2 = 0 and i3 = vin / Zi = 2.7E39. PI:
       // W4 = -P and W5 = 1.5 P.
       {"i3 from a subnormal Zo, k = a", inputs(3e38f, 7.5e37f, 4e-41f, 1e-41f, 0),

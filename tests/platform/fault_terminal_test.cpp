@@ -150,9 +150,7 @@ class TerminalModel {
       state_ = State::Escape;
     } else if (b == 0x07) {
       ++bells_;
-    } else if (b < 0x20 || b == 0x7F) {
-      stray_.push_back("raw byte " + std::to_string(b));
-    } else if (b < 0x80) {
+    } else if (b >= 0x20 && b < 0x7F) {
       put(b);
     } else if (b >= 0xC2 && b <= 0xF4) {
       utf8Needed_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
