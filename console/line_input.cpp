@@ -13,10 +13,6 @@ namespace console {
 
 namespace {
 
-using pc_keys::kBackspace;
-using pc_keys::kEnter;
-using pc_keys::kEscape;
-
 // Waits for a key press with the cursor shown: a break request ends the program at once, as
 // does an input that can never deliver another key. The cursor is taken away first, so that
 // the last picture does not keep it.
@@ -48,14 +44,15 @@ std::string editLine(Console& console) {
     awaitKeyWithCursor(console);
     const KeyPress key = console.keyboard.take();
     const bool isCharacter = key.length == 1;
-    if (isCharacter && key.code == kEnter) return line;
+    if (isCharacter && key.code == pc_keys::kEnter) return line;
 
-    if ((isCharacter && key.code == kBackspace) || (!isCharacter && key.code == pc_keys::kLeft)) {
+    if ((isCharacter && key.code == pc_keys::kBackspace) ||
+        (!isCharacter && key.code == pc_keys::kLeft)) {
       if (!line.empty()) {
         line.pop_back();
         eraseOneCell(console);
       }
-    } else if (isCharacter && key.code == kEscape) {
+    } else if (isCharacter && key.code == pc_keys::kEscape) {
       while (!line.empty()) {
         line.pop_back();
         eraseOneCell(console);

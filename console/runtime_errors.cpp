@@ -41,10 +41,8 @@ std::string numberText(int value) {
 }  // namespace
 
 void startProgram(Console& console) {
-  // The checks for the operating system's version and for enough memory have no counterpart
-  // here: the program needs a Linux kernel to start at all, and every piece of its state
-  // (screen, key queue, entry line) has a fixed size and lives inside the Console, which
-  // exists before this is called.
+  // Nothing is checked before: every piece of state (screen, key queue, entry line) has a
+  // fixed size and lives inside the Console, which exists before this is called.
   console.startedInTextMode = console.platform.startsInTextMode();
   console.inTextMode = console.startedInTextMode;
   console.screen.palette = kDefaultPalette;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using console::Position;
+using testing_support::Position;
 using testing_support::rowText;
 
 Position cursorOf(const console::ScreenState& screen) {

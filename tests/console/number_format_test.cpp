@@ -299,7 +299,7 @@ TEST_F(PrintUsingTest, EachPieceIsFittedToTheRowOnItsOwn) {
   // the line is left to the caller.
   EXPECT_EQ(row(5), std::string(49, ' ') + "10.0      -12.3");
   EXPECT_EQ(row(6), "999.9       %-123.4000015258789");
-  EXPECT_EQ(cursor(), (console::Position{6, 33}));
+  EXPECT_EQ(cursor(), (testing_support::Position{6, 33}));
 }
 
 TEST_F(PrintUsingTest, TemplateOf256BytesStopsWithError5BeforePrinting) {
