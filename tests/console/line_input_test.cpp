@@ -59,13 +59,46 @@ TEST_F(EditLineTest, BackspaceAndLeftDropTheLastByteAndBlankItsCell) {
   EXPECT_EQ(cursorOf(console.screen), (Position{1, 4}));
 }
 
-TEST_F(EditLineTest, EscErasesTheWholeLine) {
-  placeCursor(console, 5, 20);
-  platform.type(
-      "abc\x1b"
-      "7\r");
-  EXPECT_EQ(console::editLine(console), "7");
-  EXPECT_EQ(rowText(console.screen, 5), std::string(19, ' ') + "7");
+TEST(EditLineErase, EscErasesTheWholeLine) {
+  struct Case {
+    const char* name;
+    Position start;
+    std::string typedAhead;  // in one step before the keys
+    std::string keys;
+    std::string line;
+    std::vector<std::pair<int, std::string>> rows;  // row, its text
+    Position cursor;
+  };
+  const std::vector<Case> cases = {
+      {"a short line",
+       {5, 20},
+       "",
+       "abc\x1b"
+       "7\r",
+       "7",
+       {{5, std::string(19, ' ') + "7"}},
+       {5, 21}},
+      {"across a row boundary", {5, 79}, "", "abcd\x1b\r", "", {{5, ""}, {6, ""}}, {5, 79}},
+      {"a full line",
+       {1, 1},
+       std::string(console::kEntryLineLimit, '7'),
+       "8\x1b"
+       "5\r",
+       "5",
+       {{1, "5"}, {2, ""}, {4, ""}},
+       {1, 2}},
+  };
+  for (const Case& c : cases) {
+    testing_support::FakePlatform platform;
+    console::Console console(platform);
+    placeCursor(console, c.start.row, c.start.column);
+    if (!c.typedAhead.empty()) platform.typeAhead(c.typedAhead);
+    platform.type(c.keys);
+    EXPECT_EQ(console::editLine(console), c.line) << c.name;
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(rowText(console.screen, row), text) << c.name;
+    EXPECT_EQ(cursorOf(console.screen), c.cursor) << c.name;
+    EXPECT_EQ(platform.beeps, 0) << c.name;
+  }
 }
 
 TEST_F(EditLineTest, ErasingAnEmptyLineChangesNothingOnTheScreen) {
@@ -88,15 +121,6 @@ TEST_F(EditLineTest, TextWrapsAtColumnEightyAndBackspaceReturnsToIt) {
   EXPECT_EQ(rowText(console.screen, 5), std::string(77, ' ') + "ab");
   EXPECT_EQ(rowText(console.screen, 6), "");
   EXPECT_EQ(cursorOf(console.screen), (Position{5, 80}));
-}
-
-TEST_F(EditLineTest, EscErasesAcrossARowBoundary) {
-  placeCursor(console, 5, 79);
-  platform.type("abcd\x1b\r");
-  EXPECT_EQ(console::editLine(console), "");
-  EXPECT_EQ(rowText(console.screen, 5), "");
-  EXPECT_EQ(rowText(console.screen, 6), "");
-  EXPECT_EQ(cursorOf(console.screen), (Position{5, 79}));
 }
 
 TEST(EditLineErase, FromAPendingLineEndScrollsFirst) {
@@ -160,17 +184,6 @@ TEST_F(EditLineTest, AFullLineTakesNoMoreCharactersButStillEdits) {
   EXPECT_EQ(cursorOf(console.screen), (Position{4, 16}));
 }
 
-TEST_F(EditLineTest, EscClearsAFullLine) {
-  platform.typeAhead(std::string(console::kEntryLineLimit, '7'));
-  platform.type(
-      "8\x1b"
-      "5\r");
-  EXPECT_EQ(console::editLine(console), "5");
-  EXPECT_EQ(rowText(console.screen, 1), "5");
-  EXPECT_EQ(rowText(console.screen, 2), "");
-  EXPECT_EQ(platform.beeps, 0);
-}
-
 TEST_F(EditLineTest, AKeyWithoutCharacterCodeAddsByteZero) {
   placeCursor(console, 2, 1);
   platform.pressExtended(console::pc_keys::kRight);
@@ -231,27 +244,6 @@ TEST(EditLineEcho, FormFeedClearsTheScreen) {
   EXPECT_EQ(testing_support::screenText(console.screen), std::string(25, '\n'));
 }
 
-// Keeps a copy of the picture at every wait, to see the line editor's cursor.
-class RecordingPlatform final : public console::Platform {
- public:
-  testing_support::FakePlatform script;
-  std::vector<console::ScreenState> shown;
-
-  bool canShowTextMode() override { return script.canShowTextMode(); }
-  bool startsInTextMode() override { return script.startsInTextMode(); }
-  void enterTextMode() override { script.enterTextMode(); }
-  void present(const console::ScreenState& screen) override { shown.push_back(screen); }
-  void beforeClear(const console::ScreenState& screen) override { script.beforeClear(screen); }
-  void leaveTextMode(const console::ScreenState& last) override { script.leaveTextMode(last); }
-  void beep() override { script.beep(); }
-  void collectKeys(console::KeySink& sink) override { script.collectKeys(sink); }
-  void pause(console::KeySink& sink, std::chrono::milliseconds length) override {
-    script.pause(sink, length);
-  }
-  void startWatchingBreak() override { script.startWatchingBreak(); }
-  void stopWatchingBreak() override { script.stopWatchingBreak(); }
-};
-
 // The cells shown inverted: the only cells whose background is not 0.
 std::vector<Position> invertedCells(const console::ScreenState& screen) {
   std::vector<Position> cells;
@@ -264,35 +256,35 @@ std::vector<Position> invertedCells(const console::ScreenState& screen) {
 }
 
 TEST(EditLineCursor, ShownInvertedOnlyWhileWaiting) {
-  RecordingPlatform platform;
+  testing_support::FakePlatform platform;
   console::Console console(platform);
   console.screen.textColor = 7;
   placeCursor(console, 5, 10);
-  platform.script.type("ab\b\r");
+  platform.type("ab\b\r");
   EXPECT_EQ(console::editLine(console), "a");
 
   const std::vector<Position> expected = {{5, 10}, {5, 11}, {5, 12}, {5, 11}};
-  ASSERT_EQ(platform.shown.size(), expected.size());
+  ASSERT_EQ(platform.presented.size(), expected.size());
   for (std::size_t wait = 0; wait < expected.size(); ++wait) {
-    EXPECT_EQ(invertedCells(platform.shown[wait]), std::vector<Position>{expected[wait]})
+    EXPECT_EQ(invertedCells(platform.presented[wait]), std::vector<Position>{expected[wait]})
         << "wait " << wait;
   }
   // At the second wait "a" stands in light grey and the blank after it is inverted.
-  EXPECT_EQ(platform.shown[1].at(5, 10), (console::Cell{'a', 7, 0}));
-  EXPECT_EQ(platform.shown[1].at(5, 11), (console::Cell{' ', 15, 15}));
+  EXPECT_EQ(platform.presented[1].at(5, 10), (console::Cell{'a', 7, 0}));
+  EXPECT_EQ(platform.presented[1].at(5, 11), (console::Cell{' ', 15, 15}));
   EXPECT_TRUE(invertedCells(console.screen).empty());
   EXPECT_EQ(console.screen.at(5, 11), (console::Cell{' ', 7, 0}));  // the erase's space
 }
 
 TEST(EditLineCursor, NoCellIsShownWhileALineEndIsPending) {
-  RecordingPlatform platform;
+  testing_support::FakePlatform platform;
   console::Console console(platform);
   placeCursor(console, 24, 80);
-  platform.script.type("a\r");
+  platform.type("a\r");
   console::editLine(console);
-  ASSERT_EQ(platform.shown.size(), 2u);
-  EXPECT_EQ(invertedCells(platform.shown[0]), (std::vector<Position>{{24, 80}}));
-  EXPECT_TRUE(invertedCells(platform.shown[1]).empty());
+  ASSERT_EQ(platform.presented.size(), 2u);
+  EXPECT_EQ(invertedCells(platform.presented[0]), (std::vector<Position>{{24, 80}}));
+  EXPECT_TRUE(invertedCells(platform.presented[1]).empty());
   EXPECT_TRUE(console.screen.lineEndPending());
 }
 

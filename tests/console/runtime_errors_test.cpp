@@ -37,9 +37,9 @@ TEST_F(StopWithErrorTest, ReportOnANewLineInWhiteThenTheEnd) {
   // The end put the palette back before the display was left.
   EXPECT_EQ(last.palette, console::kDefaultPalette);
   // The report was shown, in the program's colours, before the display of the start came back.
-  ASSERT_TRUE(platform.lastPresented.has_value());
-  EXPECT_EQ(testing_support::rowText(*platform.lastPresented, 10), "Error 11  at pgm-ctr: 784");
-  EXPECT_EQ(platform.lastPresented->palette[0], 0x01);
+  ASSERT_FALSE(platform.presented.empty());
+  EXPECT_EQ(testing_support::rowText(platform.presented.back(), 10), "Error 11  at pgm-ctr: 784");
+  EXPECT_EQ(platform.presented.back().palette[0], 0x01);
   EXPECT_FALSE(platform.inTextMode);
   EXPECT_FALSE(platform.watchingBreak);
 }

@@ -27,21 +27,17 @@ class FakePlatform final : public console::Platform {
 
   int beeps = 0;
   int pauses = 0;
-  int presents = 0;
   bool watchingBreak = false;
   bool inTextMode = false;
-  std::optional<console::ScreenState> lastPresented;  // the picture shown at the last wait
-  std::vector<console::ScreenState> clearedPages;     // the picture before each clear
-  std::optional<console::ScreenState> finalPicture;   // the picture when the display was left
+  std::vector<console::ScreenState> presented;       // the picture shown at each wait
+  std::vector<console::ScreenState> clearedPages;    // the picture before each clear
+  std::optional<console::ScreenState> finalPicture;  // the picture when the display was left
   std::size_t stepsLeft() const { return script_.size(); }
 
   bool canShowTextMode() override { return textModeAvailable; }
   bool startsInTextMode() override { return textModeAtStart; }
   void enterTextMode() override { inTextMode = true; }
-  void present(const console::ScreenState& screen) override {
-    ++presents;
-    lastPresented = screen;
-  }
+  void present(const console::ScreenState& screen) override { presented.push_back(screen); }
   void beforeClear(const console::ScreenState& screen) override { clearedPages.push_back(screen); }
   void leaveTextMode(const console::ScreenState& last) override {
     inTextMode = false;
