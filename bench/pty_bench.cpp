@@ -30,6 +30,7 @@
 #include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
+#include "tests/support/terminal_model.h"
 
 namespace {
 
@@ -51,86 +52,6 @@ double percentile(std::vector<double> values, double p) {
   const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[std::min(index, values.size() - 1)];
 }
-
-// The characters a terminal shows after the program's output: cursor positions, erase and
-// UTF-8 text are followed; every other sequence is skipped.
-class ScreenModel {
- public:
-  ScreenModel() { erase(); }
-
-  void feed(std::string_view bytes) {
-    for (const char c : bytes) feedByte(static_cast<unsigned char>(c));
-  }
-  bool shows(std::string_view text) const {
-    for (const auto& line : grid_) {
-      std::string row;
-      for (const char32_t c : line) console::appendUtf8(row, c);
-      if (row.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  void erase() {
-    for (auto& line : grid_) line.fill(U' ');
-  }
-  void put(char32_t c) {
-    grid_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
-    if (column_ < 80) ++column_;
-  }
-  void feedByte(unsigned char b) {
-    if (inEscape_) {
-      sequence_ += static_cast<char>(b);
-      const bool done = sequence_.size() == 1 ? b != '[' : b >= 0x40 && b <= 0x7E;
-      if (done) {
-        finishSequence();
-        inEscape_ = false;
-      }
-      return;
-    }
-    if (need_ > 0 && (b & 0xC0) == 0x80) {
-      value_ = (value_ << 6) | (b & 0x3F);
-      if (--need_ == 0) put(value_);
-      return;
-    }
-    need_ = 0;
-    if (b == 0x1B) {
-      inEscape_ = true;
-      sequence_.clear();
-    } else if (b >= 0xC0) {
-      need_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-      value_ = b & (0x3F >> need_);
-    } else if (b >= 0x20 && b < 0x7F) {
-      put(b);
-    }
-  }
-  void finishSequence() {
-    if (sequence_.size() < 2 || sequence_[0] != '[') return;
-    const char final = sequence_.back();
-    const std::string params = sequence_.substr(1, sequence_.size() - 2);
-    if (final == 'C') {
-      int count = 0;
-      std::sscanf(params.c_str(), "%d", &count);
-      column_ = std::min(80, column_ + std::max(count, 1));
-    } else if (final == 'H') {
-      int row = 0;
-      int column = 0;
-      std::sscanf(params.c_str(), "%d;%d", &row, &column);
-      row_ = std::clamp(row, 1, 25);
-      column_ = std::clamp(column, 1, 80);
-    } else if (final == 'J' && params == "2") {
-      erase();
-    }
-  }
-
-  std::array<std::array<char32_t, 80>, 25> grid_{};
-  int row_ = 1;
-  int column_ = 1;
-  bool inEscape_ = false;
-  std::string sequence_;
-  int need_ = 0;
-  char32_t value_ = 0;
-};
 
 // A program on a fresh 80 x 25 pseudo-terminal.
 class Session {
@@ -285,7 +206,7 @@ class Session {
   }
 
   Clock::time_point started;
-  ScreenModel screen;
+  testing_support::TerminalModel screen;
   std::string received;
 
  private:

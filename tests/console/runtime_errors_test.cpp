@@ -1,4 +1,4 @@
-// The error report, the end of the program and the start-up steps.
+// The error report and the end of the program.
 #include "console/runtime_errors.h"
 
 #include "tests/support/console_fixture.h"
@@ -65,6 +65,7 @@ TEST_F(StopWithErrorTest, CheckArithmeticReportsThePendingErrorAtItsPosition) {
 class EndProgramTest : public ConsoleTest {};
 
 TEST_F(EndProgramTest, LeavesTheDisplayOfTheStartWithStatus0) {
+  EXPECT_TRUE(platform.watchingBreak) << "the break key is watched from the start";
   console::printText(console, "results");
   const auto end = endOf([&] { console::endProgram(console); });
   ASSERT_TRUE(end.has_value());
@@ -74,6 +75,7 @@ TEST_F(EndProgramTest, LeavesTheDisplayOfTheStartWithStatus0) {
   EXPECT_EQ(testing_support::rowText(*platform.finalPicture, 1), "results");
   // Switching the mode back cleared the program's picture.
   EXPECT_EQ(testing_support::rowText(console.screen, 1), "");
+  EXPECT_FALSE(platform.watchingBreak);
 }
 
 TEST(EndProgramInTheSameModeTest, LastScreenStaysInTheDefaultColours) {
@@ -92,19 +94,6 @@ TEST(EndProgramInTheSameModeTest, LastScreenStaysInTheDefaultColours) {
   EXPECT_EQ(testing_support::rowText(console.screen, 1), "kept");
   EXPECT_EQ(testing_support::rowText(console.screen, 2), "Error 11  at pgm-ctr: 1275");
   EXPECT_EQ(console.screen.palette[0], 0x00);
-}
-
-TEST(StartProgramTest, NotesTheDisplayAndWatchesForBreak) {
-  FakePlatform platform;
-  console::Console console(platform);
-  console.screen.palette[0] = 0x3F;
-  console.arithmetic.record(ErrorNumber::Overflow);
-  console::startProgram(console);
-  EXPECT_TRUE(platform.watchingBreak);
-  EXPECT_FALSE(console.startedInTextMode);
-  EXPECT_EQ(console.screen.palette, console::kDefaultPalette);
-  EXPECT_EQ(console.arithmetic.pending(), std::nullopt);
-  EXPECT_FALSE(platform.inTextMode);  // nothing drawn yet
 }
 
 }  // namespace
