@@ -30,6 +30,7 @@
 #include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/terminal_model.h"
 
 namespace {
@@ -215,39 +216,6 @@ class Session {
   bool ended_ = false;
 };
 
-// The picture a terminal must end up with, from the console model: the entry screen as the
-// attenuation line shows, and the results screen, of one calculation.
-class RecordingPlatform final : public console::Platform {
- public:
-  explicit RecordingPlatform(std::string_view keys) : keys_(keys) {}
-  // Each page just before it is cleared, and the picture shown when the last key is taken.
-  std::vector<console::ScreenState> pages;
-
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
-  void enterTextMode() override {}
-  void present(const console::ScreenState& screen) override { shown_ = screen; }
-  void beforeClear(const console::ScreenState& screen) override { pages.push_back(screen); }
-  void leaveTextMode(const console::ScreenState&) override {}
-  void beep() override {}
-  void collectKeys(console::KeySink& sink) override {
-    if (next_ == keys_.size()) {
-      sink.endOfInput();
-    } else {
-      if (next_ + 1 == keys_.size()) pages.push_back(shown_);
-      sink.pressKey(console::KeyPress::character(static_cast<std::uint8_t>(keys_[next_++])));
-    }
-  }
-  void pause(console::KeySink&, std::chrono::milliseconds) override {}
-  void startWatchingBreak() override {}
-  void stopWatchingBreak() override {}
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  console::ScreenState shown_;
-};
-
 // The UTF-8 bytes of the cells that differ between two pictures: what any terminal program
 // has to send at the least, cursor movement and colours aside.
 std::size_t changedCellBytes(const console::ScreenState& from, const console::ScreenState& to) {
@@ -271,20 +239,22 @@ std::size_t changedCellBytes(const console::ScreenState& from, const console::Sc
 constexpr std::string_view kCalculation = "t0\r50\r50\r20\r";
 
 std::size_t leastResultsBytes() {
-  RecordingPlatform platform(std::string(" ") + std::string(kCalculation) + "n");
+  // One key a wait; the pages before each clear, and the results screen as it was left.
+  testing_support::FakePlatform platform;
+  platform.type(std::string(" ") + std::string(kCalculation) + "n");
   console::Console console(platform);
   console::startProgram(console);
   try {
     app::runDialogue(console);
   } catch (const console::ProgramEnd&) {
   }
-  // Pages: title, choice, entry, and the results screen as it was left.
-  if (platform.pages.size() < 4) {
+  // Pages cleared: title, choice, entry.
+  if (platform.clearedPages.size() < 3 || platform.presented.empty()) {
     std::fprintf(stderr, "pty_bench: the calculation did not reach its results screen\n");
     std::exit(1);
   }
-  const auto& results = platform.pages.back();
-  const auto& entry = platform.pages[platform.pages.size() - 2];
+  const auto& results = platform.presented.back();  // shown once more as the program ends
+  const auto& entry = platform.clearedPages.back();
   return changedCellBytes(entry, results);
 }
 

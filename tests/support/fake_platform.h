@@ -12,7 +12,7 @@
 
 namespace testing_support {
 
-class FakePlatform final : public console::Platform {
+class FakePlatform : public console::Platform {
  public:
   // One step per byte: each key arrives at a wait of its own.
   FakePlatform& type(std::string_view characters);
@@ -20,6 +20,10 @@ class FakePlatform final : public console::Platform {
   FakePlatform& typeAhead(std::string_view characters);
   FakePlatform& pressExtended(std::uint8_t code);
   FakePlatform& pressBreak();
+  // Building a step key by key: a new, empty step, then key presses or breaks into it.
+  FakePlatform& nextStep();
+  FakePlatform& addKey(console::KeyPress key);
+  FakePlatform& addBreak();
   // Once the script is used up, every further collectKeys reports the end of input.
 
   bool textModeAvailable = true;
