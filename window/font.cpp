@@ -22,10 +22,6 @@ constexpr std::uint32_t kPsf2HasTable = 0x01;
 constexpr std::uint8_t kPsf2Separator = 0xFF;
 constexpr std::uint8_t kPsf2Sequence = 0xFE;
 
-// Where the font lacks a code point of the code page table, the one it keeps in its place:
-// the two pointers of bytes 10 and 11 (► and ◄) are often held as the triangles ▶ and ◀.
-constexpr std::pair<char32_t, char32_t> kAlternatives[] = {{0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
-
 std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
          static_cast<std::uint32_t>(bytes[at + 3]) << 24;
@@ -35,6 +31,7 @@ void readGlyphs(std::span<const std::uint8_t> bytes, std::size_t offset, std::si
                 PsfFont& font) {
   if (bytes.size() < offset + count * kGlyphHeight) throw FontError("the glyphs are cut short");
   font.glyphs.resize(count);
+  font.drawnFor.assign(count, 0);
   for (std::size_t i = 0; i < count; ++i) {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + i * kGlyphHeight),
                 kGlyphHeight, font.glyphs[i].begin());
@@ -43,6 +40,7 @@ void readGlyphs(std::span<const std::uint8_t> bytes, std::size_t offset, std::si
 
 void note(PsfFont& font, char32_t codePoint, std::size_t glyph) {
   font.glyphOf.try_emplace(codePoint, glyph);  // the first glyph listed for it wins
+  if (font.drawnFor[glyph] == 0) font.drawnFor[glyph] = codePoint;
 }
 
 // One UTF-8 character from `at`; `at` moves past it. A broken sequence gives U+FFFD.
@@ -117,15 +115,14 @@ PsfFont parsePsf2(std::span<const std::uint8_t> bytes) {
   return font;
 }
 
-// The glyph the Unicode font gives for code point `c`, if any.
+// The glyph the Unicode font has drawn for code point `c`, if any. Only the spaces may be blank.
 const Glyph* glyphFor(const PsfFont& font, char32_t c) {
-  auto found = font.glyphOf.find(c);
-  if (found == font.glyphOf.end()) {
-    for (const auto& [wanted, alternative] : kAlternatives) {
-      if (wanted == c) found = font.glyphOf.find(alternative);
-    }
-  }
-  return found == font.glyphOf.end() ? nullptr : &font.glyphs[found->second];
+  const auto found = font.glyphOf.find(c);
+  if (found == font.glyphOf.end() || font.drawnFor[found->second] != c) return nullptr;
+  const Glyph& glyph = font.glyphs[found->second];
+  const bool blankCharacter = c == U' ' || c == 0xA0;
+  if (glyph == Glyph{} && !blankCharacter) return nullptr;
+  return &glyph;
 }
 
 }  // namespace

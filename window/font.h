@@ -35,6 +35,9 @@ struct FontError : std::runtime_error {
 struct PsfFont {
   std::vector<Glyph> glyphs;
   std::unordered_map<char32_t, std::size_t> glyphOf;
+  // Each glyph's first character in the table, the one it was drawn for (0: none). The
+  // others it lists are stand-ins: a font without double lines lists ═ under ─.
+  std::vector<char32_t> drawnFor;
 };
 
 // Parses the bytes of a PSF1 or PSF2 file (already unpacked).
@@ -48,9 +51,11 @@ struct CodePage437Font {
   std::vector<std::uint8_t> takenByPosition;
 };
 
-// Every byte's glyph from `unicodeFont` through the code page 437 table; a byte whose
-// character that font lacks takes the glyph at its own position in `byPosition`, a font laid
-// out like code page 437 there. Byte 0 is blank. A byte found in neither is an error.
+// Every byte's glyph from `unicodeFont` through the code page 437 table, where that font has a
+// glyph drawn for the byte's character. A byte whose character it lacks, has only a stand-in
+// for (═ drawn as ─, ▲ as ↑), or has a blank glyph for, takes the glyph at its own position in
+// `byPosition`, a font laid out like code page 437 there. Byte 0 is blank. A byte found in
+// neither is an error.
 CodePage437Font buildCodePage437Font(const PsfFont& unicodeFont, const PsfFont& byPosition);
 
 // Where the system keeps its console fonts, and the two files the picture is drawn with.
