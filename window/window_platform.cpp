@@ -61,14 +61,16 @@ WindowPlatform::~WindowPlatform() {
 void WindowPlatform::enterTextMode() {
   if (window_ != nullptr) return;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow("attenuator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale_, kPictureHeight * scale_, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     throw NoDisplay(std::string("cannot open a window (") + SDL_GetError() + ")");
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // A small picture scaled by whole numbers needs no graphics card: SDL's own renderer draws
+  // it exactly, the same on every display, with no driver threads.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     throw NoDisplay(std::string("cannot draw in the window (") + SDL_GetError() + ")");
   }
