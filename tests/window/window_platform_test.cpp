@@ -208,6 +208,22 @@ TEST_F(OffscreenWindow, TheCloseButtonEndsTheProgramWithStatusZero) {
       << "the program ended before the keys typed ahead were taken";
 }
 
+// A desktop may say "close" as a window event of its own before it says "quit".
+TEST_F(OffscreenWindow, TheWindowsCloseEventEndsTheProgram) {
+  window.enterTextMode();
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(window.sdlWindow());
+  SDL_PushEvent(&close);
+  platform.type("p");
+  EXPECT_EQ(runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(platform.stepsLeft(), 0u);
+  EXPECT_EQ(testing_support::rowText(shown(), 13),
+            "                          Press any key to start.")
+      << testing_support::screenText(shown());
+}
+
 TEST_F(OffscreenWindow, ARunTimeErrorShowsItsReportOnThePicture) {
   // 0 dB between equal impedances divides by zero.
   platform.type(" p0\r50\r50\r0\r");
