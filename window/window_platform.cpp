@@ -87,6 +87,7 @@ void WindowPlatform::enterTextMode() {
 }
 
 void WindowPlatform::present(const console::ScreenState& screen) {
+  screen_ = &screen;
   if (window_ == nullptr) return;
   if (shown_ && shown_->cells == screen.cells && shown_->palette == screen.palette &&
       shown_->borderColor == screen.borderColor) {
@@ -196,6 +197,7 @@ void WindowPlatform::collectKeys(KeySink& sink, milliseconds maxWait) {
 }
 
 void WindowPlatform::pause(KeySink& sink, milliseconds length) {
+  if (screen_ != nullptr) present(*screen_);  // what was printed before the pause is seen
   const Clock::time_point end = Clock::now() + length;
   for (Clock::time_point now = Clock::now(); now < end && !closed_; now = Clock::now()) {
     collectKeys(sink, std::chrono::ceil<milliseconds>(end - now));

@@ -67,6 +67,8 @@ class WindowPlatform final : public console::Platform {
   SDL_Texture* texture_ = nullptr;
   Beeper beeper_;
   std::optional<console::ScreenState> shown_;
+  // The console's screen, as last handed to present; it lives as long as the program.
+  const console::ScreenState* screen_ = nullptr;
   Picture picture_{};
   bool closed_ = false;  // the window's close button was pressed, or the program was told to quit
   bool left_ = false;    // the program has ended

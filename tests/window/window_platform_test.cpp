@@ -98,11 +98,13 @@ class ScriptedWindow final : public console::Platform {
   }
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override {
     window_.pause(sink, length);
+    shownInPause = window_.shownScreen();
   }
   void startWatchingBreak() override { window_.startWatchingBreak(); }
   void stopWatchingBreak() override { window_.stopWatchingBreak(); }
 
   std::size_t stepsLeft() const { return script_.size(); }
+  std::optional<console::ScreenState> shownInPause;  // the picture during the last pause
 
  private:
   window::WindowPlatform& window_;
@@ -148,6 +150,10 @@ TEST_F(OffscreenWindow, AWholeCalculationTypedAsKeyEventsGivesTheScreenOfTheHead
   EXPECT_EQ(end.errorReport, "");
   EXPECT_EQ(platform.stepsLeft(), 0u);
   expectSameScreen(shown(), headlessPiCalculation());
+  ASSERT_TRUE(platform.shownInPause.has_value());
+  EXPECT_EQ(testing_support::rowText(*platform.shownInPause, 10),
+            "                          Attenuation       20.0 dB")
+      << "the attenuation is in view during the pause";
 
   int width = 0, height = 0;
   SDL_GetWindowSize(window.sdlWindow(), &width, &height);
