@@ -35,7 +35,7 @@ std::string displayDrivers() {
 
 }  // namespace
 
-WindowPlatform::WindowPlatform(const Font& font, std::optional<int> scale) : font_(font) {
+WindowPlatform::SdlSession::SdlSession() {
   const std::string drivers = displayDrivers();
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // Ctrl-C in the starting terminal and SIGTERM arrive as a request to quit, as the close
@@ -43,6 +43,9 @@ WindowPlatform::WindowPlatform(const Font& font, std::optional<int> scale) : fon
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw NoDisplay(std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
+}
+
+WindowPlatform::WindowPlatform(const Font& font, std::optional<int> scale) : font_(font) {
   if (scale) {
     scale_ = *scale;
   } else {
@@ -55,7 +58,6 @@ WindowPlatform::~WindowPlatform() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
 }
 
 void WindowPlatform::enterTextMode() {

@@ -60,6 +60,15 @@ class WindowPlatform final : public console::Platform {
   static bool waitForEvent(SDL_Event& event, std::chrono::milliseconds maxWait);
   void draw();
 
+  // SDL for as long as the platform lives: started first, shut down after everything else.
+  struct SdlSession {
+    SdlSession();  // throws NoDisplay
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+  };
+
+  SdlSession sdl_;
   const Font& font_;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,47 @@ TEST_F(OffscreenWindow, ABeepWithoutAnAudioDeviceIsSilent) {
   window.beep();
   window.beep();
   ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Counts what the keyboard side delivers.
+struct CountingSink final : console::KeySink {
+  void pressKey(console::KeyPress) override { ++delivered; }
+  void pressBreak() override { ++delivered; }
+  void endOfInput() override { ++delivered; }
+  int delivered = 0;
+};
+
+// SDL's disk audio driver writes what would be played to a file: the bell is a square wave
+// of about 800 Hz for about 0.2 s, and the device is closed once it has played.
+TEST_F(OffscreenWindow, TheBeepIsAShortEightHundredHertzTone) {
+  const std::string file = "/tmp/attenuator-beep-" + std::to_string(::getpid()) + ".raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+  window.beep();
+  CountingSink sink;
+  // The tone's end is an event of the window's own; it delivers no key.
+  window.collectKeys(sink, std::chrono::milliseconds(1500));
+  EXPECT_EQ(sink.delivered, 0);
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ::unsetenv("SDL_DISKAUDIODELAY");
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::int16_t> samples;
+  std::int16_t sample;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+  std::remove(file.c_str());
+  ASSERT_FALSE(samples.empty()) << "nothing was played";
+  int changes = 0;
+  std::size_t sounding = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    changes += (samples[i] > 0) != (samples[i - 1] > 0) && samples[i] != 0 && samples[i - 1] != 0;
+    sounding += samples[i] != 0;
+  }
+  // 0.2 s of 800 Hz: 160 periods, two sign changes each; 8820 sounding samples at 44.1 kHz.
+  EXPECT_NEAR(changes, 320, 4);
+  EXPECT_NEAR(static_cast<double>(sounding), 8820.0, 100.0);
 }
 
 TEST(WindowScale, LargestWholeScaleInNinetyPercentOfTheDisplay) {
