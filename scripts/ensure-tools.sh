@@ -4,10 +4,10 @@
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
-# The window (`--window`): SDL2, zlib for the gzip'd console fonts, and the two fonts.
+# The window (`--window`): SDL2 and Xlib, zlib for the gzip'd console fonts, and the two fonts.
 need_commands=(cmake g++ make)
-need_packages=(cmake g++ make libsdl2-dev zlib1g-dev console-setup-linux console-data)
-need_headers=(/usr/include/SDL2/SDL.h /usr/include/zlib.h
+need_packages=(cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-setup-linux console-data)
+need_headers=(/usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h /usr/include/zlib.h
   /usr/share/consolefonts/Uni2-VGA14.psf.gz /usr/share/consolefonts/cp865-8x14.psf.gz)
 
 case "${1:-run}" in

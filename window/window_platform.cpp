@@ -5,6 +5,7 @@
 #include <string>
 
 #include "window/keys.h"
+#include "window/x11_errors.h"
 
 namespace window {
 
@@ -38,6 +39,9 @@ std::string displayDrivers() {
 WindowPlatform::SdlSession::SdlSession() {
   const std::string drivers = displayDrivers();
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Before SDL starts, so that SDL keeps this handler under its own and puts it back when it
+  // closes its connections, which is when such an error is read.
+  ignoreLateWakeUpsToGoneWindows();
   // Ctrl-C in the starting terminal and SIGTERM arrive as a request to quit, as the close
   // button does.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {

@@ -184,7 +184,7 @@ TEST_F(WindowOnXvfb, CtrlPauseInAnEntryLineEndsTheProgramWithStatusZero) {
   ASSERT_EQ(shot.width, 640);
   EXPECT_EQ(shot.pixels[static_cast<std::size_t>((14 + 7) * 640 + 49 * 8 + 3)], 0xFFFFFFFFu);
   keys("ctrl+Pause");
-  EXPECT_EQ(program->waitForExit(10s), 0);
+  EXPECT_EQ(program->waitForExit(10s), 0) << program->standardError();
 }
 
 TEST_F(WindowOnXvfb, ARunTimeErrorStaysInViewThenGoesToStandardErrorWithStatusOne) {
