@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "window/keys.h"
 #include "window/x11_errors.h"
@@ -67,7 +68,11 @@ WindowPlatform::~WindowPlatform() {
 void WindowPlatform::enterTextMode() {
   if (window_ != nullptr) return;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X11 SDL's renderer writes straight into the window's image; Wayland has no such image,
+  // and there SDL keeps its own way of showing the window's pixels.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   window_ = SDL_CreateWindow("attenuator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale_, kPictureHeight * scale_, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
