@@ -61,9 +61,10 @@ class WindowPlatform final : public console::Platform {
   void draw();
 
   // SDL for as long as the platform lives: started first, shut down after everything else.
+  // SDL counts its starts, so two platforms (in a test) do not shut each other's down.
   struct SdlSession {
     SdlSession();  // throws NoDisplay
-    ~SdlSession() { SDL_Quit(); }
+    ~SdlSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER); }
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
   };

@@ -205,12 +205,13 @@ TEST_F(OffscreenWindow, TheCloseButtonEndsTheProgramWithStatusZero) {
     EXPECT_EQ(end.exitStatus, 0);
     EXPECT_EQ(end.errorReport, "");
   }
+  // Closed with keys typed ahead at the title: they are dropped, not run to the entry line.
   SDL_Event quit{};
   quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
   platform.typeAhead(" p100\r");
-  SDL_PushEvent(&quit);  // behind the keys typed ahead, in the same wait
   EXPECT_EQ(runProgram(platform).exitStatus, 0);
-  EXPECT_NE(testing_support::rowText(shown(), 13),
+  EXPECT_EQ(testing_support::rowText(shown(), 13),
             "                          Press any key to start.")
       << "the program ended before the keys typed ahead were taken";
 }
