@@ -40,14 +40,15 @@ fuzz:
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
-# The figures of the program, built as `make build` builds it, in a pseudo-terminal; then the
-# computation.
+# The figures of the program, built as `make build` builds it, in a pseudo-terminal and in its
+# window; then the computation.
 bench:
 	@scripts/ensure-tools.sh bench
 	@cmake -S . -B $(BUILD)-bench -DATTENUATOR_BENCH=ON \
 		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
 	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
+	@$(BUILD)-bench/bench/window_bench $(BUILD)-bench/attenuator
 	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
 	@$(BUILD)-bench/bench/design_bench $(BUILD)-bench/attenuator
 
