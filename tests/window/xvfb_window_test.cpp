@@ -187,6 +187,20 @@ TEST_F(WindowOnXvfb, CtrlPauseInAnEntryLineEndsTheProgramWithStatusZero) {
   EXPECT_EQ(program->waitForExit(10s), 0) << program->standardError();
 }
 
+// SDL would make a quit of SIGTERM and SIGINT; they end the window by that signal, as the
+// terminal does.
+TEST_F(WindowOnXvfb, AnEndingSignalEndsTheProgramByThatSignal) {
+  keys("space p 1");
+  app_testing::DialogueRun headless;
+  headless.platform.type(" ").type("p").type("1");
+  headless.run();
+  console::ScreenState expected = headless.platform.presented.back();
+  expected.at(2, 49) = console::Cell{' ', 15 - 7, 15 - 0};
+  waitForPicture(display, window, expected);
+  ::kill(program->pid(), SIGTERM);
+  EXPECT_EQ(program->waitForExit(10s), 128 + SIGTERM);
+}
+
 TEST_F(WindowOnXvfb, ARunTimeErrorStaysInViewThenGoesToStandardErrorWithStatusOne) {
   // 0 dB between equal impedances divides by zero.
   keys("space p 0 Return 5 0 Return 5 0 Return 0 Return");
