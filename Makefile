@@ -67,7 +67,7 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B $(BUILD)-tidy -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF >/dev/null
 	@run-clang-tidy -quiet -p $(BUILD)-tidy \
-		"$(CURDIR)/(app|cli|console|design|pads|platform|tests)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
+		"$(CURDIR)/(app|cli|console|design|pads|platform|tests|window)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
 		|| { grep -E "warning:|error:" $(BUILD)-tidy/tidy.log | sort -u >&2; exit 1; }
 
 clean:
