@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/terminal_model.h"
 
 namespace testing_support {
@@ -86,11 +87,5 @@ class PtyProgram {
 
 // The same input, output, local and control flags and the same VMIN and VTIME.
 bool sameSettings(const termios& a, const termios& b);
-
-// The peak resident size of the process so far, in kB; -1 when gone.
-long peakMemoryKb(pid_t pid);
-
-// The state letter of /proc/<pid>/stat: 'R', 'S', 'T' (stopped), ...; '?' when gone.
-char processState(pid_t pid);
 
 }  // namespace testing_support
