@@ -14,7 +14,7 @@
 #include "console/runtime_errors.h"
 #include "platform/stream.h"
 #include "platform/terminal_platform.h"
-#include "window/window_run.h"
+#include "platform/window_program.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
-  if (window::asksForWindow(argc, argv)) return window::runInWindow(argc, argv, app::runProgram);
+  if (platform::asksForWindow(argc, argv)) return platform::startWindowProgram(argv);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"

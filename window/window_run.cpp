@@ -21,14 +21,6 @@ int failWith(const std::string& message) {
 
 }  // namespace
 
-bool asksForWindow(int argc, const char* const argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--window" || argument.starts_with("--scale")) return true;
-  }
-  return false;
-}
-
 ParsedOptions parseWindowOptions(int argc, const char* const argv[]) {
   WindowOptions options;
   bool window = false;

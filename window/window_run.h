@@ -14,9 +14,6 @@ struct WindowOptions {
   std::optional<int> scale;  // 1 or more; none: the largest that fits the display
 };
 
-// Whether the command line asks for the window: `--window` or `--scale` among the arguments.
-bool asksForWindow(int argc, const char* const argv[]);
-
 // The window's options from the arguments after the program name, or the one-line message
 // of what is wrong with them.
 struct ParsedOptions {
