@@ -2,9 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build sanitize fuzz bench format clean
+.PHONY: run test build sanitize fuzz bench install uninstall deb format clean
 
 build:
 	@scripts/ensure-tools.sh run
@@ -45,5 +46,37 @@ bench:
 	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
 	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
 
+# The program and its manual, desktop entry, icon, completion and documents under PREFIX
+# (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.
+install:
+	@scripts/ensure-tools.sh run
+	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# Removes what the last `make install` from this build folder put in place (give it the same
+# DESTDIR), and the documents' folder once it is empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+		{ echo "$(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
+	@docdir=; while IFS= read -r file || [ -n "$$file" ]; do \
+		rm -fv "$(DESTDIR)$$file"; \
+		case $$file in */doc/attenuator/*) docdir=$${file%/*} ;; esac; \
+	done < $(BUILD)/install_manifest.txt; \
+	[ -z "$$docdir" ] || rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$docdir"
+	@rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package, built with Debian's hardening flags, in $(BUILD)-deb/package/.
+deb:
+	@scripts/ensure-tools.sh deb
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+		cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(BUILD)-deb -j $(JOBS)
+	@cd $(BUILD)-deb && cpack -G DEB >/dev/null
+	@ls $(BUILD)-deb/package/*.deb
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-deb

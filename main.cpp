@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/dialogue.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
 #include "platform/stream.h"
 #include "platform/terminal_platform.h"
+#include "usage/usage.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ std::unique_ptr<console::Platform> makePlatform() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"

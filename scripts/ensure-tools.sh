@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|deb
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -11,8 +11,8 @@ need_headers=()
 case "${1:-run}" in
   run) ;;
   test)
-    need_commands+=(tmux)
-    need_packages+=(tmux googletest libgtest-dev locales)
+    need_commands+=(tmux groff desktop-file-validate man)
+    need_packages+=(tmux googletest libgtest-dev locales groff-base desktop-file-utils man-db)
     need_headers+=(/usr/include/gtest/gtest.h)
     ;;
   fuzz)
@@ -22,6 +22,10 @@ case "${1:-run}" in
   bench)
     need_packages+=(libbenchmark-dev)
     need_headers+=(/usr/include/benchmark/benchmark.h)
+    ;;
+  deb)
+    need_commands+=(dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian groff desktop-file-validate man)
+    need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db)
     ;;
 esac
 
@@ -33,8 +37,9 @@ for h in "${need_headers[@]}"; do [ -e "$h" ] || missing=1; done
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "Installing: ${need_packages[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need_packages[@]}" >/dev/null
+  # Waits for another apt-get or dpkg that holds the lock rather than failing at once.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need_packages[@]}" >/dev/null
 else
   echo "Missing tools. Please install (Debian): sudo apt-get install ${need_packages[*]}" >&2
   exit 1
