@@ -11,8 +11,9 @@ need_headers=()
 case "${1:-run}" in
   run) ;;
   test)
-    need_commands+=(tmux groff desktop-file-validate man)
-    need_packages+=(tmux googletest libgtest-dev locales groff-base desktop-file-utils man-db)
+    need_commands+=(tmux groff desktop-file-validate man xmllint)
+    need_packages+=(tmux googletest libgtest-dev locales groff-base desktop-file-utils man-db
+      libxml2-utils)
     need_headers+=(/usr/include/gtest/gtest.h)
     ;;
   fuzz)
