@@ -25,8 +25,11 @@ case "${1:-run}" in
     need_headers+=(/usr/include/benchmark/benchmark.h)
     ;;
   deb)
-    need_commands+=(dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian groff desktop-file-validate man)
-    need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db)
+    need_commands+=(dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian groff desktop-file-validate
+      man xmllint)
+    need_headers+=(/usr/share/bash-completion/bash_completion)
+    need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db libxml2-utils
+      bash-completion)
     ;;
 esac
 

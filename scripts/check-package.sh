@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package and tries it as a user would: lintian without errors; its files,
+# unpacked into a scratch root, answer --version and --help and their manual page, desktop
+# entry and completion pass the tools that read them; as root it is also installed with its
+# dependencies, tried from /usr/bin, and removed again, leaving none of its files behind.
+# Usage: scripts/check-package.sh   (BUILD= as for make)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+checks=tests/packaging
+
+make deb BUILD="$build" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build-deb/CMakeCache.txt")
+deb=$PWD/$build-deb/package/attenuator_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { echo "check-package: $deb was not built" >&2; exit 1; }
+echo "check-package: $deb"
+
+# Errors fail; warnings and notes are shown.
+lintian --fail-on error --display-info --pedantic "$deb" 2> >(grep -v 'root privileges' >&2)
+echo "check-package: lintian found no error"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The installed program answers as the built one does.
+try_program() {
+  local program=$1 answer
+  answer=$("$program" --version)
+  [ "$answer" = "attenuator $version" ] ||
+    { echo "check-package: $program --version says '$answer'" >&2; exit 1; }
+  answer=$("$program" --help)
+  [[ $answer == "Usage: attenuator "* ]] ||
+    { echo "check-package: $program --help gives no usage" >&2; exit 1; }
+  if "$program" --no-such-option 2>/dev/null; then
+    echo "check-package: $program takes an unknown option" >&2; exit 1
+  fi
+}
+
+# The manual page, desktop entry, icon and completion as installed under the root $1.
+try_files() {
+  local root=$1
+  zcat "$root/usr/share/man/man1/attenuator.1.gz" >"$scratch/attenuator.1"
+  "$checks/manual_page_test.sh" "$scratch/attenuator.1" \
+    "$root/usr/share/bash-completion/completions/attenuator"
+  "$checks/desktop_entry_test.sh" "$root/usr/share/applications/attenuator.desktop" \
+    "$root/usr/share/icons/hicolor/scalable/apps/attenuator.svg"
+  bash "$checks/bash_completion_test.sh" "$root/usr/share/bash-completion/completions/attenuator"
+}
+
+dpkg -x "$deb" "$scratch/root"
+try_program "$scratch/root/usr/bin/attenuator"
+try_files "$scratch/root"
+echo "check-package: the unpacked package works"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "check-package: not root, so the package is not installed on this system"
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' attenuator 2>/dev/null | grep -q 'ok installed'; then
+  echo "check-package: attenuator is installed already; leaving that installation alone"
+  exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$deb" >/dev/null
+[ "$(command -v attenuator)" = /usr/bin/attenuator ] ||
+  { echo "check-package: attenuator is not on the PATH in /usr/bin" >&2; exit 1; }
+try_program attenuator
+try_files ""
+[ "$(man -w attenuator)" = /usr/share/man/man1/attenuator.1.gz ] ||
+  { echo "check-package: man does not find the manual page" >&2; exit 1; }
+for font in /usr/share/consolefonts/Uni2-VGA14.psf.gz /usr/share/consolefonts/cp865-8x14.psf.gz; do
+  [ -f "$font" ] || { echo "check-package: the dependencies did not bring $font" >&2; exit 1; }
+done
+# bash-completion finds the completion by the command's name.
+bash -c 'source /usr/share/bash-completion/bash_completion
+  __load_completion attenuator && complete -p attenuator' >/dev/null ||
+  { echo "check-package: bash-completion does not load the completion" >&2; exit 1; }
+echo "check-package: the installed package works"
+
+files=$(dpkg-query -L attenuator | while read -r path; do [ -f "$path" ] && echo "$path"; done)
+apt-get -o DPkg::Lock::Timeout=600 remove -y -qq attenuator >/dev/null
+for path in $files; do
+  [ ! -e "$path" ] || { echo "check-package: $path is left after the removal" >&2; exit 1; }
+done
+if dpkg-query -W -f='${Status}' attenuator 2>/dev/null | grep -q 'installed'; then
+  echo "check-package: attenuator is still known to dpkg after the removal" >&2
+  exit 1
+fi
+echo "check-package: removed again, no file left"
