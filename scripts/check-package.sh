@@ -62,8 +62,12 @@ if dpkg-query -W -f='${Status}' attenuator 2>/dev/null | grep -q 'ok installed';
   exit 0
 fi
 
+# The dependencies through apt (the fonts may be missing), then the package itself through dpkg.
 export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$deb" >/dev/null
+depends=$(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/,/ /g')
+# shellcheck disable=SC2086  # one word a package
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $depends >/dev/null
+dpkg -i "$deb" >/dev/null
 [ "$(command -v attenuator)" = /usr/bin/attenuator ] ||
   { echo "check-package: attenuator is not on the PATH in /usr/bin" >&2; exit 1; }
 try_program attenuator
@@ -80,7 +84,7 @@ bash -c 'source /usr/share/bash-completion/bash_completion
 echo "check-package: the installed package works"
 
 files=$(dpkg-query -L attenuator | while read -r path; do [ -f "$path" ] && echo "$path"; done)
-apt-get -o DPkg::Lock::Timeout=600 remove -y -qq attenuator >/dev/null
+dpkg -r attenuator >/dev/null
 for path in $files; do
   [ ! -e "$path" ] || { echo "check-package: $path is left after the removal" >&2; exit 1; }
 done

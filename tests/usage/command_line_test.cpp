@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "usage/usage.h"
@@ -68,6 +68,23 @@ Outcome runProgram(const std::vector<std::string>& arguments) {
   return run;
 }
 
+// "1.0.0", "12.3.45": three whole numbers between points.
+bool isThreePartVersion(std::string_view version) {
+  int parts = 1;
+  bool digitBefore = false;
+  for (const char c : version) {
+    if (c == '.' && digitBefore) {
+      ++parts;
+      digitBefore = false;
+    } else if (c >= '0' && c <= '9') {
+      digitBefore = true;
+    } else {
+      return false;
+    }
+  }
+  return parts == 3 && digitBefore;
+}
+
 TEST(CommandLine, HelpTellsEveryModeTheEnvironmentAndTheExitStatuses) {
   for (const char* word : {"--help", "-h"}) {
     SCOPED_TRACE(word);
@@ -101,8 +118,7 @@ TEST(CommandLine, VersionIsTheProjectsOne) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, std::string("attenuator ") + usage::kVersion + "\n");
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("attenuator [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << run.out;
+  EXPECT_TRUE(isThreePartVersion(usage::kVersion)) << usage::kVersion;
 }
 
 TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo) {
