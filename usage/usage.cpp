@@ -35,13 +35,13 @@ Modes:
                   glyphs in a window (needs X11 or Wayland and the fonts of
                   console-setup-linux and console-data). Ctrl+Pause or Ctrl-\
                   is Ctrl-Break; closing the window ends the program.
-  --scale N       The window's whole-number pixel scale (default: the largest
-                  that fits).
+  --scale N       With --window, its pixel scale: a whole number from 1 to 16
+                  (default: the largest that fits the screen).
   design          NETWORK is t, pi, bridged-t, l, h, o or splitter; the loss
-                  as --loss DB, --min-loss, or --pin and --pout. Gives the
-                  nearest standard values with their loss and return loss, and
-                  power ratings, as text, JSON or CSV. Every option:
-                  attenuator design --help
+                  as --loss DB, --min-loss, --pin and --pout, or a --table
+                  FROM:TO:STEP of losses. Gives the nearest standard values
+                  with their loss and return loss, and power ratings, as text,
+                  JSON or CSV. Every option: attenuator design --help
 
 Examples:
   attenuator
@@ -55,6 +55,7 @@ Environment:
   TERM, COLORTERM           the terminal's colours and keyboard protocol
   LC_ALL, LC_CTYPE, LANG    box drawing in UTF-8, or in ASCII otherwise
   DISPLAY, WAYLAND_DISPLAY  the desktop that --window opens on
+  SDL_VIDEODRIVER           the SDL video driver of --window, chosen by hand
 
 Exit status:
   0       a normal end, Ctrl-Break (or SIGINT), the end of the keys in stream

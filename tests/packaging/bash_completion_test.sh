@@ -50,7 +50,8 @@ expect "${design_options/--format /}" attenuator design t --format = csv ""
 expect "" attenuator design pi --loss ""
 expect "" attenuator design pi --table ""
 expect "1 2 3 4" attenuator --window --scale ""
-expect "--window --scale" attenuator --scale 2 ""
+expect "--window" attenuator --scale 2 ""
+expect "--scale" attenuator --window ""
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
