@@ -71,9 +71,15 @@ dpkg -i "$deb" >/dev/null
 [ "$(command -v attenuator)" = /usr/bin/attenuator ] ||
   { echo "check-package: attenuator is not on the PATH in /usr/bin" >&2; exit 1; }
 try_program attenuator
-try_files ""
-[ "$(man -w attenuator)" = /usr/share/man/man1/attenuator.1.gz ] ||
-  { echo "check-package: man does not find the manual page" >&2; exit 1; }
+# A minimized system (a container image) may tell dpkg to leave out manual pages and documents;
+# those were checked unpacked above.
+if grep -rqs '^path-exclude' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/; then
+  echo "check-package: dpkg leaves some paths out here (path-exclude); the installed files are not checked"
+else
+  try_files ""
+  [ "$(man -w attenuator)" = /usr/share/man/man1/attenuator.1.gz ] ||
+    { echo "check-package: man does not find the manual page" >&2; exit 1; }
+fi
 for font in /usr/share/consolefonts/Uni2-VGA14.psf.gz /usr/share/consolefonts/cp865-8x14.psf.gz; do
   [ -f "$font" ] || { echo "check-package: the dependencies did not bring $font" >&2; exit 1; }
 done

@@ -3,6 +3,7 @@
 # What the bash completion offers for a table of command lines, the word being completed last.
 # Usage: bash bash_completion_test.sh attenuator.bash-completion
 set -uo pipefail
+# shellcheck source=../../packaging/attenuator.bash-completion
 source "$1"
 
 failed=0

@@ -25,7 +25,8 @@ done
 # Every option and word the completion offers, as the page writes it (\- for each hyphen).
 words=$(grep -o -- '--[a-z-]*' "$completion" | sort -u)
 words+=" $(grep -o '"t pi [^"$]*' "$completion" | tr -d '"')"
-words+=" $(sed -n 's/.*compgen -W "\(E6 [^"]*\)".*/\1/p; s/.*compgen -W "\(text [^"]*\)".*/\1/p' "$completion")"
+words+=" $(sed -n 's/.*"\(E6 [^"]*\)".*/\1/p; s/.*"\(text [^"]*\)".*/\1/p' "$completion")"
+[ "$(wc -w <<<"$words")" -gt 30 ] || { echo "found too few words in $completion: $words"; failed=1; }
 for word in $words; do
   roff=${word//-/\\-}
   grep -qF -- "$roff" "$page" || { echo "the page does not name $word"; failed=1; }
