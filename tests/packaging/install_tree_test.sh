@@ -10,7 +10,8 @@ root=$(mktemp -d)
 # `make install`, which `make uninstall` reads.
 manifest=$build/install_manifest.txt
 if [ -f "$manifest" ]; then cp -p "$manifest" "$root.manifest"; fi
-restore() {  # shellcheck disable=SC2317  # run by the trap
+# shellcheck disable=SC2317  # run by the trap
+restore() {
   if [ -f "$root.manifest" ]; then mv -f "$root.manifest" "$manifest"; else rm -f "$manifest"; fi
   rm -rf "$root"
 }
