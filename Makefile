@@ -45,6 +45,7 @@ bench:
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
 	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
 	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
+	@$(BUILD)-bench/bench/design_bench $(BUILD)-bench/attenuator
 
 # The program and its manual, desktop entry, icon, completion and documents under PREFIX
 # (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/dialogue.h"
+#include "cli/design_command.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
 #include "platform/stream.h"
@@ -17,18 +19,18 @@
 
 namespace {
 
-std::unique_ptr<console::Platform> makePlatform() {
+std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings& settings) {
   if (!::isatty(STDIN_FILENO)) {
     return std::make_unique<platform::StreamPlatform>(STDIN_FILENO, STDOUT_FILENO);
   }
-  return std::make_unique<platform::TerminalPlatform>(
-      STDIN_FILENO, STDOUT_FILENO, platform::TerminalSettings::fromEnvironment());
+  return std::make_unique<platform::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
+  if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
@@ -36,7 +38,16 @@ int main(int argc, char** argv) {
         stderr);
     return 2;
   }
-  const std::unique_ptr<console::Platform> platform = makePlatform();
+  const platform::TerminalSettings settings = platform::TerminalSettings::fromEnvironment();
+  if (::isatty(STDIN_FILENO) && !settings.placesCursor) {
+    std::fputs(
+        "attenuator: this terminal cannot place the cursor (TERM is dumb or not set), and the "
+        "program needs one of 80 x 25 that can; for scripts, pipe its keys into standard input "
+        "to get its pages as text.\n",
+        stderr);
+    return 2;
+  }
+  const std::unique_ptr<console::Platform> platform = makePlatform(settings);
   console::Console console(*platform);
   try {
     console::startProgram(console);

@@ -54,11 +54,44 @@ void appendCursorTo(std::string& out, int row, int column) {
   out += 'H';
 }
 
+// `words` laid out over at most `rows` rows of `columns`, a blank between two words of a row.
+// `complete`: every word found room.
+std::vector<std::string> wrapWords(const std::vector<std::string>& words, TerminalSize size,
+                                   bool& complete) {
+  std::vector<std::string> lines;
+  complete = false;
+  for (const std::string& word : words) {
+    const int length = static_cast<int>(word.size());
+    if (length > size.columns) return lines;
+    if (!lines.empty() && static_cast<int>(lines.back().size()) + 1 + length <= size.columns) {
+      lines.back() += ' ' + word;
+    } else if (static_cast<int>(lines.size()) < size.rows) {
+      lines.push_back(word);
+    } else {
+      return lines;
+    }
+  }
+  complete = true;
+  return lines;
+}
+
 }  // namespace
 
-std::string Presenter::tooSmallMessage(TerminalSize size) {
-  return "The attenuator needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows) + ".";
+std::vector<std::string> Presenter::tooSmallMessage(TerminalSize size) {
+  const std::string needed = std::to_string(kColumns) + " x " + std::to_string(kRows);
+  const std::string has = std::to_string(size.columns) + " x " + std::to_string(size.rows);
+  // A figure and the sign after it are one word: "80 x 25;".
+  const std::vector<std::string> sentence = {"The",      "attenuator", "needs",      "a",
+                                             "terminal", "of",         needed + ";", "this",
+                                             "one",      "is",         has + "."};
+  bool complete = false;
+  std::vector<std::string> lines = wrapWords(sentence, size, complete);
+  if (complete) return lines;
+  auto tight = [](std::string figure) {
+    std::erase(figure, ' ');
+    return figure;
+  };
+  return wrapWords({"Needs", tight(needed) + ",", "has", tight(has)}, size, complete);
 }
 
 void Presenter::resize(TerminalSize size) {
@@ -80,7 +113,11 @@ std::string Presenter::frame(const console::ScreenState& screen) {
   if (tooSmall()) {
     if (!messageShown_) {
       out = kResetAndErase;
-      out += tooSmallMessage(size_).substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+      const std::vector<std::string> lines = tooSmallMessage(size_);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) appendCursorTo(out, static_cast<int>(i) + 1, 1);
+        out += lines[i];
+      }
       messageShown_ = true;
       valid_ = false;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/screen_state.h"
 #include "platform/colors.h"
@@ -35,8 +36,11 @@ class Presenter {
   // The terminal no longer shows the last frame (it was handed back and taken again).
   void invalidate() { valid_ = false; }
 
-  // The message shown on a terminal of `size` that is too small.
-  static std::string tooSmallMessage(TerminalSize size);
+  // The rows of the message shown on a terminal of `size` that is too small: the whole
+  // sentence where it fits, else "Needs 80x25, has 10x5", wrapped between words. A word or
+  // figure is never cut: what does not fit whole is left out, from there to the end.
+  static std::vector<std::string> tooSmallMessage(TerminalSize size);
+  TerminalSize size() const { return size_; }
   bool tooSmall() const { return size_.rows < console::kRows || size_.columns < console::kColumns; }
 
  private:

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string_view>
 
 #include "console/code_page_437.h"
+#include "console/runtime_errors.h"
 
 namespace platform {
 
@@ -21,18 +23,36 @@ bool isBlank(std::uint8_t code) {
   return code == 0 || code == ' ';
 }
 
-void writeAll(int fd, std::string_view bytes) {
+// Writes all of `bytes`, waiting while a non-blocking output is full. 0 when done, else the
+// error that stopped it.
+int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      ::poll(&out, 1, -1);
     } else if (!(written < 0 && errno == EINTR)) {
-      return;  // nobody reads the pages any more; the keys still run the program to its end
+      return written < 0 ? errno : EIO;
     }
   }
+  return 0;
 }
 
 }  // namespace
+
+// Keeps what the decoder gives, in order.
+class StreamPlatform::Recorder final : public console::KeySink {
+ public:
+  explicit Recorder(std::deque<Decoded>& decoded) : decoded_(decoded) {}
+  void pressKey(console::KeyPress key) override { decoded_.push_back(Decoded{false, key}); }
+  void pressBreak() override { decoded_.push_back(Decoded{true, {}}); }
+  void endOfInput() override {}
+
+ private:
+  std::deque<Decoded>& decoded_;
+};
 
 std::string pageText(const console::ScreenState& screen) {
   std::string text;
@@ -49,7 +69,7 @@ std::string pageText(const console::ScreenState& screen) {
 
 StreamPlatform::StreamPlatform(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
   // A reader that stops early (`| head`) must not kill the program: its writes then fail
-  // quietly, and the keys still run it to its end, report and exit status included.
+  // quietly (EPIPE), and the keys still run it to its end, report and exit status included.
   std::signal(SIGPIPE, SIG_IGN);
 }
 
@@ -59,8 +79,13 @@ void StreamPlatform::writePage(const console::ScreenState& screen) {
   if (empty) return;
   std::string out = pageWritten_ ? "\f\n" : "";
   out += pageText(screen);
-  writeAll(outputFd_, out);
+  const int error = writeAll(outputFd_, out);
   pageWritten_ = true;
+  // A reader that has quit (EPIPE) is no failure of the run; a full disk or a closed output is.
+  if (error != 0 && error != EPIPE) {
+    throw console::ProgramEnd{
+        1, std::string("attenuator: cannot write the output: ") + std::strerror(error)};
+  }
 }
 
 void StreamPlatform::beforeClear(const console::ScreenState& screen) {
@@ -86,7 +111,26 @@ std::string StreamPlatform::withEnterForLineEnds(std::string_view bytes) {
   return keys;
 }
 
+bool StreamPlatform::deliverDecoded(console::KeySink& sink) {
+  bool keyGiven = false;
+  bool given = false;
+  while (!decoded_.empty()) {
+    const Decoded next = decoded_.front();
+    if (next.isBreak && keyGiven) break;
+    decoded_.pop_front();
+    given = true;
+    if (next.isBreak) {
+      sink.pressBreak();
+    } else {
+      sink.pressKey(next.key);
+      keyGiven = true;
+    }
+  }
+  return given;
+}
+
 void StreamPlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) {
+  if (deliverDecoded(sink) || !decoded_.empty()) return;
   if (ended_) {
     sink.endOfInput();
     return;
@@ -97,15 +141,17 @@ void StreamPlatform::collectKeys(console::KeySink& sink, std::chrono::millisecon
   // A modest chunk: the console reads keys at its own pace, and its queue has bounds.
   char bytes[256];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  Recorder recorder(decoded_);
   if (count > 0) {
     decoder_.feed(withEnterForLineEnds(std::string_view(bytes, static_cast<std::size_t>(count))),
-                  sink);
-    return;
+                  recorder);
+  } else {
+    decoder_.finish(recorder);
+    ended_ = true;
   }
-  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  decoder_.finish(sink);
-  ended_ = true;
-  sink.endOfInput();
+  deliverDecoded(sink);
+  if (ended_ && decoded_.empty()) sink.endOfInput();
 }
 
 }  // namespace platform

@@ -35,8 +35,10 @@ int gOutputFd = -1;
 bool gKittyKeys = false;
 termios gSaved{};
 termios gRaw{};
-volatile std::sig_atomic_t gTaken = 0;    // gSaved holds the settings of the start
-volatile std::sig_atomic_t gEntered = 0;  // raw mode and the alternate screen are on
+volatile std::sig_atomic_t gTaken = 0;    // the input is a terminal
+volatile std::sig_atomic_t gWanted = 0;   // between enter() and restore()
+volatile std::sig_atomic_t gEntered = 0;  // raw mode and the alternate screen were set, and
+                                          // gSaved holds the settings from before
 volatile std::sig_atomic_t gWatchingBreak = 0;
 std::atomic<bool> gBreakRequested{false};
 std::atomic<bool> gResized{false};
@@ -45,8 +47,11 @@ int gWakePipe[2] = {-1, -1};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal but SIGINT whose default action ends the process (with a core dump or without);
+// the real-time signals, which end it too, are added at run time.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // write() until done; gives up on an error other than EINTR. Async-signal-safe.
 bool writeAll(int fd, std::string_view bytes) {
@@ -71,18 +76,59 @@ void wake() {
   errno = saved;
 }
 
+// Raw input: every key a byte at once, no echo, and Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V
+// and Ctrl-\ plain keys. BRKINT stays: the Linux console's BREAK comes as SIGINT.
+termios rawOf(termios raw) {
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                                        IXOFF | IXANY);
+  raw.c_iflag |= BRKINT;
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// Whether this process group may use the terminal: it is the terminal's foreground group, or
+// the terminal is no controlling terminal of this session (`setsid -w`) and has no job control.
+// Async-signal-safe.
+bool inForeground() {
+  const pid_t group = ::tcgetpgrp(gInputFd);
+  return group < 0 || group == ::getpgrp();
+}
+
+// Takes the terminal: raw input, the alternate screen, cursor hidden, autowrap off, the kitty
+// keyboard mode. Taken already (continued after a stop the program could not see, such as
+// SIGSTOP), it sets all of it again, over whatever the shell changed meanwhile. Async-signal-
+// safe; the caller knows the terminal is in the foreground.
 void switchOn() {
+  if (!gEntered) {
+    // The settings to give back are those of now: the shell may have changed them while the
+    // program waited in the background or stood stopped.
+    if (::tcgetattr(gInputFd, &gSaved) != 0) return;
+    gRaw = rawOf(gSaved);
+  }
   // TCSANOW: keys typed before the program took the terminal stay, as type-ahead.
   ::tcsetattr(gInputFd, TCSANOW, &gRaw);
+  // Taken again over a frame a stop cut short: CAN ends its escape sequence.
+  if (gEntered) writeAll(gOutputFd, kCancel);
   writeAll(gOutputFd, kEnter);
-  if (gKittyKeys) writeAll(gOutputFd, kPushKittyKeys);
+  if (gKittyKeys) {
+    // Once on the alternate screen's stack is enough: the entry of before goes first.
+    if (gEntered) writeAll(gOutputFd, kPopKittyKeys);
+    writeAll(gOutputFd, kPushKittyKeys);
+  }
   gEntered = 1;
 }
 
-// Async-signal-safe.
+// Gives the terminal back as it was, when the program holds it: in the background the shell
+// has it, and touching it would only stop the program (SIGTTOU). Async-signal-safe.
 void switchOff() {
   if (!gEntered) return;
   gEntered = 0;
+  if (!inForeground()) return;
   const int saved = errno;
   writeAll(gOutputFd, kCancel);
   // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
@@ -93,9 +139,24 @@ void switchOff() {
   errno = saved;
 }
 
+// Ends the process by `signal` with its default action: the parent sees that signal (a shell
+// shows 128 + n), and a signal that dumps core still does. Async-signal-safe.
+void endBy(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);  // not reached: the default action of `signal` ends the process
+}
+
 void onEndingSignal(int signal) {
   switchOff();
-  ::_exit(128 + signal);
+  endBy(signal);
 }
 
 void onInterrupt(int signal) {
@@ -109,26 +170,27 @@ void onResize(int) {
   wake();
 }
 
-void onCrash(int signal) {
-  switchOff();
-  // The handler was reset on entry (SA_RESETHAND): this raise ends the process as the
-  // signal would have, core dump included.
-  ::raise(signal);
-}
-
-void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
+// Every other signal waits while a handler runs, so that one restore is never cut by another.
+void install(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, nullptr);
 }
 
+// A signal ignored at start (`nohup`) stays ignored.
+void installUnlessIgnored(int signal, void (*handler)(int)) {
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  install(signal, handler);
+}
+
+// SIGTSTP: the terminal is given back before the stop; SIGCONT takes it again.
 void onStop(int) {
   const int saved = errno;
-  const bool wasEntered = gEntered != 0;
   switchOff();
-  // Stop for real, with the default action, and take the terminal again when continued.
+  // Stop for real, with the default action.
   install(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -138,11 +200,17 @@ void onStop(int) {
   // ... stopped here until SIGCONT ...
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
   install(SIGTSTP, onStop);
-  if (wasEntered) {
-    switchOn();
-    gResumed = true;
-    wake();
-  }
+  errno = saved;
+}
+
+// Whatever stopped the program (SIGTSTP, SIGSTOP, SIGTTIN), and even when nothing did: the
+// terminal is taken again at once when the program holds it, and the picture is painted anew.
+// Continued in the background, it is taken once the program is in the foreground.
+void onContinue(int) {
+  const int saved = errno;
+  if (gWanted && inForeground()) switchOn();
+  gResumed = true;
+  wake();
   errno = saved;
 }
 
@@ -171,26 +239,16 @@ Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys) : inputFd_(inputFd
   if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     gWakePipe[0] = gWakePipe[1] = -1;
   }
-  if (::tcgetattr(inputFd, &gSaved) == 0) {
-    gTaken = 1;
-    gRaw = gSaved;
-    // Raw input: every key a byte at once, no echo, and Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q,
-    // Ctrl-V and Ctrl-\ plain keys. BRKINT stays: the Linux console's BREAK comes as SIGINT.
-    gRaw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                                           IXOFF | IXANY);
-    gRaw.c_iflag |= BRKINT;
-    gRaw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    gRaw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    gRaw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    gRaw.c_cflag |= CS8;
-    gRaw.c_cc[VMIN] = 1;
-    gRaw.c_cc[VTIME] = 0;
+  termios settings{};
+  gTaken = ::tcgetattr(inputFd, &settings) == 0 ? 1 : 0;
+  for (int signal : kEndingSignals) installUnlessIgnored(signal, onEndingSignal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    installUnlessIgnored(signal, onEndingSignal);
   }
-  for (int signal : kEndingSignals) install(signal, onEndingSignal);
-  for (int signal : kCrashSignals) install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
   install(SIGINT, onInterrupt);
   install(SIGWINCH, onResize);
   install(SIGTSTP, onStop);
+  install(SIGCONT, onContinue);
   std::set_terminate([] {
     restore();
     std::abort();
@@ -199,16 +257,46 @@ Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys) : inputFd_(inputFd
 
 void Terminal::enter() {
   if (!gTaken) return;
+  gWanted = 1;
+  waitForForeground();
   SignalsHeld held;
   if (!gEntered) switchOn();
 }
 
+void Terminal::retake() {
+  if (!gWanted) return;
+  waitForForeground();
+  SignalsHeld held;
+  switchOn();
+}
+
+void Terminal::waitForForeground() {
+  // Signals are not held here: SIGTERM and SIGHUP end the program at once while it waits.
+  while (!inForeground()) {
+    // Stopped as a background job that wants its terminal is stopped (SIGTTOU): `fg`
+    // continues it in the foreground. A group that cannot be stopped (an orphaned one, or
+    // SIGTTOU ignored) waits without spinning.
+    ::kill(0, SIGTTOU);
+    if (!inForeground()) {
+      pollfd wakeUp{gWakePipe[0], POLLIN, 0};
+      ::poll(&wakeUp, 1, 200);
+    }
+  }
+}
+
 void Terminal::restore() {
   SignalsHeld held;
+  gWanted = 0;
   switchOff();
 }
 
 bool Terminal::write(std::string_view bytes) {
+  // Not the terminal's to write on (back from a stop, not yet taken again, or in the
+  // background): the picture is painted whole once it is taken again.
+  if (!gEntered || !inForeground()) {
+    gResumed = true;
+    return true;
+  }
   return writeAll(gOutputFd, bytes);
 }
 

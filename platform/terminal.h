@@ -18,13 +18,18 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
   ~Terminal() { restore(); }
 
-  // Raw input; alternate screen, cursor hidden, autowrap off.
+  // Raw input; alternate screen, cursor hidden, autowrap off. Started in the background, the
+  // program first waits, stopped as job control expects, until it is in the foreground.
   void enter();
+  // Takes the terminal again after a stop (or once it is back in the foreground), over
+  // whatever changed it meanwhile.
+  void retake();
   // Everything as it was at start. Does nothing when the terminal is not taken; safe to call
   // from anywhere, any number of times.
   static void restore();
 
-  // Writes all of `bytes`, completing partial writes. False once the terminal is gone.
+  // Writes all of `bytes`, completing partial writes. False once the terminal is gone. While
+  // the program does not hold the terminal nothing is written and a retake is reported.
   bool write(std::string_view bytes);
   // The terminal's size; 80 x 25 when it cannot tell.
   TerminalSize size() const;
@@ -33,7 +38,7 @@ class Terminal {
   struct Events {
     bool breakRequested = false;  // SIGINT: from outside, or the Linux console's BREAK
     bool resized = false;         // SIGWINCH
-    bool resumed = false;         // back from a stop: the screen must be painted again
+    bool resumed = false;         // back from a stop, or not held: take it again and paint it all
   };
   Events takeEvents();
   // Becomes readable when a signal has reported something.
@@ -45,6 +50,7 @@ class Terminal {
   void watchBreak(bool watching);
 
  private:
+  static void waitForForeground();
   int inputFd_;
 };
 

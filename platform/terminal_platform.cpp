@@ -18,6 +18,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
+constexpr milliseconds kTooSmallRecheck{400};
+
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -75,6 +77,7 @@ TerminalSettings TerminalSettings::fromEnvironment() {
   }
   // The Linux console takes CSI > u for something else and has no Pause report anyway.
   settings.kittyKeys = term != "linux";
+  settings.placesCursor = !term.empty() && term != "dumb";
   return settings;
 }
 
@@ -89,6 +92,9 @@ void TerminalPlatform::enterTextMode() {
 }
 
 void TerminalPlatform::show(const console::ScreenState& screen) {
+  // Read again for every frame: without a controlling terminal no SIGWINCH tells of a change.
+  const TerminalSize size = terminal_.size();
+  if (size != presenter_.size()) presenter_.resize(size);
   const std::string frame = presenter_.frame(screen);
   if (!frame.empty() && !terminal_.write(frame)) gone_ = true;
 }
@@ -106,8 +112,13 @@ void TerminalPlatform::takeSignalEvents(KeySink& sink) {
   const Terminal::Events events = terminal_.takeEvents();
   if (events.breakRequested) sink.pressBreak();
   if (events.resized) presenter_.resize(terminal_.size());
-  if (events.resumed) presenter_.invalidate();
-  if ((events.resized || events.resumed) && lastScreen_ != nullptr) show(*lastScreen_);
+  if (events.resumed) {
+    terminal_.retake();
+    presenter_.invalidate();
+  }
+  if ((events.resized || events.resumed || presenter_.tooSmall()) && lastScreen_ != nullptr) {
+    show(*lastScreen_);
+  }
 }
 
 void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
@@ -126,7 +137,10 @@ void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
     if (sink.delivered > 0 || now >= deadline) return;
 
     const milliseconds untilDeadline = std::chrono::ceil<milliseconds>(deadline - now);
-    const milliseconds timeout = std::min(untilDeadline, decoder_.timeLeft());
+    milliseconds timeout = std::min(untilDeadline, decoder_.timeLeft());
+    // While the too-small message is up the size is looked at again and again, for a
+    // terminal that sends no SIGWINCH.
+    if (presenter_.tooSmall()) timeout = std::min(timeout, kTooSmallRecheck);
     pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {terminal_.wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
     if (ready < 0) {

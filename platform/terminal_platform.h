@@ -17,6 +17,8 @@ struct TerminalSettings {
   Charset charset = Charset::Utf8;
   std::chrono::milliseconds escTimeout{40};
   bool kittyKeys = true;
+  // False for TERM=dumb and for no TERM at all: such a terminal cannot show the screen.
+  bool placesCursor = true;
 
   // From TERM, COLORTERM, the locale variables and ESCDELAY (milliseconds, for slow links).
   static TerminalSettings fromEnvironment();

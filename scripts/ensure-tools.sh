@@ -5,8 +5,8 @@
 set -euo pipefail
 
 need_commands=(cmake g++ make)
-need_packages=(cmake g++ make)
-need_headers=()
+need_packages=(cmake g++ make nlohmann-json3-dev)
+need_headers=(/usr/include/nlohmann/json.hpp)
 
 case "${1:-run}" in
   run) ;;

@@ -235,13 +235,6 @@ TEST(Presenter, TooSmallTerminalGetsOneMessageThenAFullRepaint) {
   EXPECT_EQ(terminal.at(25, 80).background, kBlue);
 }
 
-TEST(Presenter, NarrowMessageIsCutToTheWidth) {
-  console::ScreenState screen;
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
-  presenter.resize({25, 10});
-  EXPECT_EQ(presenter.frame(screen), "\x1b[0m\x1b[H\x1b[2JThe attenu");
-}
-
 TEST(Presenter, AsciiFallbackForOtherCharacterSets) {
   console::ScreenState screen;
   put(screen, 1, 1, "\xc9\xcd\xbb\xb3\xdb\x84", 7);

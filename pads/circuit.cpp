@@ -1,0 +1,240 @@
+#include "pads/circuit.h"
+
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+namespace pads {
+
+namespace {
+
+// A pad just above its minimum loss has an arm of a millionth of an ohm, whose conductance
+// beside the source's takes eight digits off any elimination; its figures are measured in
+// extended precision so that they still hold to nine.
+using ExtendedReal = long double;
+
+constexpr int kMostNodes = 6;
+
+bool isWire(double value) {
+  return value == 0;
+}
+bool isOpen(double value) {
+  return std::isinf(value);
+}
+
+template <class Real>
+using Voltages = std::array<Real, kMostNodes>;  // by node; node 0 is at 0 V
+
+// The conductance matrix of the network's nodes, with wires folded in: every node joined to
+// another by a wire shares its voltage, so both become one unknown. The reference node (the
+// one holding node 0) has no unknown. Factored once, it is solved for as many sets of
+// injected currents as asked.
+template <class Real>
+class NodalSystem {
+ public:
+  NodalSystem(const Network& network, std::span<const double> values)
+      : nodeCount_(network.nodeCount) {
+    bool anyWire = false;
+    for (const Resistor& r : network.resistors) anyWire = anyWire || isWire(values[r.choice]);
+    if (anyWire) {
+      foldWires(network, values);
+    } else {
+      unknownOf_[0] = -1;
+      for (int node = 1; node < nodeCount_; ++node) unknownOf_[node] = node - 1;
+      size_ = nodeCount_ - 1;
+    }
+    for (int row = 0; row < size_; ++row) matrix_[row].fill(0);
+    for (const Resistor& r : network.resistors) {
+      const double value = values[r.choice];
+      if (!isWire(value) && !isOpen(value)) addConductance(r.nodeA, r.nodeB, 1 / Real(value));
+    }
+  }
+
+  void addConductance(int a, int b, Real conductance) {
+    const int i = unknownOf_[a];
+    const int j = unknownOf_[b];
+    if (i >= 0) matrix_[i][i] += conductance;
+    if (j >= 0) matrix_[j][j] += conductance;
+    if (i >= 0 && j >= 0) {
+      matrix_[i][j] -= conductance;
+      matrix_[j][i] -= conductance;
+    }
+  }
+  void addConductance(Port port, Real conductance) {
+    addConductance(port.positive, port.negative, conductance);
+  }
+
+  // LU factors in place; after this only solve() is of use. A conductance matrix of positive
+  // conductances is symmetric and diagonally dominant, so elimination needs no pivoting.
+  void factor() {
+    for (int col = 0; col < size_; ++col) {
+      inversePivot_[col] = 1 / matrix_[col][col];
+      for (int row = col + 1; row < size_; ++row) {
+        const Real factor = matrix_[row][col] * inversePivot_[col];
+        matrix_[row][col] = factor;
+        for (int k = col + 1; k < size_; ++k) matrix_[row][k] -= factor * matrix_[col][k];
+      }
+    }
+  }
+
+  // Every node's voltage for `amperes` flowing into the port at its positive node and out at
+  // its negative one.
+  Voltages<Real> solve(Port port, Real amperes) const {
+    std::array<Real, kMostNodes> x{};
+    if (unknownOf_[port.positive] >= 0) x[unknownOf_[port.positive]] += amperes;
+    if (unknownOf_[port.negative] >= 0) x[unknownOf_[port.negative]] -= amperes;
+    for (int col = 0; col < size_; ++col) {
+      for (int row = col + 1; row < size_; ++row) x[row] -= matrix_[row][col] * x[col];
+    }
+    for (int row = size_ - 1; row >= 0; --row) {
+      for (int k = row + 1; k < size_; ++k) x[row] -= matrix_[row][k] * x[k];
+      x[row] *= inversePivot_[row];
+    }
+    Voltages<Real> voltages{};
+    for (int node = 0; node < nodeCount_; ++node) {
+      if (unknownOf_[node] >= 0) voltages[node] = x[unknownOf_[node]];
+    }
+    return voltages;
+  }
+
+ private:
+  // One unknown for each group of nodes joined by wires, none for node 0's group.
+  void foldWires(const Network& network, std::span<const double> values) {
+    std::array<int, kMostNodes> root;
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&root](int node) {
+      while (root[node] != node) node = root[node] = root[root[node]];
+      return node;
+    };
+    for (const Resistor& r : network.resistors) {
+      if (isWire(values[r.choice])) root[find(r.nodeA)] = find(r.nodeB);
+    }
+    std::array<int, kMostNodes> unknownOfRoot;
+    unknownOfRoot.fill(-1);
+    for (int node = 0; node < nodeCount_; ++node) {
+      const int r = find(node);
+      if (r == find(0)) {
+        unknownOf_[node] = -1;
+        continue;
+      }
+      if (unknownOfRoot[r] < 0) unknownOfRoot[r] = size_++;
+      unknownOf_[node] = unknownOfRoot[r];
+    }
+  }
+
+  int nodeCount_;
+  int size_ = 0;                           // unknowns
+  std::array<int, kMostNodes> unknownOf_;  // per node: its unknown, or -1
+  std::array<std::array<Real, kMostNodes>, kMostNodes> matrix_;
+  std::array<Real, kMostNodes> inversePivot_;  // 1 / each diagonal element once factored
+};
+
+template <class Real>
+Real across(const Voltages<Real>& voltages, Port port) {
+  return voltages[port.positive] - voltages[port.negative];
+}
+
+template <class Real>
+void loadOutputs(NodalSystem<Real>& system, const Network& network, std::size_t from,
+                 double impedanceOut) {
+  for (std::size_t i = from; i < network.outputs.size(); ++i) {
+    system.addConductance(network.outputs[i], 1 / Real(impedanceOut));
+  }
+}
+
+// The network between a source of internal resistance impedanceIn with `availablePower` and
+// loads of impedanceOut, factored, with its node voltages.
+template <class Real>
+struct DrivenCircuit {
+  DrivenCircuit(const Network& network, std::span<const double> values, double impedanceIn,
+                double impedanceOut, double availablePower)
+      : system(network, values),
+        // The source as its Norton equivalent: an open-circuit voltage of sqrt(4 P Zin) behind
+        // Zin is a current of that over Zin in parallel with Zin.
+        sourceCurrent(std::sqrt(4 * Real(availablePower) / impedanceIn)) {
+    system.addConductance(network.input, 1 / Real(impedanceIn));
+    loadOutputs(system, network, 0, impedanceOut);
+    system.factor();
+    voltages = system.solve(network.input, sourceCurrent);
+    inputVoltage = across(voltages, network.input);
+    inputCurrent = sourceCurrent - inputVoltage / impedanceIn;
+    const Real outputVoltage = across(voltages, network.outputs[0]);
+    powerOut = outputVoltage * outputVoltage / impedanceOut;
+  }
+
+  Real powerIn() const { return inputVoltage * inputCurrent; }
+  Real inputImpedance() const { return inputVoltage / inputCurrent; }
+  // One ampere into the output sees the pad in parallel with the output's own load.
+  Real outputImpedance(const Network& network, double impedanceOut) const {
+    const Real withLoad = across(system.solve(network.outputs[0], 1), network.outputs[0]);
+    return 1 / (1 / withLoad - 1 / Real(impedanceOut));
+  }
+
+  NodalSystem<Real> system;
+  Real sourceCurrent;
+  Voltages<Real> voltages;
+  Real inputVoltage, inputCurrent;  // at the input port, into the pad
+  Real powerOut;                    // W into the first output's load
+};
+
+}  // namespace
+
+double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut) {
+  NodalSystem<ExtendedReal> system(network, values);
+  loadOutputs(system, network, 0, impedanceOut);
+  system.factor();
+  return static_cast<double>(across(system.solve(network.input, 1), network.input));
+}
+
+double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
+                       double impedanceOut) {
+  NodalSystem<ExtendedReal> system(network, values);
+  system.addConductance(network.input, 1 / ExtendedReal(impedanceIn));
+  loadOutputs(system, network, 1, impedanceOut);
+  system.factor();
+  return static_cast<double>(across(system.solve(network.outputs[0], 1), network.outputs[0]));
+}
+
+double Operation::loss() const {
+  return 10 * std::log10(powerIn / powerOut());
+}
+
+Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
+                    double impedanceOut, double availablePower) {
+  using Real = ExtendedReal;
+  const DrivenCircuit<Real> circuit(network, values, impedanceIn, impedanceOut, availablePower);
+  Measurement result;
+  Operation& operation = result.operation;
+  operation.powerIn = static_cast<double>(circuit.powerIn());
+  operation.loadPowers.reserve(network.outputs.size());
+  operation.resistorPowers.reserve(network.resistors.size());
+  for (const Port& output : network.outputs) {
+    const Real outputVoltage = across(circuit.voltages, output);
+    operation.loadPowers.push_back(
+        static_cast<double>(outputVoltage * outputVoltage / impedanceOut));
+  }
+  for (const Resistor& r : network.resistors) {
+    const double value = values[r.choice];
+    const Real v = circuit.voltages[r.nodeA] - circuit.voltages[r.nodeB];
+    operation.resistorPowers.push_back(
+        isWire(value) || isOpen(value) ? 0.0 : static_cast<double>(v * v / value));
+  }
+  result.inputImpedance = static_cast<double>(circuit.inputImpedance());
+  result.outputImpedance = static_cast<double>(circuit.outputImpedance(network, impedanceOut));
+  return result;
+}
+
+PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
+                         double impedanceOut) {
+  const DrivenCircuit<double> circuit(network, values, impedanceIn, impedanceOut, 1);
+  return {circuit.powerIn(), circuit.powerOut, circuit.inputImpedance(),
+          circuit.outputImpedance(network, impedanceOut)};
+}
+
+Operation drive(const Network& network, std::span<const double> values, double impedanceIn,
+                double impedanceOut, double availablePower) {
+  return measure(network, values, impedanceIn, impedanceOut, availablePower).operation;
+}
+
+}  // namespace pads

@@ -1,0 +1,60 @@
+#pragma once
+// Nodal analysis of a network between a source and loads: the one way every figure of a pad
+// is measured, whatever its kind and whatever its values.
+//
+// Values come one a choice of the network (a balanced arm's two halves share one). A value of
+// 0 is a wire, which joins its two nodes; an infinite value is no resistor at all.
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "pads/network.h"
+
+namespace pads {
+
+// The impedance looking into the input with every output loaded with `impedanceOut`.
+double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut);
+
+// The impedance looking into the first output with a source of internal resistance
+// `impedanceIn` at the input and the other outputs loaded with `impedanceOut`.
+double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
+                       double impedanceOut);
+
+// What the pad does when driven by a source of internal resistance impedanceIn whose available
+// power (the most it can give, into a matched load) is `availablePower`, with every output
+// loaded with impedanceOut.
+struct Operation {
+  double powerIn;                                    // W into the pad
+  std::vector<double> loadPowers;                    // W into each output's load
+  std::vector<double> resistorPowers;                // W in each resistor, in the network's order
+  double powerOut() const { return loadPowers[0]; }  // W into the first output's load
+  double loss() const;                               // dB, 10 log10(powerIn / powerOut)
+};
+Operation drive(const Network& network, std::span<const double> values, double impedanceIn,
+                double impedanceOut, double availablePower);
+
+// The operation and both port impedances from one factoring of the circuit: the input's as
+// the source sees it, the output's from one ampere into the output beside its load.
+struct Measurement {
+  Operation operation;
+  double inputImpedance;   // ohms, with the outputs loaded
+  double outputImpedance;  // ohms, with the source's resistance at the input
+};
+Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
+                    double impedanceOut, double availablePower);
+
+// The powers and both port impedances (ohms) of the same circuit, for a source of 1 W
+// available, in double precision and without allocating: for ranking the many combinations
+// of standard values.
+struct PortFigures {
+  double powerIn;   // W into the pad
+  double powerOut;  // W into the first output's load
+  double inputImpedance;
+  double outputImpedance;
+  double loss() const { return 10 * std::log10(powerIn / powerOut); }  // dB
+};
+PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
+                         double impedanceOut);
+
+}  // namespace pads

@@ -1,0 +1,119 @@
+#include "pads/formulas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pads {
+
+namespace {
+
+struct ThreeResistors {
+  double first, middle, last;
+};
+
+// The minimum-loss pad: the series resistor on the higher-impedance side, the shunt across the
+// lower-impedance side.
+struct LPad {
+  double series, shunt;
+};
+LPad minimumLossPad(double impedanceIn, double impedanceOut) {
+  const double high = std::max(impedanceIn, impedanceOut);
+  const double low = std::min(impedanceIn, impedanceOut);
+  const double series = std::sqrt(high * (high - low));
+  return {series, high * low / series};
+}
+
+// The quantities of the T and PI formulas with k = Zin / Zout and a = sqrt(10^(dB/10) k), the
+// input voltage over the output voltage. The interactive program's q1 = 2a / (a^2 - k) and
+// q2 = (a^2 + k) / (a^2 - k) give
+//   T:  R1 = Zin N1 / D,  R2 = 2a Zin / D,   R3 = Zout N3 / D,
+//   PI: R4 = Zin D / N3,  R5 = Zout D / 2a,  R6 = Zout D / N1,
+// with D = a^2 - k, N1 = a^2 - 2a + k and N3 = a^2 - 2ak + k. Each is taken here as a sum
+// or product of terms that cannot cancel. The one that vanishes at the minimum loss (N1 when
+// Zin < Zout, N3 otherwise) is (a - aMin)(a - k / aMin), aMin being a at the minimum, with
+// a - aMin from the loss above the minimum; so at the minimum it is exactly 0, which makes a
+// T arm a wire and a PI shunt open (1 / 0 is infinite), and just above it it keeps its digits.
+struct Quantities {
+  double a, d, n1, n3;
+};
+Quantities quantities(double impedanceIn, double impedanceOut, double lossDb) {
+  const double g = std::log(10.0) / 20;  // 10^(x/20) = e^(g x)
+  const double k = impedanceIn / impedanceOut;
+  const double rootK = std::sqrt(k);
+  const double minimum = minimumLoss(impedanceIn, impedanceOut);
+  double aboveMinimum = lossDb - minimum;
+  if (std::fabs(aboveMinimum) <= kMinimumLossTolerance) aboveMinimum = 0;
+
+  const double minimumRise = std::expm1(g * minimum);  // aMin / sqrt(k) - 1
+  const double aMin = rootK * (1 + minimumRise);
+  const double a = aMin * std::exp(g * aboveMinimum);
+  const double aLessMin = aMin * std::expm1(g * aboveMinimum);
+  const double aLessRootK = aLessMin + rootK * minimumRise;
+  const double d = aLessRootK * (a + rootK);
+  // aMin - k / aMin = (aMin - sqrt(k)) (aMin + sqrt(k)) / aMin
+  const double minGap = rootK * minimumRise * (aMin + rootK) / aMin;
+  const double vanishing = aLessMin * (aLessMin + minGap);
+  if (k <= 1) return {a, d, vanishing, (a - k) * (a - k) + k * (1 - k)};
+  return {a, d, (a - 1) * (a - 1) + (k - 1), vanishing};
+}
+
+// R1 (series, input side), R2 (shunt), R3 (series, output side).
+ThreeResistors tee(double impedanceIn, double impedanceOut, double lossDb) {
+  const Quantities q = quantities(impedanceIn, impedanceOut, lossDb);
+  return {impedanceIn * q.n1 / q.d, 2 * q.a * impedanceIn / q.d, impedanceOut * q.n3 / q.d};
+}
+
+// R4 (shunt, input side), R5 (series), R6 (shunt, output side).
+ThreeResistors pi(double impedanceIn, double impedanceOut, double lossDb) {
+  const Quantities q = quantities(impedanceIn, impedanceOut, lossDb);
+  return {impedanceIn * q.d / q.n3, impedanceOut * q.d / (2 * q.a), impedanceOut * q.d / q.n1};
+}
+
+}  // namespace
+
+double minimumLoss(double impedanceIn, double impedanceOut) {
+  if (impedanceIn == impedanceOut) return 0;
+  const double ratio = std::max(impedanceIn, impedanceOut) / std::min(impedanceIn, impedanceOut);
+  return 20 * std::log10(std::sqrt(ratio) + std::sqrt(ratio - 1));
+}
+
+double splitterLoss() {
+  return 20 * std::log10(2.0);
+}
+
+std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
+                                double lossDb) {
+  switch (kind) {
+    case NetworkKind::Tee: {
+      const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb);
+      return {t.first, t.middle, t.last};
+    }
+    case NetworkKind::Pi: {
+      const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb);
+      return {p.first, p.middle, p.last};
+    }
+    case NetworkKind::BridgedTee: {
+      const double z = impedanceIn;
+      const double k = std::pow(10.0, lossDb / 20);
+      return {z, z, z * (k - 1), z / (k - 1)};
+    }
+    case NetworkKind::MinimumLoss: {
+      const LPad l = minimumLossPad(impedanceIn, impedanceOut);
+      return {l.series, l.shunt};
+    }
+    case NetworkKind::BalancedTee: {
+      // Each series arm of the T split into two halves, one in each leg.
+      const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb);
+      return {t.first / 2, t.middle, t.last / 2};
+    }
+    case NetworkKind::BalancedPi: {
+      const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb);
+      return {p.first, p.middle / 2, p.last};
+    }
+    case NetworkKind::Splitter:
+      return {impedanceIn / 3, impedanceIn / 3};
+  }
+  return {};
+}
+
+}  // namespace pads

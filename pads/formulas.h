@@ -1,0 +1,29 @@
+#pragma once
+// The exact resistor values of each network from its design formulas, in double precision.
+
+#include <vector>
+
+#include "pads/network.h"
+
+namespace pads {
+
+// A loss this close to the minimum (dB) is the minimum: the pad degenerates into an L, with a
+// wire for one resistor of a T and no resistor for one of a PI, instead of a rounding error's
+// tiny negative or enormous value.
+inline constexpr double kMinimumLossTolerance = 1e-9;
+
+// The least loss that matches the two impedances, 20 log10(sqrt(r) + sqrt(r - 1)) dB with r
+// the higher impedance over the lower; 0 for equal impedances. 50 and 75 ohms: 5.719 dB.
+double minimumLoss(double impedanceIn, double impedanceOut);
+
+// The loss of the splitter from its input to each output, 20 log10(2) = 6.021 dB.
+double splitterLoss();
+
+// The network's values, one a choice (see makeNetwork), for `lossDb` between the impedances;
+// 0 is a wire and infinity no resistor. The loss is at least the minimum (and above 0 between
+// equal impedances); the minimum-loss pad and the splitter have a loss of their own and take
+// none. Bridged T and splitter are for equal impedances.
+std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
+                                double lossDb);
+
+}  // namespace pads

@@ -1,0 +1,74 @@
+#pragma once
+// One whole design: the exact values, the standard values chosen for them, what those give
+// when measured in the circuit, and each resistor's dissipation and rating.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pads/network.h"
+#include "pads/series.h"
+
+namespace pads {
+
+struct DesignRequest {
+  NetworkKind network;
+  double impedanceIn;   // ohms
+  double impedanceOut;  // ohms
+  // dB, at least the minimum loss (above 0 between equal impedances); the minimum-loss pad
+  // and the splitter have their own loss, which replaces this one.
+  double loss;
+  std::optional<double> power;   // W into the pad; none: no dissipations or ratings
+  std::optional<Series> series;  // none: exact values only
+  double derate = 2;             // a rating is at least this many times the dissipation
+};
+
+struct ResistorFigures {
+  std::string name;
+  double exact;                         // ohms; 0 is a wire, infinity no resistor at all
+  std::optional<double> standard;       // ohms, in the series; absent without a series
+  std::optional<double> powerExact;     // W with the exact values and the asked power in
+  std::optional<double> powerStandard;  // W with the standard values from the same source
+  // W, from the larger of the two dissipations; absent without a power, for a wire or an
+  // absent resistor, and above 1 kW.
+  std::optional<double> rating;
+};
+
+// How well one port matches its impedance.
+struct PortMatch {
+  std::optional<double> returnLoss;  // dB; absent for a perfect match (an infinite one)
+  double vswr;                       // 1 for a perfect match
+};
+
+// What a set of values gives in the circuit between the two impedances.
+struct MatchFigures {
+  double loss;    // dB
+  PortMatch in;   // the input, with the output loaded
+  PortMatch out;  // the (first) output, with the source's resistance at the input
+};
+
+struct PadDesign {
+  DesignRequest request;                     // as asked, with the loss the pad has
+  double minimumLoss;                        // dB; 0 between equal impedances
+  std::vector<ResistorFigures> resistors;    // in the network's order
+  std::optional<MatchFigures> withStandard;  // absent without a series
+};
+
+PadDesign designPad(DesignRequest request);
+
+// The match of a port whose impedance is `measured` against the `nominal` one. A reflection
+// below 10^-12 is a perfect match: the exact values reach it to within double rounding.
+PortMatch portMatch(double measured, double nominal);
+
+MatchFigures measureMatch(const Network& network, std::span<const double> values,
+                          double impedanceIn, double impedanceOut);
+
+// Of all combinations of each value's two neighbours in the series, the one whose worse
+// return loss (input or output) is highest; among equals the one whose loss is nearest
+// `loss`. A wire and an absent resistor stay as they are.
+std::vector<double> chooseStandardValues(const Network& network, std::span<const double> exact,
+                                         Series series, double impedanceIn, double impedanceOut,
+                                         double loss);
+
+}  // namespace pads

@@ -1,0 +1,45 @@
+#include "cli/quantity_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(FormatSi, FourFiguresAndAPrefix) {
+  struct Case {
+    double value;
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{247.5, "247.5 Ω"}, Case{1873.2, "1.873 kΩ"}, Case{50, "50 Ω"},
+        Case{61.1111, "61.11 Ω"}, Case{0, "0 Ω"}, Case{0.7858, "785.8 mΩ"}, Case{999.96, "1 kΩ"},
+        Case{1e6, "1 MΩ"}, Case{2.2e-6, "2.2 µΩ"}, Case{1e15, "1e15 Ω"}, Case{9.9995e14, "1e15 Ω"},
+        Case{1.5e16, "1.5e16 Ω"}, Case{2.5e-16, "2.5e-16 Ω"}, Case{123456, "123.5 kΩ"}}) {
+    EXPECT_EQ(cli::formatSi(c.value, "Ω"), c.text) << c.value;
+  }
+  EXPECT_EQ(cli::formatSi(0.031623, "W"), "31.62 mW");
+}
+
+TEST(FormatFigure, PlainDecimals) {
+  struct Case {
+    double value;
+    std::string text, up;
+  };
+  for (const Case& c :
+       {Case{10.0462, "10.05", "10.05"}, Case{1.0450, "1.045", "1.045"},
+        Case{16.6255, "16.63", "16.63"}, Case{5.71948, "5.719", "5.72"}, Case{6, "6", "6"},
+        Case{0.001234, "0.001234", "0.001234"}, Case{123400, "123400", "123400"},
+        Case{16.63, "16.63", "16.63"}, Case{60.0049, "60", "60.01"}}) {
+    EXPECT_EQ(cli::formatFigure(c.value), c.text) << c.value;
+    EXPECT_EQ(cli::formatFigureUp(c.value), c.up) << c.value;
+  }
+}
+
+TEST(DisplayWidth, CountsCharactersNotBytes) {
+  EXPECT_EQ(cli::displayWidth("247.5 Ω"), 7u);
+  EXPECT_EQ(cli::displayWidth("o────┬"), 6u);
+  EXPECT_EQ(cli::displayWidth("∞"), 1u);
+}
+
+}  // namespace

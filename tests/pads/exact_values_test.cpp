@@ -1,0 +1,161 @@
+// The design formulas of every network, checked through the circuit analysis (which knows
+// nothing of them) and against published and hand-worked values.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "pads/circuit.h"
+#include "pads/formulas.h"
+#include "pads/network.h"
+#include "pads/pad_design.h"
+
+namespace {
+
+using pads::NetworkKind;
+
+struct ImpedancePair {
+  double in, out;
+};
+
+constexpr NetworkKind kAllNetworks[] = {NetworkKind::Tee,         NetworkKind::Pi,
+                                        NetworkKind::BridgedTee,  NetworkKind::MinimumLoss,
+                                        NetworkKind::BalancedTee, NetworkKind::BalancedPi,
+                                        NetworkKind::Splitter};
+
+// The losses to try for a network between two impedances: its own loss for the minimum-loss
+// pad and the splitter, else the minimum itself (between unequal impedances) and a spread of
+// losses above it.
+std::vector<double> lossesFor(NetworkKind kind, ImpedancePair z) {
+  const double minimum = pads::minimumLoss(z.in, z.out);
+  if (kind == NetworkKind::MinimumLoss) return {minimum};
+  if (kind == NetworkKind::Splitter) return {pads::splitterLoss()};
+  std::vector<double> losses;
+  if (z.in != z.out) losses.push_back(minimum);
+  for (double loss : {0.1, 1.0, 3.0, 6.0, 10.0, 20.0, 40.0, 60.0}) {
+    if (loss > minimum) losses.push_back(loss);
+  }
+  if (z.in != z.out) losses.push_back(minimum + 1e-6);
+  return losses;
+}
+
+void expectRelative(double actual, double expected, double tolerance, const char* what) {
+  EXPECT_NEAR(actual, expected, tolerance * std::fabs(expected)) << what;
+}
+
+TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
+  const ImpedancePair pairs[] = {{50, 50}, {50, 75}, {75, 50}, {600, 50}, {4.7, 600}};
+  for (const NetworkKind kind : kAllNetworks) {
+    for (const ImpedancePair z : pairs) {
+      if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
+      if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
+      for (const double loss : lossesFor(kind, z)) {
+        SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
+                     std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
+        const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
+        const std::vector<double> values = pads::exactValues(kind, z.in, z.out, loss);
+        ASSERT_EQ(values.size(), static_cast<std::size_t>(network.choiceCount));
+        for (const double v : values) EXPECT_GE(v, 0) << "no negative resistor";
+
+        expectRelative(pads::inputImpedance(network, values, z.out), z.in, 1e-9, "Zin");
+        expectRelative(pads::outputImpedance(network, values, z.in, z.out), z.out, 1e-9, "Zout");
+        const pads::Measurement m = pads::measure(network, values, z.in, z.out, 10);
+        expectRelative(m.inputImpedance, z.in, 1e-9, "Zin as the source sees it");
+        expectRelative(m.outputImpedance, z.out, 1e-9, "Zout beside the load");
+        const pads::Operation& op = m.operation;
+        EXPECT_NEAR(op.loss(), loss, 1e-9) << "loss";
+        expectRelative(op.powerIn, 10, 1e-9, "a matched pad takes the whole available power");
+        const double dissipated =
+            std::accumulate(op.resistorPowers.begin(), op.resistorPowers.end(), 0.0);
+        const double delivered = std::accumulate(op.loadPowers.begin(), op.loadPowers.end(), 0.0);
+        expectRelative(dissipated + delivered, op.powerIn, 1e-9, "power balance");
+      }
+    }
+  }
+}
+
+// Published 50-ohm attenuator tables and the formulas worked on paper.
+struct PublishedRow {
+  std::string name;
+  NetworkKind kind;
+  double in, out, loss;
+  std::vector<double> values;  // one a choice, to the published four figures
+};
+
+TEST(ExactValues, PublishedRows) {
+  const double minimum5075 = pads::minimumLoss(50, 75);
+  const PublishedRow rows[] = {
+      {"T 10 dB", NetworkKind::Tee, 50, 50, 10, {25.97, 35.14, 25.97}},
+      {"T 20 dB", NetworkKind::Tee, 50, 50, 20, {40.91, 10.10, 40.91}},
+      {"PI 10 dB", NetworkKind::Pi, 50, 50, 10, {96.25, 71.15, 96.25}},
+      {"PI 20 dB", NetworkKind::Pi, 50, 50, 20, {61.11, 247.5, 61.11}},
+      {"bridged T 6 dB", NetworkKind::BridgedTee, 50, 50, 6, {50, 50, 49.76, 50.24}},
+      {"L 50 to 75", NetworkKind::MinimumLoss, 50, 75, 0, {43.30, 86.60}},
+      {"T 50 to 75 at the minimum", NetworkKind::Tee, 50, 75, minimum5075, {0, 86.60, 43.30}},
+      {"H 10 dB: halves of the T's arms",
+       NetworkKind::BalancedTee,
+       50,
+       50,
+       10,
+       {12.99, 35.14, 12.99}},
+      {"O 20 dB: halves of the PI's series arm",
+       NetworkKind::BalancedPi,
+       50,
+       50,
+       20,
+       {61.11, 123.75, 61.11}},
+      {"splitter, Z/3", NetworkKind::Splitter, 50, 50, 0, {16.67, 16.67}},
+  };
+  for (const PublishedRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<double> values = pads::exactValues(row.kind, row.in, row.out, row.loss);
+    ASSERT_EQ(values.size(), row.values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      EXPECT_NEAR(values[i], row.values[i], 0.006 + 5e-4 * row.values[i]) << "choice " << i;
+    }
+  }
+}
+
+TEST(MinimumLoss, WorkedByHand) {
+  EXPECT_EQ(pads::minimumLoss(50, 50), 0);
+  // r = 1.5: 20 log10(sqrt(1.5) + sqrt(0.5)) = 20 log10(1.93185).
+  EXPECT_NEAR(pads::minimumLoss(50, 75), 5.71948, 1e-5);
+  EXPECT_NEAR(pads::minimumLoss(75, 50), 5.71948, 1e-5);
+  // r = 12: 20 log10(3.46410 + 3.31662) = 20 log10(6.78073).
+  EXPECT_NEAR(pads::minimumLoss(50, 600), 16.6255, 1e-4);
+  EXPECT_NEAR(pads::splitterLoss(), 6.0206, 1e-4);
+}
+
+// At the minimum the arm on the lower-impedance side of a T is a wire and the shunt on the
+// higher-impedance side of a PI is gone, exactly, in both directions; the rest is the L pad:
+// series sqrt(600 * 550) = 574.46, shunt 600 * 50 / 574.46 = 52.223.
+TEST(MinimumLoss, DegeneratesIntoTheLPadWithoutRoundingDebris) {
+  const double loss = pads::minimumLoss(50, 600);
+  const double open = INFINITY;
+  struct Case {
+    NetworkKind kind;
+    double in, out;
+    std::vector<double> expected;
+  };
+  for (const Case& c : {Case{NetworkKind::Tee, 50, 600, {0, 52.2233, 574.456}},
+                        Case{NetworkKind::Tee, 600, 50, {574.456, 52.2233, 0}},
+                        Case{NetworkKind::Pi, 50, 600, {52.2233, 574.456, open}},
+                        Case{NetworkKind::Pi, 600, 50, {open, 574.456, 52.2233}},
+                        Case{NetworkKind::BalancedTee, 50, 600, {0, 52.2233, 287.228}},
+                        Case{NetworkKind::BalancedPi, 600, 50, {open, 287.228, 52.2233}}}) {
+    SCOPED_TRACE(std::string(pads::networkKey(c.kind)) + " from " + std::to_string(c.in));
+    const std::vector<double> values = pads::exactValues(c.kind, c.in, c.out, loss);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (c.expected[i] == 0 || std::isinf(c.expected[i])) {
+        EXPECT_EQ(values[i], c.expected[i]) << "choice " << i;
+      } else {
+        EXPECT_NEAR(values[i], c.expected[i], 1e-3) << "choice " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
