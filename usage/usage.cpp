@@ -60,11 +60,13 @@ Environment:
 Exit status:
   0       a normal end, Ctrl-Break (or SIGINT), the end of the keys in stream
           mode, a design printed, --help, --version
-  1       after a run-time error report (Error 5, 6 or 11)
-  2       a usage or environment error: an unknown option, a terminal on
-          standard input but not on standard output, no display or no font
-          for --window, a bad design argument
-  128+N   ended by signal N (SIGTERM, SIGHUP, SIGQUIT, or a crash)
+  1       after a run-time error report (Error 5, 6 or 11), or when stream
+          mode cannot write its pages
+  2       a usage or environment error: an unknown option, a bad design
+          argument, a terminal on standard input but not on standard
+          output, TERM=dumb or unset, no display or no font for --window
+  128+N   ended by signal N (SIGTERM, SIGHUP, SIGQUIT, any other signal
+          that ends a process, or a crash), the terminal restored
 
 The manual: man attenuator
 )";
