@@ -5,11 +5,16 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build sanitize fuzz bench install uninstall deb format clean
+# The project's own sources, for format and tidy.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
+	find app bench cli console design fuzz pads platform tests usage main.cpp -name '*.cpp' -o -name '*.h')
 
+.PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean
+
+# Warnings stay warnings here: a newer compiler's new warning must not stop a user's build.
 build:
 	@scripts/ensure-tools.sh run
-	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF >/dev/null
+	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target attenuator
 
 run: build
@@ -17,14 +22,14 @@ run: build
 
 test:
 	@scripts/ensure-tools.sh test
-	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite under address and undefined-behaviour sanitizers.
 sanitize:
 	@scripts/ensure-tools.sh test
-	@cmake -S . -B $(BUILD)-sanitize -DATTENUATOR_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD)-sanitize -DATTENUATOR_SANITIZE=ON -DATTENUATOR_WERROR=ON >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
@@ -41,7 +46,7 @@ fuzz:
 bench:
 	@scripts/ensure-tools.sh bench
 	@cmake -S . -B $(BUILD)-bench -DATTENUATOR_BENCH=ON \
-		-DATTENUATOR_TESTS=OFF >/dev/null
+		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
 	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
 	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
@@ -51,7 +56,8 @@ bench:
 # (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.
 install:
 	@scripts/ensure-tools.sh run
-	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
@@ -79,5 +85,23 @@ deb:
 	@cd $(BUILD)-deb && cpack -G DEB >/dev/null
 	@ls $(BUILD)-deb/package/*.deb
 
+# Every source formatted in place by the root .clang-format.
+format:
+	@scripts/ensure-tools.sh format
+	@clang-format -i $(SOURCES)
+
+# Fails, naming the files, when a source is not formatted.
+format-check:
+	@scripts/ensure-tools.sh format
+	@clang-format --dry-run --Werror $(SOURCES)
+
+# The checks of .clang-tidy over every source of the program and its tests.
+tidy:
+	@scripts/ensure-tools.sh tidy
+	@cmake -S . -B $(BUILD)-tidy -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF >/dev/null
+	@run-clang-tidy -quiet -p $(BUILD)-tidy \
+		"$(CURDIR)/(app|cli|console|design|pads|platform|tests|usage)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
+		|| { grep -E "warning:|error:" $(BUILD)-tidy/tidy.log | sort -u >&2; exit 1; }
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-deb
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-tidy $(BUILD)-deb

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "app/screens.h"
-#include "console/number_format.h"
+#include "console/code_page_437.h"
 #include "console/screen.h"
 
 namespace app {
@@ -16,29 +16,38 @@ void printLineAt(Console& console, int column, std::string_view text) {
   printLine(console, text);
 }
 
+constexpr console::Cp437Text kLine("─");
+
 void printRule(Console& console, int column, std::string_view left, int count,
                std::string_view right) {
   console::tabTo(console, column);
   console::printText(console, left);
-  console::printText(console, console::fillString(console, count, "\xC4"));
+  console::printText(console, console::fillString(console, count, kLine));
   printLine(console, right);
 }
 
-// Schematics in code page 437: C4 line, DB resistor, C2 and C1 tee and ground, B3 wire.
-constexpr std::string_view kTeeSchematic[] = {
-    "   o\xC4\xC4\xC4\xC4\xDB\xDB\xDB\xC4\xC4\xC4\xC2\xC4\xC4\xDB\xDB\xDB\xC4\xC4\xC4\xC4o",
-    "         R1   \xB3   R3",
-    "              \xDBR2",
-    "              \xB3",
-    "              \xC1",
-};
-constexpr std::string_view kPiSchematic[] = {
-    "   o\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xDB\xDB\xDB\xDB\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4o",
-    "        \xB3     R5     \xB3",
-    "        \xDBR4          \xDBR6",
-    "        \xB3            \xB3",
-    "        \xC1            \xC1",
-};
+// The schematics, one row a line; each row is printed from its column on.
+constexpr console::Cp437Text kTeeSchematic(
+    "   o────███───┬──███────o\n"
+    "         R1   │   R3\n"
+    "              █R2\n"
+    "              │\n"
+    "              ┴");
+constexpr console::Cp437Text kPiSchematic(
+    "   o────┬────████────┬────o\n"
+    "        │     R5     │\n"
+    "        █R4          █R6\n"
+    "        │            │\n"
+    "        ┴            ┴");
+
+void printSchematic(Console& console, int column, std::string_view rows) {
+  for (;;) {
+    const std::size_t end = rows.find('\n');
+    printLineAt(console, column, rows.substr(0, end));
+    if (end == std::string_view::npos) return;
+    rows.remove_prefix(end + 1);
+  }
+}
 
 // Rows 10-12: the column headings of the network's resistors, their units and the rule.
 void printTableHead(Console& console, std::string_view headings) {
@@ -63,7 +72,7 @@ void showTee(Console& console, const design::DesignInputs& inputs, design::Desig
                {inputs.attenuationDb, r.seriesIn, r.shunt, r.seriesOut});
   printFigures(console, "Watts ==== ##.#        ##.#        ##.#",
                {r.dissipationSeriesIn, r.dissipationShunt, r.dissipationSeriesOut});
-  for (std::string_view row : kTeeSchematic) printLineAt(console, 27, row);
+  printSchematic(console, 27, kTeeSchematic);
 }
 
 void showPi(Console& console, const design::DesignInputs& inputs, design::DesignResult& r) {
@@ -75,7 +84,7 @@ void showPi(Console& console, const design::DesignInputs& inputs, design::Design
   design::computePiDissipations(r, console.arithmetic);
   printFigures(console, "Watts ==== ##.#         ##.#       ##.#",
                {r.dissipationShuntIn, r.dissipationSeries, r.dissipationShuntOut});
-  for (std::string_view row : kPiSchematic) printLineAt(console, 26, row);
+  printSchematic(console, 26, kPiSchematic);
 }
 
 }  // namespace
@@ -83,9 +92,9 @@ void showPi(Console& console, const design::DesignInputs& inputs, design::Design
 void showResults(Console& console, const design::DesignInputs& inputs, NetworkKind network) {
   console::clearScreen(console);
   console::newLine(console);
-  printRule(console, 23, "\xDA", 31, "\xBF");
-  printLineAt(console, 23, "\xB3Unbalanced resistive attenuator\xB3");
-  printRule(console, 23, "\xC0", 31, "\xD9");
+  printRule(console, 23, console::Cp437Text("┌"), 31, console::Cp437Text("┐"));
+  printLineAt(console, 23, console::Cp437Text("│Unbalanced resistive attenuator│"));
+  printRule(console, 23, console::Cp437Text("└"), 31, console::Cp437Text("┘"));
   console::newLine(console);
   if (network == NetworkKind::Pi) {
     printLineAt(console, 34, "PI-network");

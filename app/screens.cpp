@@ -11,8 +11,7 @@ void printLine(console::Console& console, std::string_view text) {
 }
 
 std::string waitForKey(console::Console& console) {
-  while (!console::keyWaiting(console)) {
-  }
+  console::awaitKeyPress(console);
   return console::readKey(console);
 }
 

@@ -16,7 +16,8 @@ enum class NetworkKind { Pi, Tee };
 // Prints `text` and ends the line: every row of the screens is drawn this way.
 void printLine(console::Console& console, std::string_view text);
 
-// Polls for a key press until one is queued, then takes it; nothing is echoed.
+// Waits for a key press, then takes it; nothing is echoed. A break request pending then ends
+// the program instead.
 std::string waitForKey(console::Console& console);
 
 // The bordered title and instructions on the freshly selected screen; waits for any key.

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "app/screens.h"
+#include "console/code_page_437.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -10,13 +11,13 @@ namespace {
 
 using console::Console;
 
-// Code page 437 double-line box.
-constexpr std::string_view kDoubleTopLeft = "\xC9";
-constexpr std::string_view kDoubleHorizontal = "\xCD";
-constexpr std::string_view kDoubleTopRight = "\xBB";
-constexpr std::string_view kDoubleVertical = "\xBA";
-constexpr std::string_view kDoubleBottomLeft = "\xC8";
-constexpr std::string_view kDoubleBottomRight = "\xBC";
+// The double-line box.
+constexpr console::Cp437Text kDoubleTopLeft("╔");
+constexpr console::Cp437Text kDoubleHorizontal("═");
+constexpr console::Cp437Text kDoubleTopRight("╗");
+constexpr console::Cp437Text kDoubleVertical("║");
+constexpr console::Cp437Text kDoubleBottomLeft("╚");
+constexpr console::Cp437Text kDoubleBottomRight("╝");
 
 void printFill(Console& console, int count, std::string_view character) {
   console::printText(console, console::fillString(console, count, character));
@@ -82,10 +83,10 @@ NetworkKind chooseNetwork(Console& console) {
   choiceEdgeRow(console, kDoubleTopLeft, kDoubleTopRight);
   choiceSideRow(console);
   console::tabTo(console, 21);
-  printLine(console, "\xBA Enter T for  T-network attenuator \xBA");
+  printLine(console, console::Cp437Text("║ Enter T for  T-network attenuator ║"));
   choiceSideRow(console);
   console::tabTo(console, 21);
-  printLine(console, "\xBA Enter P for PI-network attenuator \xBA");
+  printLine(console, console::Cp437Text("║ Enter P for PI-network attenuator ║"));
   choiceSideRow(console);
   choiceEdgeRow(console, kDoubleBottomLeft, kDoubleBottomRight);
   // Extended keys give two-byte strings, which never equal "P".

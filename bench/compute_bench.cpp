@@ -22,7 +22,7 @@ class NullPlatform final : public console::Platform {
   void beforeClear(const console::ScreenState&) override {}
   void leaveTextMode(const console::ScreenState&) override {}
   void beep() override {}
-  void collectKeys(console::KeySink&, std::chrono::milliseconds) override {}
+  void collectKeys(console::KeySink&) override {}
   void pause(console::KeySink&, std::chrono::milliseconds) override {}
   void startWatchingBreak() override {}
   void stopWatchingBreak() override {}

@@ -30,6 +30,8 @@
 #include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/terminal_model.h"
 
 namespace {
 
@@ -51,86 +53,6 @@ double percentile(std::vector<double> values, double p) {
   const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[std::min(index, values.size() - 1)];
 }
-
-// The characters a terminal shows after the program's output: cursor positions, erase and
-// UTF-8 text are followed; every other sequence is skipped.
-class ScreenModel {
- public:
-  ScreenModel() { erase(); }
-
-  void feed(std::string_view bytes) {
-    for (const char c : bytes) feedByte(static_cast<unsigned char>(c));
-  }
-  bool shows(std::string_view text) const {
-    for (const auto& line : grid_) {
-      std::string row;
-      for (const char32_t c : line) console::appendUtf8(row, c);
-      if (row.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  void erase() {
-    for (auto& line : grid_) line.fill(U' ');
-  }
-  void put(char32_t c) {
-    grid_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
-    if (column_ < 80) ++column_;
-  }
-  void feedByte(unsigned char b) {
-    if (inEscape_) {
-      sequence_ += static_cast<char>(b);
-      const bool done = sequence_.size() == 1 ? b != '[' : b >= 0x40 && b <= 0x7E;
-      if (done) {
-        finishSequence();
-        inEscape_ = false;
-      }
-      return;
-    }
-    if (need_ > 0 && (b & 0xC0) == 0x80) {
-      value_ = (value_ << 6) | (b & 0x3F);
-      if (--need_ == 0) put(value_);
-      return;
-    }
-    need_ = 0;
-    if (b == 0x1B) {
-      inEscape_ = true;
-      sequence_.clear();
-    } else if (b >= 0xC0) {
-      need_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-      value_ = b & (0x3F >> need_);
-    } else if (b >= 0x20 && b < 0x7F) {
-      put(b);
-    }
-  }
-  void finishSequence() {
-    if (sequence_.size() < 2 || sequence_[0] != '[') return;
-    const char final = sequence_.back();
-    const std::string params = sequence_.substr(1, sequence_.size() - 2);
-    if (final == 'C') {
-      int count = 0;
-      std::sscanf(params.c_str(), "%d", &count);
-      column_ = std::min(80, column_ + std::max(count, 1));
-    } else if (final == 'H') {
-      int row = 0;
-      int column = 0;
-      std::sscanf(params.c_str(), "%d;%d", &row, &column);
-      row_ = std::clamp(row, 1, 25);
-      column_ = std::clamp(column, 1, 80);
-    } else if (final == 'J' && params == "2") {
-      erase();
-    }
-  }
-
-  std::array<std::array<char32_t, 80>, 25> grid_{};
-  int row_ = 1;
-  int column_ = 1;
-  bool inEscape_ = false;
-  std::string sequence_;
-  int need_ = 0;
-  char32_t value_ = 0;
-};
 
 // A program on a fresh 80 x 25 pseudo-terminal.
 class Session {
@@ -214,13 +136,21 @@ class Session {
     return total;
   }
 
-  // Idle: the share of one core used over `span` with no key typed, and the bytes written.
-  std::pair<double, std::size_t> idle(Clock::duration span) {
+  struct Idle {
+    double percentOfCore = 0;
+    std::size_t bytes = 0;
+    double wakeUpsPerSecond = 0;  // the times it gave up the processor of its own accord
+  };
+  // Idle: the share of one core used over `span` with no key typed, the bytes written and
+  // how often the program woke up.
+  Idle idle(Clock::duration span) {
     const long long before = cpuNanoseconds();
+    const long long switchesBefore = voluntarySwitches();
     const Clock::time_point from = Clock::now();
     const std::size_t bytes = readFor(span);
-    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - from).count();
-    return {100.0 * static_cast<double>(cpuNanoseconds() - before) / elapsed, bytes};
+    const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+    return {100.0 * static_cast<double>(cpuNanoseconds() - before) / (elapsed * 1e9), bytes,
+            static_cast<double>(voluntarySwitches() - switchesBefore) / elapsed};
   }
 
   // The time until the first byte of an answer arrives, after `bytes` are typed.
@@ -247,11 +177,17 @@ class Session {
     return ticks * 1'000'000'000LL / ::sysconf(_SC_CLK_TCK);
   }
 
-  long peakMemoryKb() const {
+  // The voluntary context switches so far: each sleep that ended is one.
+  long long voluntarySwitches() const { return statusField("voluntary_ctxt_switches:"); }
+
+  long peakMemoryKb() const { return static_cast<long>(statusField("VmHWM:")); }
+
+  // A number field of /proc/PID/status, -1 when it is missing.
+  long long statusField(std::string_view name) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+      if (line.starts_with(name)) return std::stoll(line.substr(name.size()));
     }
     return -1;
   }
@@ -271,46 +207,13 @@ class Session {
   }
 
   Clock::time_point started;
-  ScreenModel screen;
+  testing_support::TerminalModel screen;
   std::string received;
 
  private:
   int master_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
-};
-
-// The picture a terminal must end up with, from the console model: the entry screen as the
-// attenuation line shows, and the results screen, of one calculation.
-class RecordingPlatform final : public console::Platform {
- public:
-  explicit RecordingPlatform(std::string_view keys) : keys_(keys) {}
-  // Each page just before it is cleared, and the picture shown when the last key is taken.
-  std::vector<console::ScreenState> pages;
-
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
-  void enterTextMode() override {}
-  void present(const console::ScreenState& screen) override { shown_ = screen; }
-  void beforeClear(const console::ScreenState& screen) override { pages.push_back(screen); }
-  void leaveTextMode(const console::ScreenState&) override {}
-  void beep() override {}
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds) override {
-    if (next_ == keys_.size()) {
-      sink.endOfInput();
-    } else {
-      if (next_ + 1 == keys_.size()) pages.push_back(shown_);
-      sink.pressKey(console::KeyPress::character(static_cast<std::uint8_t>(keys_[next_++])));
-    }
-  }
-  void pause(console::KeySink&, std::chrono::milliseconds) override {}
-  void startWatchingBreak() override {}
-  void stopWatchingBreak() override {}
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  console::ScreenState shown_;
 };
 
 // The UTF-8 bytes of the cells that differ between two pictures: what any terminal program
@@ -336,20 +239,22 @@ std::size_t changedCellBytes(const console::ScreenState& from, const console::Sc
 constexpr std::string_view kCalculation = "t0\r50\r50\r20\r";
 
 std::size_t leastResultsBytes() {
-  RecordingPlatform platform(std::string(" ") + std::string(kCalculation) + "n");
+  // One key a wait; the pages before each clear, and the results screen as it was left.
+  testing_support::FakePlatform platform;
+  platform.type(std::string(" ") + std::string(kCalculation) + "n");
   console::Console console(platform);
   console::startProgram(console);
   try {
     app::runDialogue(console);
   } catch (const console::ProgramEnd&) {
   }
-  // Pages: title, choice, entry, and the results screen as it was left.
-  if (platform.pages.size() < 4) {
+  // Pages cleared: title, choice, entry.
+  if (platform.clearedPages.size() < 3 || platform.presented.empty()) {
     std::fprintf(stderr, "pty_bench: the calculation did not reach its results screen\n");
     std::exit(1);
   }
-  const auto& results = platform.pages.back();
-  const auto& entry = platform.pages[platform.pages.size() - 2];
+  const auto& results = platform.presented.back();  // shown once more as the program ends
+  const auto& entry = platform.clearedPages.back();
   return changedCellBytes(entry, results);
 }
 
@@ -412,17 +317,17 @@ int main(int argc, char** argv) {
 
   Session session(program);
   session.waitForText("Press any key to start.");
-  const auto [idleTitle, bytesTitle] = session.idle(kIdleSpan);
+  const auto idleTitle = session.idle(kIdleSpan);
 
   session.type(" ");
   session.waitForText("Enter P for PI-network attenuator");
   session.readUntilQuiet(50ms);
-  const auto [idleChoice, bytesChoice] = session.idle(kIdleSpan);
+  const auto idleChoice = session.idle(kIdleSpan);
 
   session.type("t");
   session.waitForText("Enter power IN  ? ");
   session.readUntilQuiet(50ms);
-  const auto [idleEntry, bytesEntry] = session.idle(kIdleSpan);
+  const auto idleEntry = session.idle(kIdleSpan);
 
   std::vector<double> latencies;
   std::vector<double> charBytes;
@@ -465,7 +370,8 @@ int main(int argc, char** argv) {
                   format("%.0f B", leastBytes), resultsBytes / leastBytes, "<= 1.5x",
                   resultsBytes <= 1.5 * leastBytes});
   const double unchanged =
-      percentile(unchangedBytes, 1.0) + static_cast<double>(bytesTitle + bytesChoice + bytesEntry);
+      percentile(unchangedBytes, 1.0) +
+      static_cast<double>(idleTitle.bytes + idleChoice.bytes + idleEntry.bytes);
   rows.push_back({"unchanged frame bytes (most)", format("%.0f B", unchanged), "0 B", -1, "0",
                   unchanged == 0});
   // The least for a typed character: its own cell and the cursor cell after it, 1 B each.
@@ -473,28 +379,29 @@ int main(int argc, char** argv) {
   rows.push_back({"bytes for one typed character (median)", format("%.0f B", oneChar), "2 B",
                   oneChar / 2, "-", true});
 
-  const auto [idleRepeat, bytesRepeat] = session.idle(kIdleSpan);
+  const auto idleRepeat = session.idle(kIdleSpan);
   const long peak = session.peakMemoryKb();
   session.type("n");
   session.waitForExit();
 
-  for (const auto& [name, percent, bytes] :
-       {std::tuple{"idle at the title", idleTitle, bytesTitle},
-        std::tuple{"idle at the choice", idleChoice, bytesChoice},
-        std::tuple{"idle at an entry line", idleEntry, bytesEntry},
-        std::tuple{"idle at the repeat question", idleRepeat, bytesRepeat}}) {
-    rows.push_back({name, format("%.3f %% core", percent),
-                    format("%.0f B written", static_cast<double>(bytes)), -1, "< 1 %",
-                    percent < 1.0 && bytes == 0});
+  for (const auto& [name, idle] :
+       {std::pair{"the title", idleTitle}, std::pair{"the choice", idleChoice},
+        std::pair{"an entry line", idleEntry}, std::pair{"the repeat question", idleRepeat}}) {
+    rows.push_back({std::string("idle at ") + name, format("%.3f %% core", idle.percentOfCore),
+                    format("%.0f B written", static_cast<double>(idle.bytes)), -1, "< 1 %",
+                    idle.percentOfCore < 1.0 && idle.bytes == 0});
+    rows.push_back({std::string("wake-ups per second at ") + name,
+                    format("%.1f", idle.wakeUpsPerSecond), "", -1, "0",
+                    idle.wakeUpsPerSecond == 0});
   }
   rows.push_back({"peak resident size after a calculation",
                   format("%.0f kB", static_cast<double>(peak)), "", -1, "-", true});
 
-  std::printf("%-40s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
+  std::printf("%-44s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
               "");
   for (const Row& row : rows) {
     const std::string ratio = row.ratio < 0 ? "" : format("%.2fx", row.ratio);
-    std::printf("%-40s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
+    std::printf("%-44s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
                 row.reference.c_str(), ratio.c_str(), row.goal.c_str(), row.met ? "" : "MISSED");
   }
   return 0;

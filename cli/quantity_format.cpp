@@ -37,8 +37,7 @@ Digits digitsOf(double value) {
   const int binaryExponent = std::ilogb(magnitude) + 1;
   int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
   const auto figuresAt = [magnitude](int e) {
-    // Half away from zero; the magnitude is positive.
-    return static_cast<long long>(scaledBy(magnitude, kFigures - 1 - e) + 0.5);
+    return std::llround(scaledBy(magnitude, kFigures - 1 - e));  // half away from zero
   };
   long long figures = figuresAt(exponent);
   // Five figures: the estimate was one short, or the rounding carried (9999.6 is 1.000e4).

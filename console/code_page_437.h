@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,46 @@ inline constexpr std::array<char32_t, 256> kCodePage437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 // clang-format on
+
+// The byte whose character is `c`, if code page 437 has one. ASCII stands for itself: the
+// glyphs of bytes 0-31 and 127 are shown, never typed.
+constexpr std::optional<std::uint8_t> codePage437Byte(char32_t c) {
+  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
+  for (std::size_t byte = 128; byte < kCodePage437.size(); ++byte) {
+    if (kCodePage437[byte] == c) return static_cast<std::uint8_t>(byte);
+  }
+  return std::nullopt;
+}
+
+// A text written in UTF-8 in the source, held as its code-page-437 bytes, converted at compile
+// time: Cp437Text("o──███") holds "o\xC4\xC4\xDB\xDB\xDB", so that the source shows the picture.
+// A character that code page 437 lacks does not compile.
+template <std::size_t Capacity>
+class Cp437Text {
+ public:
+  consteval Cp437Text(const char (&utf8)[Capacity]) {
+    std::size_t i = 0;
+    while (i + 1 < Capacity) {  // the literal's terminating NUL is not text
+      const auto lead = static_cast<unsigned char>(utf8[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      }
+      i += length;
+      const std::optional<std::uint8_t> byte =
+          c < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)) : codePage437Byte(c);
+      if (!byte) throw "a character that code page 437 does not have";
+      bytes_[size_++] = static_cast<char>(*byte);
+    }
+  }
+  constexpr std::string_view view() const { return {bytes_.data(), size_}; }
+  constexpr operator std::string_view() const { return view(); }
+
+ private:
+  std::array<char, Capacity> bytes_{};
+  std::size_t size_ = 0;
+};
 
 // Appends the UTF-8 form of one code point.
 inline void appendUtf8(std::string& out, char32_t c) {

@@ -5,6 +5,7 @@
 #include "console/arithmetic.h"
 #include "console/keyboard.h"
 #include "console/platform.h"
+#include "console/printing.h"
 #include "console/screen_state.h"
 
 namespace console {
@@ -17,9 +18,10 @@ struct Console {
   Platform& platform;
   ScreenState screen;
   Keyboard keyboard;
-  Arithmetic arithmetic;           // its check points end the program with the error report
-  bool inTextMode = false;         // the program's 80 x 25 picture is on the display
-  bool startedInTextMode = false;  // noted at start, for the end
+  Arithmetic arithmetic;            // its check points end the program with the error report
+  PrintingOutside printingOutside;  // the platform's bell and page end, the break check
+  bool inTextMode = false;          // the program's 80 x 25 picture is on the display
+  bool startedInTextMode = false;   // noted at start, for the end
 };
 
 }  // namespace console

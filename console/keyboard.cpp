@@ -1,7 +1,6 @@
 #include "console/keyboard.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "console/console.h"
@@ -10,10 +9,6 @@
 namespace console {
 
 namespace {
-// How long one poll of keyWaiting lets the platform wait for a key when none is queued. The
-// platform returns as soon as a key arrives, so this costs no latency; it only decides how
-// often an idle key wait wakes up.
-constexpr std::chrono::milliseconds kPollWait{50};
 // The accented small letters of code page 437 that have a capital there too.
 constexpr std::pair<unsigned char, unsigned char> kAccentedCapitals[] = {
     {132, 142},  // ä Ä
@@ -40,13 +35,26 @@ KeyPress Keyboard::take() {
   return key;
 }
 
-bool keyWaiting(Console& console) {
-  if (!console.keyboard.empty()) return true;
-  // No key can ever come: waiting on would never end, so the program ends as on a break.
-  if (console.keyboard.inputEnded()) endProgram(console);
-  console.platform.present(console.screen);
-  console.platform.collectKeys(console.keyboard, kPollWait);
-  return !console.keyboard.empty();
+void awaitKeyPress(Console& console, BreakAtWait breakAtWait, const WhileWaiting& whileWaiting) {
+  Keyboard& keyboard = console.keyboard;
+  auto show = [&](bool waiting) {
+    if (whileWaiting) whileWaiting(waiting);
+  };
+  for (;;) {
+    const bool breakNow = breakAtWait == BreakAtWait::EndsAtOnce && keyboard.breakRequested();
+    // No key can ever come: waiting on would never end, so the program ends as on a break.
+    const bool noKeyEver = keyboard.empty() && keyboard.inputEnded();
+    if (breakNow || noKeyEver) {
+      show(false);
+      if (breakNow) actOnBreakRequest(console);
+      endProgram(console);
+    }
+    if (!keyboard.empty()) break;
+    show(true);
+    console.platform.present(console.screen);
+    console.platform.collectKeys(keyboard);
+  }
+  show(false);
 }
 
 std::string readKey(Console& console) {

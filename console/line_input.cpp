@@ -1,13 +1,10 @@
 #include "console/line_input.h"
 
-#include <array>
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/number_parse.h"
 #include "console/pc_keys.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
@@ -16,207 +13,46 @@ namespace console {
 
 namespace {
 
-constexpr int kMaxDigits = 18;                 // a 19th digit makes the whole number 0
-constexpr int kMaxExponent = 324;              // an exponent that passes this while read gives 0
-constexpr int kMaxScale = 306;                 // |exponent - fraction length| beyond this gives 0
-constexpr std::uint32_t kRadixLimit = 0xFFFF;  // "&H10000" passes it and gives 0
-
-using pc_keys::kBackspace;
-using pc_keys::kEnter;
-using pc_keys::kEscape;
-constexpr unsigned char kCursorLeftCode = 29;
-
-constexpr auto kKeyPollInterval = std::chrono::milliseconds(100);
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// 0-15 for 0-9, A-F and a-f; -1 for anything else.
-int digitValue(char c) {
-  if (isDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// 10^n for 0 <= n <= 306, each the extended value nearest to it (exact up to 10^27).
-long double powerOfTen(int n) {
-  static const std::array<long double, kMaxScale + 1> table = [] {
-    std::array<long double, kMaxScale + 1> powers{};
-    for (int i = 0; i <= kMaxScale; ++i) {
-      powers[i] = std::strtold(("1e" + std::to_string(i)).c_str(), nullptr);
-    }
-    return powers;
-  }();
-  return table[n];
-}
-
-// The text after "&": "H1F" is 31, "17" and "O17" are 15, "HFFFF" is -1.
-long double parseRadix(std::string_view text) {
-  std::size_t i = 0;
-  int base = 8;
-  if (i < text.size()) {
-    switch (text[i]) {
-      case 'H':
-      case 'h':
-        base = 16;
-        ++i;
-        break;
-      case 'O':
-      case 'o':
-      case 'Q':
-      case 'q':
-        ++i;
-        break;
-      case 'B':
-      case 'b':
-        base = 2;
-        ++i;
-        break;
-      default:
-        break;  // base 8, and this character is the first digit
-    }
-  }
-  std::uint32_t value = 0;
-  bool anyDigit = false;
-  for (; i < text.size(); ++i) {
-    const int digit = digitValue(text[i]);
-    if (digit < 0 || digit >= base) break;
-    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-    if (value > kRadixLimit) return 0.0L;
-    anyDigit = true;
-  }
-  if (!anyDigit) return 0.0L;
-  // Read as a signed 16-bit number: 32768-65535 are the negative ones.
-  const int signedValue =
-      value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
-  return static_cast<long double>(signedValue);
-}
-
-// Shows the cursor and waits until a key press is queued, then takes the cursor away. A
-// break request ends the program at once, as does an input that can never deliver another
-// key; the cursor is taken away first, so that the last picture does not keep it.
-void waitForKey(Console& console) {
+// Waits for a key press with the cursor shown: a break request ends the program at once, as
+// does an input that can never deliver another key. The cursor is taken away first, so that
+// the last picture does not keep it.
+void awaitKeyWithCursor(Console& console) {
   bool cursorShown = false;
-  auto showCursor = [&](bool wanted) {
+  awaitKeyPress(console, BreakAtWait::EndsAtOnce, [&](bool wanted) {
     if (wanted == cursorShown) return;
     // While a line end is pending the cursor has no cell of its own, so none is shown.
     if (wanted && console.screen.lineEndPending()) return;
     invertCursorCell(console);
     cursorShown = wanted;
-  };
-  Keyboard& keyboard = console.keyboard;
-  for (;;) {
-    if (keyboard.breakRequested() || (keyboard.empty() && keyboard.inputEnded())) {
-      showCursor(false);
-      if (keyboard.breakRequested()) actOnBreakRequest(console);
-      if (keyboard.empty() && keyboard.inputEnded()) endProgram(console);
-    }
-    if (!keyboard.empty()) break;
-    showCursor(true);
-    console.platform.present(console.screen);
-    console.platform.collectKeys(keyboard, kKeyPollInterval);
-  }
-  showCursor(false);
+  });
 }
 
 // Blanks the cell before the cursor and leaves the cursor on it: from column 1 back to
-// column 80 of the row above, nothing at row 1, column 1. From a pending line end on row 24
-// the step left goes to column 80 of that row without the scroll; the space written there
-// makes the line end pending again, and the second step goes back to column 80.
+// column 80 of the row above, nothing at row 1, column 1. Each step is an output run of its
+// own, so that a pending line end is carried out (the scroll) before the first step left.
 void eraseOneCell(Console& console) {
-  cursorLeft(console);
+  writeChar(console, kCursorLeftCode);
   writeChar(console, ' ');
-  cursorLeft(console);
-}
-
-// Byte 29 moves as the erase does, so that from a pending line end it does not scroll the
-// way an output run would; every other byte is printed as one.
-void echo(Console& console, unsigned char byte) {
-  if (byte == kCursorLeftCode) {
-    cursorLeft(console);
-  } else {
-    writeChar(console, byte);
-  }
+  writeChar(console, kCursorLeftCode);
 }
 
 }  // namespace
 
-long double parseNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
-  if (i < text.size() && text[i] == '&') return parseRadix(text.substr(i + 1));
-
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-
-  // "12.50" is the digit string 1250 with a fraction length of 2.
-  std::uint64_t digits = 0;
-  int digitCount = 0;
-  int fractionLength = 0;
-  auto readDigitRun = [&](bool isFraction) {
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-      ++digitCount;
-      if (isFraction) ++fractionLength;
-      if (digitCount > kMaxDigits) return false;
-    }
-    return true;
-  };
-  if (!readDigitRun(false)) return 0.0L;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    if (!readDigitRun(true)) return 0.0L;
-  }
-  if (digitCount == 0) return 0.0L;
-
-  int exponent = 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      negativeExponent = text[i] == '-';
-      ++i;
-    }
-    if (i == text.size() || !isDigit(text[i])) return 0.0L;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-      exponent = exponent * 10 + (text[i] - '0');
-      if (exponent > kMaxExponent) return 0.0L;
-    }
-    if (negativeExponent) exponent = -exponent;
-  }
-
-  const int scale = exponent - fractionLength;
-  if (scale < -kMaxScale || scale > kMaxScale) return 0.0L;
-  // The digit string (below 10^18) is exact in 64 bits; one rounding for the product or
-  // quotient.
-  const long double magnitude = scale >= 0 ? static_cast<long double>(digits) * powerOfTen(scale)
-                                           : static_cast<long double>(digits) / powerOfTen(-scale);
-  // On an all-zero digit string this is the negative zero of "-0".
-  return negative ? -magnitude : magnitude;
-}
-
 std::string editLine(Console& console) {
   std::string line;
   for (;;) {
-    waitForKey(console);
+    awaitKeyWithCursor(console);
     const KeyPress key = console.keyboard.take();
     const bool isCharacter = key.length == 1;
-    if (isCharacter && key.code == kEnter) return line;
+    if (isCharacter && key.code == pc_keys::kEnter) return line;
 
-    if ((isCharacter && key.code == kBackspace) || (!isCharacter && key.code == pc_keys::kLeft)) {
+    if ((isCharacter && key.code == pc_keys::kBackspace) ||
+        (!isCharacter && key.code == pc_keys::kLeft)) {
       if (!line.empty()) {
         line.pop_back();
         eraseOneCell(console);
       }
-    } else if (isCharacter && key.code == kEscape) {
+    } else if (isCharacter && key.code == pc_keys::kEscape) {
       while (!line.empty()) {
         line.pop_back();
         eraseOneCell(console);
@@ -225,7 +61,7 @@ std::string editLine(Console& console) {
       // A key without a character code adds a character 0; its extended code is dropped.
       const unsigned char byte = isCharacter ? key.code : 0;
       line += static_cast<char>(byte);
-      echo(console, byte);
+      writeChar(console, byte);
     }
   }
 }

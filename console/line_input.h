@@ -1,6 +1,5 @@
 #pragma once
-// Numeric entry: the prompt, the line editor with its inverted cursor cell, and the
-// conversion of the typed text to a number.
+// Numeric entry: the prompt, and the line editor with its inverted cursor cell.
 
 #include <string>
 #include <string_view>
@@ -20,9 +19,5 @@ Single inputNumber(Console& console, std::string_view prompt);
 
 // Edits one entry line of 0-255 bytes until Enter.
 std::string editLine(Console& console);
-
-// The number at the start of `text`, to 64 significant bits; never fails (a text that is no
-// number, or breaks a limit, gives 0).
-long double parseNumber(std::string_view text);
 
 }  // namespace console

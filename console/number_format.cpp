@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/runtime_errors.h"
-#include "console/screen.h"
-
 namespace console {
 
 namespace {
@@ -396,15 +393,6 @@ std::string formatUsingItem(UsingTemplate& state, float value) {
   const std::size_t next = fieldEnd == text.size() ? 0 : appendLiteral(text, fieldEnd, piece);
   state.scanPosition = next == text.size() ? 0 : next;
   return piece;
-}
-
-void printUsing(Console& console, std::string_view templateText,
-                std::initializer_list<Single> values) {
-  // No template of the program comes near this size, so no program position belongs to
-  // this stop; 0 stands for "none".
-  if (templateText.size() >= 256) stopWithError(console, ErrorNumber::InvalidArgument, 0);
-  UsingTemplate state{std::string(templateText)};
-  for (const Single value : values) printText(console, formatUsingItem(state, value.value()));
 }
 
 }  // namespace console

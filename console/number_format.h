@@ -2,15 +2,12 @@
 // Numbers as text: the free format of printNumber, and templates such as "##.#" in which
 // each run of field characters is a right-aligned numeric field.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "console/arithmetic.h"
 
 namespace console {
-
-struct Console;
 
 // Sign position, up to 16 significant digits of the exact value held, one trailing blank:
 // 52.3 is held as 52.299999237060546875 and reads " 52.29999923706055 ".
@@ -25,10 +22,5 @@ struct UsingTemplate {
 // The piece printed for one value: the literal text in front of its field, the field, and
 // the literal text behind it up to the next field. Moves `scanPosition` on.
 std::string formatUsingItem(UsingTemplate& state, float value);
-
-// Prints one piece per value through printText. A template of 256 bytes or more stops the
-// program with error 5 before anything is printed.
-void printUsing(Console& console, std::string_view templateText,
-                std::initializer_list<Single> values);
 
 }  // namespace console

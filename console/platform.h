@@ -31,9 +31,11 @@ class Platform {
   // Beep: the bell code typed into an entry line.
   virtual void beep() = 0;
 
-  // Keyboard. Moves every key press that has arrived into `sink`; when none has, waits up
-  // to `maxWait` for one. Never blocks longer.
-  virtual void collectKeys(KeySink& sink, std::chrono::milliseconds maxWait) = 0;
+  // Keyboard. Moves every key press that has arrived into `sink`, with the break request and
+  // the end of input; when nothing has, sleeps until something does. It may come back with
+  // nothing delivered (after a resize it has painted again, say), but never because a timer
+  // of the caller's ran out: the console has none.
+  virtual void collectKeys(KeySink& sink) = 0;
   // The pause after the attenuation line: about `length` of time in which keys typed meanwhile
   // are kept for later. A scripted run takes no time.
   virtual void pause(KeySink& sink, std::chrono::milliseconds length) = 0;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/printing.h"
 
 namespace console {
 
@@ -41,10 +41,8 @@ std::string numberText(int value) {
 }  // namespace
 
 void startProgram(Console& console) {
-  // The checks for the operating system's version and for enough memory have no counterpart
-  // here: the program needs a Linux kernel to start at all, and every piece of its state
-  // (screen, key queue, entry line) has a fixed size and lives inside the Console, which
-  // exists before this is called.
+  // Nothing is checked before: every piece of state (screen, key queue, entry line) has a
+  // fixed size and lives inside the Console, which exists before this is called.
   console.startedInTextMode = console.platform.startsInTextMode();
   console.inTextMode = console.startedInTextMode;
   console.screen.palette = kDefaultPalette;
@@ -67,11 +65,12 @@ void stopWithError(Console& console, ErrorNumber error, ProgramPosition position
   // On the program's picture the report is white; on a display that never left its own
   // character mode, light grey.
   console.screen.textColor = console.inTextMode ? 15 : 7;
-  newLine(console);
-  printText(console, "Error");
-  printText(console, numberText(static_cast<int>(error)));
-  printText(console, " at pgm-ctr:");
-  printText(console, numberText(position));
+  TextScreen text(console.screen, console.printingOutside);
+  text.newLine();
+  text.print("Error");
+  text.print(numberText(static_cast<int>(error)));
+  text.print(" at pgm-ctr:");
+  text.print(numberText(position));
   std::string report = errorReportText(error, position);
   report.pop_back();  // the trailing blank of the position
   // A failure must not look like success: the report also goes to standard error after the

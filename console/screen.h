@@ -1,10 +1,9 @@
 #pragma once
-// The text screen and its printing rules: the cursor, the wrap, the pending line end on
-// row 24, scrolling of rows 1-24, tabs, print zones and free-format numbers.
-//
-// An output run is what one call writes: all bytes of one printText or printNumber, the
-// blanks of one tabTo or nextZone, the line end of one newLine, the byte of one writeChar.
+// The console's text output, as the application calls it: the printing rules of
+// console/printing.h on the one screen, with the checks a call makes first (the break
+// request, the screen mode, the arguments of fillString, printUsing and printNumber).
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,17 +24,14 @@ void writeChar(Console& console, unsigned char byte);
 void newLine(Console& console);
 void tabTo(Console& console, int column);
 void nextZone(Console& console);
+// The free format of formatNumber; a value that is not finite: error 6.
 void printNumber(Console& console, Single value);
+// Prints one piece per value (formatUsingItem) through printText. A template of 256 bytes or
+// more stops the program with error 5 before anything is printed.
+void printUsing(Console& console, std::string_view templateText,
+                std::initializer_list<Single> values);
 // `count` copies of the first byte of `source`; a negative count or an empty source: error 5.
 std::string fillString(Console& console, int count, std::string_view source);
-// Rows 2-24 move up one row, row 24 is blanked, row 25 stays; cursor to row 24, column 1.
-void scrollUp(Console& console);
-
-// Cursor movements of the control codes 28-31, usable without starting an output run.
-void cursorRight(Console& console);
-void cursorLeft(Console& console);
-void cursorUp(Console& console);
-void cursorDown(Console& console);
 
 // Shows the cell at the cursor inverted (each pixel colour c becomes 15 - c) or undoes it.
 void invertCursorCell(Console& console);

@@ -12,13 +12,6 @@ inline constexpr int kColumns = 80;
 // Rows 1-24 form the printing area; printing never writes row 25.
 inline constexpr int kLastPrintingRow = 24;
 
-// Row 1-25 and column 1-80, both counted from 1 as the screens are described.
-struct Position {
-  int row = 1;
-  int column = 1;
-  friend bool operator==(const Position&, const Position&) = default;
-};
-
 // One character cell. Its glyph's set pixels take palette index `color`, all other pixels
 // palette index `background`. A cleared cell is a blank with both indices 0.
 struct Cell {

@@ -8,7 +8,7 @@ set -euo pipefail
 build=${1:?build directory}
 seconds=${2:-60}
 source_dir=$(cd "$(dirname "$0")" && pwd)
-targets=(parse_number number_format line_input key_decoder dialogue design_arguments)
+targets=(number_parse number_format line_input key_decoder dialogue design_arguments)
 
 mkdir -p "$build/fuzz-artifacts"
 failed=()

@@ -8,13 +8,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string_view>
-#include <vector>
 
-#include "console/platform.h"
 #include "console/screen_state.h"
 #include "fuzz/require.h"
+#include "tests/support/fake_platform.h"
 
 namespace fuzzing {
 
@@ -40,76 +38,39 @@ inline bool anyCellInverted(const console::ScreenState& screen) {
   return false;
 }
 
-class ScriptedPlatform final : public console::Platform {
+// The tests' in-memory platform with the key script of the fuzz input, checking every
+// picture it is shown instead of keeping it.
+class ScriptedPlatform final : public testing_support::FakePlatform {
  public:
   ScriptedPlatform() = default;
   explicit ScriptedPlatform(std::string_view script) {
-    steps_.emplace_back();
+    nextStep();
     for (std::size_t i = 0; i < script.size(); ++i) {
       const auto byte = static_cast<std::uint8_t>(script[i]);
       if (byte != 0) {
-        steps_.back().push_back({false, console::KeyPress::character(byte)});
+        addKey(console::KeyPress::character(byte));
         continue;
       }
       if (++i == script.size()) break;
       const auto code = static_cast<std::uint8_t>(script[i]);
       if (code == 0) {
-        steps_.back().push_back({true, {}});
+        addBreak();
       } else if (code == 255) {
-        steps_.emplace_back();
+        nextStep();
       } else {
-        steps_.back().push_back({false, console::KeyPress::extended(code)});
+        addKey(console::KeyPress::extended(code));
       }
     }
   }
 
-  int presents = 0;
-  int waits = 0;
-
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
-  void enterTextMode() override {}
-  void present(const console::ScreenState& screen) override {
-    ++presents;
-    requireScreenValid(screen);
-  }
+  void present(const console::ScreenState& screen) override { requireScreenValid(screen); }
   void beforeClear(const console::ScreenState& screen) override { requireScreenValid(screen); }
   void leaveTextMode(const console::ScreenState& last) override {
     requireScreenValid(last);
     FUZZ_REQUIRE(!anyCellInverted(last));  // the editor's cursor is never left behind
   }
-  void beep() override {}
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds) override {
-    ++waits;
-    deliverStep(sink);
-  }
   // Keys typed during the pause are kept for later.
-  void pause(console::KeySink& sink, std::chrono::milliseconds) override { deliverStep(sink); }
-  void startWatchingBreak() override {}
-  void stopWatchingBreak() override {}
-
- private:
-  struct Event {
-    bool isBreak = false;
-    console::KeyPress key;
-  };
-
-  void deliverStep(console::KeySink& sink) {
-    if (steps_.empty()) {
-      sink.endOfInput();
-      return;
-    }
-    for (const Event& event : steps_.front()) {
-      if (event.isBreak) {
-        sink.pressBreak();
-      } else {
-        sink.pressKey(event.key);
-      }
-    }
-    steps_.pop_front();
-  }
-
-  std::deque<std::vector<Event>> steps_;
+  void pause(console::KeySink& sink, std::chrono::milliseconds) override { collectKeys(sink); }
 };
 
 }  // namespace fuzzing

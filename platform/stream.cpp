@@ -129,15 +129,15 @@ bool StreamPlatform::deliverDecoded(console::KeySink& sink) {
   return given;
 }
 
-void StreamPlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) {
+void StreamPlatform::collectKeys(console::KeySink& sink) {
   if (deliverDecoded(sink) || !decoded_.empty()) return;
   if (ended_) {
     sink.endOfInput();
     return;
   }
   pollfd in{inputFd_, POLLIN, 0};
-  const int ready = ::poll(&in, 1, static_cast<int>(maxWait.count()));
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return;
+  const int ready = ::poll(&in, 1, -1);
+  if (ready < 0 && errno == EINTR) return;
   // A modest chunk: the console reads keys at its own pace, and its queue has bounds.
   char bytes[256];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;

@@ -29,7 +29,7 @@ class StreamPlatform final : public console::Platform {
   // A break takes effect only once every key before it has been taken, as if the keys had been
   // typed one at a time: it waits for the next call when keys went before it in this one (the
   // console asks for keys only when it has taken all it was given).
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override;
+  void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink&, std::chrono::milliseconds) override {}
   void startWatchingBreak() override {}
   void stopWatchingBreak() override {}

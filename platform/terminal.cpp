@@ -232,7 +232,8 @@ class SignalsHeld {
 
 }  // namespace
 
-Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys) : inputFd_(inputFd) {
+Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys)
+    : inputFd_(inputFd), signalsResize_(::tcgetsid(inputFd) == ::getsid(0)) {
   gInputFd = inputFd;
   gOutputFd = outputFd;
   gKittyKeys = kittyKeys;

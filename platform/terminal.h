@@ -33,6 +33,9 @@ class Terminal {
   bool write(std::string_view bytes);
   // The terminal's size; 80 x 25 when it cannot tell.
   TerminalSize size() const;
+  // Whether a change of size is signalled (SIGWINCH): only to the session whose controlling
+  // terminal it is. Otherwise (`setsid -w`) the size has to be looked at again now and then.
+  bool signalsResize() const { return signalsResize_; }
 
   // What signals have reported since the last call.
   struct Events {
@@ -52,6 +55,7 @@ class Terminal {
  private:
   static void waitForForeground();
   int inputFd_;
+  bool signalsResize_;
 };
 
 }  // namespace platform

@@ -13,12 +13,11 @@ namespace platform {
 
 using console::KeyPress;
 using console::KeySink;
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 namespace {
 
-constexpr milliseconds kTooSmallRecheck{400};
+constexpr milliseconds kSizeRecheck{400};
 
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);
@@ -116,14 +115,32 @@ void TerminalPlatform::takeSignalEvents(KeySink& sink) {
     terminal_.retake();
     presenter_.invalidate();
   }
-  if ((events.resized || events.resumed || presenter_.tooSmall()) && lastScreen_ != nullptr) {
+  if ((events.resized || events.resumed || mustWatchSize()) && lastScreen_ != nullptr) {
     show(*lastScreen_);
   }
 }
 
-void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
+void TerminalPlatform::collectKeys(KeySink& keyboard) {
+  collectKeysUntil(keyboard, std::nullopt);
+}
+
+// The poll timeout in milliseconds: -1 (none) unless a timer runs, and the only timers are
+// the Esc timeout of a kept sequence, the end of the pause and the next look at the size while
+// the too-small message is up or the terminal sends no SIGWINCH.
+int TerminalPlatform::pollTimeout(std::optional<Clock::time_point> deadline,
+                                  Clock::time_point now) const {
+  std::optional<milliseconds> timeout;
+  if (deadline) timeout = std::chrono::ceil<milliseconds>(*deadline - now);
+  if (decoder_.waitingForTimeout()) {
+    timeout = std::min(timeout.value_or(milliseconds::max()), decoder_.timeLeft());
+  }
+  if (mustWatchSize()) timeout = std::min(timeout.value_or(kSizeRecheck), kSizeRecheck);
+  return timeout ? static_cast<int>(std::max(timeout->count(), milliseconds::rep{0})) : -1;
+}
+
+void TerminalPlatform::collectKeysUntil(KeySink& keyboard,
+                                        std::optional<Clock::time_point> deadline) {
   CountingSink sink(keyboard);
-  const Clock::time_point deadline = Clock::now() + maxWait;
   for (;;) {
     takeSignalEvents(sink);
     if (gone_) {
@@ -134,15 +151,10 @@ void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
     const Clock::time_point now = Clock::now();
     decoder_.wait(std::chrono::duration_cast<milliseconds>(now - lastPoll_), sink);
     lastPoll_ = now;
-    if (sink.delivered > 0 || now >= deadline) return;
+    if (sink.delivered > 0 || (deadline && now >= *deadline)) return;
 
-    const milliseconds untilDeadline = std::chrono::ceil<milliseconds>(deadline - now);
-    milliseconds timeout = std::min(untilDeadline, decoder_.timeLeft());
-    // While the too-small message is up the size is looked at again and again, for a
-    // terminal that sends no SIGWINCH.
-    if (presenter_.tooSmall()) timeout = std::min(timeout, kTooSmallRecheck);
     pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {terminal_.wakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+    const int ready = ::poll(fds, 2, pollTimeout(deadline, now));
     if (ready < 0) {
       if (errno != EINTR) gone_ = true;
       continue;
@@ -165,9 +177,7 @@ void TerminalPlatform::collectKeys(KeySink& keyboard, milliseconds maxWait) {
 void TerminalPlatform::pause(KeySink& sink, milliseconds length) {
   if (lastScreen_ != nullptr) show(*lastScreen_);
   const Clock::time_point end = Clock::now() + length;
-  for (Clock::time_point now = Clock::now(); now < end && !gone_; now = Clock::now()) {
-    collectKeys(sink, std::chrono::ceil<milliseconds>(end - now));
-  }
+  while (Clock::now() < end && !gone_) collectKeysUntil(sink, end);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // the decoder, the bell, and the terminal given back however the program ends.
 
 #include <chrono>
+#include <optional>
 
 #include "console/platform.h"
 #include "platform/key_decoder.h"
@@ -35,7 +36,7 @@ class TerminalPlatform final : public console::Platform {
   void beforeClear(const console::ScreenState&) override {}
   void leaveTextMode(const console::ScreenState&) override { Terminal::restore(); }
   void beep() override;
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override;
+  void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override;
   void startWatchingBreak() override { terminal_.watchBreak(true); }
   void stopWatchingBreak() override { terminal_.watchBreak(false); }
@@ -43,7 +44,15 @@ class TerminalPlatform final : public console::Platform {
  private:
   // Acts on what signals reported: the break request, a new size, a return from a stop.
   void takeSignalEvents(console::KeySink& sink);
+  using Clock = std::chrono::steady_clock;
+  // Delivers what arrives until something is delivered, the terminal is gone, or `deadline`
+  // (when there is one) has passed.
+  void collectKeysUntil(console::KeySink& sink, std::optional<Clock::time_point> deadline);
+  int pollTimeout(std::optional<Clock::time_point> deadline, Clock::time_point now) const;
   void show(const console::ScreenState& screen);
+  // Whether the size must be looked at on every wake: no SIGWINCH tells of a change that the
+  // picture waits for, or none comes at all.
+  bool mustWatchSize() const { return presenter_.tooSmall() || !terminal_.signalsResize(); }
 
   Terminal terminal_;
   Presenter presenter_;

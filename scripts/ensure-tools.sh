@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|deb
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -23,6 +23,15 @@ case "${1:-run}" in
   bench)
     need_packages+=(libbenchmark-dev)
     need_headers+=(/usr/include/benchmark/benchmark.h)
+    ;;
+  format)
+    need_commands+=(clang-format)
+    need_packages+=(clang-format)
+    ;;
+  tidy)
+    need_commands+=(clang-tidy run-clang-tidy)
+    need_packages+=(clang-tidy googletest libgtest-dev)
+    need_headers+=(/usr/include/gtest/gtest.h)
     ;;
   deb)
     need_commands+=(dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian groff desktop-file-validate

@@ -15,6 +15,7 @@
 #include "console/runtime_errors.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/utf8.h"
 
 namespace app_testing {
 
@@ -52,14 +53,7 @@ class ExpectedScreen {
   ExpectedScreen& at(int row, int column, std::string_view text) {
     std::u32string& line = rows_.at(row - 1);
     std::size_t index = column - 1;
-    for (std::size_t i = 0; i < text.size();) {
-      const auto byte = static_cast<unsigned char>(text[i]);
-      const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-      char32_t c = length == 1 ? byte : byte & (0x7F >> length);
-      for (int k = 1; k < length; ++k) c = (c << 6) | (text[i + k] & 0x3F);
-      i += length;
-      line.at(index++) = c;
-    }
+    for (const char32_t c : testing_support::decodeUtf8(text)) line.at(index++) = c;
     return *this;
   }
 

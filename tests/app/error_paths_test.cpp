@@ -180,6 +180,43 @@ TEST(ErrorPaths, ExtremeEntriesStopAmongTheCurrentsAndDissipations) {
   }
 }
 
+TEST(ErrorPaths, ExtremeEntriesStopAtTheFirstFormulaThatOverflows) {
+  struct Case {
+    const char* keys;  // network and entries
+    const char* report;
+  };
+  const Case cases[] = {
+      // A number too large for single precision at the prompts not reached by the others.
+      {"t1\r1e39\r", "Error 6  at pgm-ctr: 681"},
+      {"t0\r1e39\r", "Error 6  at pgm-ctr: 705"},
+      {"t0\r50\r1e39\r", "Error 6  at pgm-ctr: 729"},
+      // T, 3E38 to 3E38 ohms, 0.0001 dB: k = 1, a = 1.0000115, q1 = b / d = 8.7E4, so
+      // R2 = q1 x 3E38.
+      {"t0\r3e38\r3e38\r0.0001\r", "Error 6  at pgm-ctr: 1428"},
+      // T, 1 to 3E38 ohms, 1 dB: q2 = (a^2 + k) / (a^2 - k) = 8.7 and R2 = q1 = 1.5E20, so
+      // R3 = 8.7 x 3E38 - R2.
+      {"t0\r1\r3e38\r1\r", "Error 6  at pgm-ctr: 1450"},
+      // T, 1E38 to 1 ohms, 1 dB: s = 2.26E38 still fits, R2 = 8.7E19, R1 = 8.7 x 1E38 - R2.
+      {"t0\r1e38\r1\r1\r", "Error 6  at pgm-ctr: 1472"},
+      // PI, 3E38 to 3E38 ohms, 0.1 dB: a = 1.0116, R5 = 3E38 / 86.8 fits, R6 = 3E38 x
+      // (a + 1) / (a - 1) = 5.2E40.
+      {"p0\r3e38\r3e38\r0.1\r", "Error 6  at pgm-ctr: 1921"},
+      // PI, 3E38 to 3E36 ohms (k = 100), -23 dB: a = 0.708, R5 = -2.1E38 and R6 = -3.0E36 fit,
+      // R4 = 3E38 x (a^2 - k) / (a^2 + k - 2ka) = 7.3E38.
+      {"p0\r3e38\r3e36\r-23\r", "Error 6  at pgm-ctr: 1961"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    DialogueRun run;
+    run.platform.type(" ").typeAhead(c.keys).type("n");
+    run.run();
+    ASSERT_TRUE(run.end.has_value());
+    EXPECT_EQ(run.end->exitStatus, 1);
+    EXPECT_EQ(run.end->errorReport, c.report);
+    EXPECT_EQ(run.platform.stepsLeft(), 1u) << "no key is read after the report";
+  }
+}
+
 TEST(ErrorPaths, DisplayWithoutTheTextModeStopsBeforeTheTitle) {
   DialogueRun run;
   run.platform.textModeAvailable = false;

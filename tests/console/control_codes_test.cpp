@@ -5,8 +5,8 @@
 
 namespace {
 
-using console::Position;
 using testing_support::ConsoleTest;
+using testing_support::Position;
 
 class ControlCodesTest : public ConsoleTest {};
 

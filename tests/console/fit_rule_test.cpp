@@ -6,8 +6,8 @@
 
 namespace {
 
-using console::Position;
 using testing_support::ConsoleTest;
+using testing_support::Position;
 
 class FitRuleTest : public ConsoleTest {};
 

@@ -14,11 +14,9 @@ class KeyboardTest : public ConsoleTest {};
 TEST_F(KeyboardTest, KeyStringsOfLength0To2InTypedOrder) {
   platform.typeAhead("p").pressExtended(59);
   EXPECT_EQ(console::readKey(console), "");  // nothing collected yet: at once, empty
-  while (!console::keyWaiting(console)) {
-  }
+  console::awaitKeyPress(console);
   EXPECT_EQ(console::readKey(console), "p");
-  while (!console::keyWaiting(console)) {
-  }
+  console::awaitKeyPress(console);
   EXPECT_EQ(console::readKey(console), std::string("\0\x3B", 2));
   EXPECT_EQ(console::readKey(console), "");
 }
@@ -37,9 +35,10 @@ TEST_F(KeyboardTest, FullQueueDropsFurtherKeys) {
 
 TEST_F(KeyboardTest, BreakShowsNoEffectUntilTheNextKey) {
   platform.pressBreak().type("x");
-  EXPECT_FALSE(console::keyWaiting(console));  // the break is no key, and is not acted on
+  // The break is no key, and the wait does not act on it: it goes on until x arrives.
+  console::awaitKeyPress(console);
+  EXPECT_EQ(platform.stepsLeft(), 0u);
   EXPECT_TRUE(console.keyboard.breakRequested());
-  ASSERT_TRUE(console::keyWaiting(console));
   const auto end = endOf([&] { console::readKey(console); });
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitStatus, 0);
@@ -48,10 +47,7 @@ TEST_F(KeyboardTest, BreakShowsNoEffectUntilTheNextKey) {
 }
 
 TEST_F(KeyboardTest, EndOfInputAtAKeyWaitEndsTheProgram) {
-  const auto end = endOf([&] {
-    while (!console::keyWaiting(console)) {
-    }
-  });
+  const auto end = endOf([&] { console::awaitKeyPress(console); });
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitStatus, 0);
 }

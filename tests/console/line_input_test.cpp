@@ -15,7 +15,7 @@
 
 namespace {
 
-using console::Position;
+using testing_support::Position;
 using testing_support::rowText;
 
 Position cursorOf(const console::ScreenState& screen) {
@@ -59,13 +59,46 @@ TEST_F(EditLineTest, BackspaceAndLeftDropTheLastByteAndBlankItsCell) {
   EXPECT_EQ(cursorOf(console.screen), (Position{1, 4}));
 }
 
-TEST_F(EditLineTest, EscErasesTheWholeLine) {
-  placeCursor(console, 5, 20);
-  platform.type(
-      "abc\x1b"
-      "7\r");
-  EXPECT_EQ(console::editLine(console), "7");
-  EXPECT_EQ(rowText(console.screen, 5), std::string(19, ' ') + "7");
+TEST(EditLineErase, EscErasesTheWholeLine) {
+  struct Case {
+    const char* name;
+    Position start;
+    std::string typedAhead;  // in one step before the keys
+    std::string keys;
+    std::string line;
+    std::vector<std::pair<int, std::string>> rows;  // row, its text
+    Position cursor;
+  };
+  const std::vector<Case> cases = {
+      {"a short line",
+       {5, 20},
+       "",
+       "abc\x1b"
+       "7\r",
+       "7",
+       {{5, std::string(19, ' ') + "7"}},
+       {5, 21}},
+      {"across a row boundary", {5, 79}, "", "abcd\x1b\r", "", {{5, ""}, {6, ""}}, {5, 79}},
+      {"a full line",
+       {1, 1},
+       std::string(console::kEntryLineLimit, '7'),
+       "8\x1b"
+       "5\r",
+       "5",
+       {{1, "5"}, {2, ""}, {4, ""}},
+       {1, 2}},
+  };
+  for (const Case& c : cases) {
+    testing_support::FakePlatform platform;
+    console::Console console(platform);
+    placeCursor(console, c.start.row, c.start.column);
+    if (!c.typedAhead.empty()) platform.typeAhead(c.typedAhead);
+    platform.type(c.keys);
+    EXPECT_EQ(console::editLine(console), c.line) << c.name;
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(rowText(console.screen, row), text) << c.name;
+    EXPECT_EQ(cursorOf(console.screen), c.cursor) << c.name;
+    EXPECT_EQ(platform.beeps, 0) << c.name;
+  }
 }
 
 TEST_F(EditLineTest, ErasingAnEmptyLineChangesNothingOnTheScreen) {
@@ -90,26 +123,46 @@ TEST_F(EditLineTest, TextWrapsAtColumnEightyAndBackspaceReturnsToIt) {
   EXPECT_EQ(cursorOf(console.screen), (Position{5, 80}));
 }
 
-TEST_F(EditLineTest, EscErasesAcrossARowBoundary) {
-  placeCursor(console, 5, 79);
-  platform.type("abcd\x1b\r");
-  EXPECT_EQ(console::editLine(console), "");
-  EXPECT_EQ(rowText(console.screen, 5), "");
-  EXPECT_EQ(rowText(console.screen, 6), "");
-  EXPECT_EQ(cursorOf(console.screen), (Position{5, 79}));
-}
-
-TEST_F(EditLineTest, ErasingAtTheEndOfRowTwentyFourDoesNotScroll) {
-  console.screen.at(23, 1).code = 'M';
-  placeCursor(console, 24, 79);
-  platform.type("ab");  // fills column 80: the line end is pending, nothing scrolled
-  platform.type("\b");  // back to column 80; the space makes the line end pending again
-  platform.type("\b");  // so this one also starts from column 80
-  platform.type("x\r");
-  EXPECT_EQ(console::editLine(console), "x");
-  EXPECT_EQ(rowText(console.screen, 23), "M");
-  EXPECT_EQ(rowText(console.screen, 24), std::string(78, ' ') + "x");
-  EXPECT_EQ(cursorOf(console.screen), (Position{24, 80}));
+TEST(EditLineErase, FromAPendingLineEndScrollsFirst) {
+  // "ab" ends in column 80 of row 24: the line end is pending. The erase and byte 29 are
+  // output runs, so the scroll comes first: "ab" moves to row 23 and M to row 22, then the
+  // cursor steps back from row 24, column 1.
+  struct Case {
+    const char* name;
+    console::KeyPress key;  // after "ab", then x and Enter
+    std::string line;
+    std::string row23;
+    Position cursor;
+  };
+  const auto character = console::KeyPress::character;
+  const std::vector<Case> cases = {
+      {"Backspace", character('\b'), "ax", std::string(78, ' ') + "ax", {24, 1}},
+      {"Left",
+       console::KeyPress::extended(console::pc_keys::kLeft),
+       "ax",
+       std::string(78, ' ') + "ax",
+       {24, 1}},
+      {"Esc", character('\x1b'), "x", std::string(78, ' ') + "x", {23, 80}},
+      {"byte 29", character('\x1d'), "ab\x1dx", std::string(78, ' ') + "ax", {24, 1}},
+  };
+  for (const Case& c : cases) {
+    testing_support::FakePlatform platform;
+    console::Console console(platform);
+    console.screen.at(23, 1).code = 'M';
+    placeCursor(console, 24, 79);
+    platform.type("ab");
+    if (c.key.length == 2) {
+      platform.pressExtended(c.key.code);
+    } else {
+      platform.type(std::string(1, static_cast<char>(c.key.code)));
+    }
+    platform.type("x\r");
+    EXPECT_EQ(console::editLine(console), c.line) << c.name;
+    EXPECT_EQ(rowText(console.screen, 22), "M") << c.name;
+    EXPECT_EQ(rowText(console.screen, 23), c.row23) << c.name;
+    EXPECT_EQ(rowText(console.screen, 24), "") << c.name;
+    EXPECT_EQ(cursorOf(console.screen), c.cursor) << c.name;
+  }
 }
 
 TEST_F(EditLineTest, TypingPastRowTwentyFourScrollsAndBackspaceFollowsTheText) {
@@ -121,19 +174,6 @@ TEST_F(EditLineTest, TypingPastRowTwentyFourScrollsAndBackspaceFollowsTheText) {
   EXPECT_EQ(cursorOf(console.screen), (Position{23, 80}));
 }
 
-TEST_F(EditLineTest, CursorLeftCodeFromAPendingLineEndMovesAsTheEraseDoes) {
-  console.screen.at(23, 1).code = 'M';
-  placeCursor(console, 24, 80);
-  platform.type(
-      "a\x1d"
-      "b\r");
-  EXPECT_EQ(console::editLine(console),
-            "a\x1d"
-            "b");
-  EXPECT_EQ(rowText(console.screen, 23), "M");
-  EXPECT_EQ(rowText(console.screen, 24), std::string(79, ' ') + "b");
-}
-
 TEST_F(EditLineTest, AFullLineTakesNoMoreCharactersButStillEdits) {
   platform.typeAhead(std::string(console::kEntryLineLimit, '7'));
   platform.type("8\b9\r");
@@ -142,17 +182,6 @@ TEST_F(EditLineTest, AFullLineTakesNoMoreCharactersButStillEdits) {
   // 255 cells from row 1, column 1: three full rows and 15 cells of row 4.
   EXPECT_EQ(rowText(console.screen, 4), std::string(14, '7') + "9");
   EXPECT_EQ(cursorOf(console.screen), (Position{4, 16}));
-}
-
-TEST_F(EditLineTest, EscClearsAFullLine) {
-  platform.typeAhead(std::string(console::kEntryLineLimit, '7'));
-  platform.type(
-      "8\x1b"
-      "5\r");
-  EXPECT_EQ(console::editLine(console), "5");
-  EXPECT_EQ(rowText(console.screen, 1), "5");
-  EXPECT_EQ(rowText(console.screen, 2), "");
-  EXPECT_EQ(platform.beeps, 0);
 }
 
 TEST_F(EditLineTest, AKeyWithoutCharacterCodeAddsByteZero) {
@@ -215,29 +244,6 @@ TEST(EditLineEcho, FormFeedClearsTheScreen) {
   EXPECT_EQ(testing_support::screenText(console.screen), std::string(25, '\n'));
 }
 
-// Keeps a copy of the picture at every wait, to see the line editor's cursor.
-class RecordingPlatform final : public console::Platform {
- public:
-  testing_support::FakePlatform script;
-  std::vector<console::ScreenState> shown;
-
-  bool canShowTextMode() override { return script.canShowTextMode(); }
-  bool startsInTextMode() override { return script.startsInTextMode(); }
-  void enterTextMode() override { script.enterTextMode(); }
-  void present(const console::ScreenState& screen) override { shown.push_back(screen); }
-  void beforeClear(const console::ScreenState& screen) override { script.beforeClear(screen); }
-  void leaveTextMode(const console::ScreenState& last) override { script.leaveTextMode(last); }
-  void beep() override { script.beep(); }
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override {
-    script.collectKeys(sink, maxWait);
-  }
-  void pause(console::KeySink& sink, std::chrono::milliseconds length) override {
-    script.pause(sink, length);
-  }
-  void startWatchingBreak() override { script.startWatchingBreak(); }
-  void stopWatchingBreak() override { script.stopWatchingBreak(); }
-};
-
 // The cells shown inverted: the only cells whose background is not 0.
 std::vector<Position> invertedCells(const console::ScreenState& screen) {
   std::vector<Position> cells;
@@ -250,35 +256,35 @@ std::vector<Position> invertedCells(const console::ScreenState& screen) {
 }
 
 TEST(EditLineCursor, ShownInvertedOnlyWhileWaiting) {
-  RecordingPlatform platform;
+  testing_support::FakePlatform platform;
   console::Console console(platform);
   console.screen.textColor = 7;
   placeCursor(console, 5, 10);
-  platform.script.type("ab\b\r");
+  platform.type("ab\b\r");
   EXPECT_EQ(console::editLine(console), "a");
 
   const std::vector<Position> expected = {{5, 10}, {5, 11}, {5, 12}, {5, 11}};
-  ASSERT_EQ(platform.shown.size(), expected.size());
+  ASSERT_EQ(platform.presented.size(), expected.size());
   for (std::size_t wait = 0; wait < expected.size(); ++wait) {
-    EXPECT_EQ(invertedCells(platform.shown[wait]), std::vector<Position>{expected[wait]})
+    EXPECT_EQ(invertedCells(platform.presented[wait]), std::vector<Position>{expected[wait]})
         << "wait " << wait;
   }
   // At the second wait "a" stands in light grey and the blank after it is inverted.
-  EXPECT_EQ(platform.shown[1].at(5, 10), (console::Cell{'a', 7, 0}));
-  EXPECT_EQ(platform.shown[1].at(5, 11), (console::Cell{' ', 15, 15}));
+  EXPECT_EQ(platform.presented[1].at(5, 10), (console::Cell{'a', 7, 0}));
+  EXPECT_EQ(platform.presented[1].at(5, 11), (console::Cell{' ', 15, 15}));
   EXPECT_TRUE(invertedCells(console.screen).empty());
   EXPECT_EQ(console.screen.at(5, 11), (console::Cell{' ', 7, 0}));  // the erase's space
 }
 
 TEST(EditLineCursor, NoCellIsShownWhileALineEndIsPending) {
-  RecordingPlatform platform;
+  testing_support::FakePlatform platform;
   console::Console console(platform);
   placeCursor(console, 24, 80);
-  platform.script.type("a\r");
+  platform.type("a\r");
   console::editLine(console);
-  ASSERT_EQ(platform.shown.size(), 2u);
-  EXPECT_EQ(invertedCells(platform.shown[0]), (std::vector<Position>{{24, 80}}));
-  EXPECT_TRUE(invertedCells(platform.shown[1]).empty());
+  ASSERT_EQ(platform.presented.size(), 2u);
+  EXPECT_EQ(invertedCells(platform.presented[0]), (std::vector<Position>{{24, 80}}));
+  EXPECT_TRUE(invertedCells(platform.presented[1]).empty());
   EXPECT_TRUE(console.screen.lineEndPending());
 }
 

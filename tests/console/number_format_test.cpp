@@ -78,14 +78,14 @@ TEST(FormatNumber, ExponentFormDropsFractionZerosButKeepsThreeExponentDigits) {
 }
 
 // The pieces of one printUsing call, as formatUsingItem builds them.
-std::vector<std::string> pieces(const std::string& templateText, std::vector<float> values) {
+std::vector<std::string> pieces(const std::string& templateText, const std::vector<float>& values) {
   UsingTemplate state{templateText};
   std::vector<std::string> result;
   for (const float value : values) result.push_back(formatUsingItem(state, value));
   return result;
 }
 
-std::string line(const std::string& templateText, std::vector<float> values) {
+std::string line(const std::string& templateText, const std::vector<float>& values) {
   std::string result;
   for (const std::string& piece : pieces(templateText, values)) result += piece;
   return result;
@@ -299,7 +299,7 @@ TEST_F(PrintUsingTest, EachPieceIsFittedToTheRowOnItsOwn) {
   // the line is left to the caller.
   EXPECT_EQ(row(5), std::string(49, ' ') + "10.0      -12.3");
   EXPECT_EQ(row(6), "999.9       %-123.4000015258789");
-  EXPECT_EQ(cursor(), (console::Position{6, 33}));
+  EXPECT_EQ(cursor(), (testing_support::Position{6, 33}));
 }
 
 TEST_F(PrintUsingTest, TemplateOf256BytesStopsWithError5BeforePrinting) {

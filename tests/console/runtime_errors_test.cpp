@@ -1,4 +1,4 @@
-// The error report, the end of the program and the start-up steps.
+// The error report and the end of the program.
 #include "console/runtime_errors.h"
 
 #include "tests/support/console_fixture.h"
@@ -37,9 +37,9 @@ TEST_F(StopWithErrorTest, ReportOnANewLineInWhiteThenTheEnd) {
   // The end put the palette back before the display was left.
   EXPECT_EQ(last.palette, console::kDefaultPalette);
   // The report was shown, in the program's colours, before the display of the start came back.
-  ASSERT_TRUE(platform.lastPresented.has_value());
-  EXPECT_EQ(testing_support::rowText(*platform.lastPresented, 10), "Error 11  at pgm-ctr: 784");
-  EXPECT_EQ(platform.lastPresented->palette[0], 0x01);
+  ASSERT_FALSE(platform.presented.empty());
+  EXPECT_EQ(testing_support::rowText(platform.presented.back(), 10), "Error 11  at pgm-ctr: 784");
+  EXPECT_EQ(platform.presented.back().palette[0], 0x01);
   EXPECT_FALSE(platform.inTextMode);
   EXPECT_FALSE(platform.watchingBreak);
 }
@@ -65,6 +65,7 @@ TEST_F(StopWithErrorTest, CheckArithmeticReportsThePendingErrorAtItsPosition) {
 class EndProgramTest : public ConsoleTest {};
 
 TEST_F(EndProgramTest, LeavesTheDisplayOfTheStartWithStatus0) {
+  EXPECT_TRUE(platform.watchingBreak) << "the break key is watched from the start";
   console::printText(console, "results");
   const auto end = endOf([&] { console::endProgram(console); });
   ASSERT_TRUE(end.has_value());
@@ -74,6 +75,7 @@ TEST_F(EndProgramTest, LeavesTheDisplayOfTheStartWithStatus0) {
   EXPECT_EQ(testing_support::rowText(*platform.finalPicture, 1), "results");
   // Switching the mode back cleared the program's picture.
   EXPECT_EQ(testing_support::rowText(console.screen, 1), "");
+  EXPECT_FALSE(platform.watchingBreak);
 }
 
 TEST(EndProgramInTheSameModeTest, LastScreenStaysInTheDefaultColours) {
@@ -92,19 +94,6 @@ TEST(EndProgramInTheSameModeTest, LastScreenStaysInTheDefaultColours) {
   EXPECT_EQ(testing_support::rowText(console.screen, 1), "kept");
   EXPECT_EQ(testing_support::rowText(console.screen, 2), "Error 11  at pgm-ctr: 1275");
   EXPECT_EQ(console.screen.palette[0], 0x00);
-}
-
-TEST(StartProgramTest, NotesTheDisplayAndWatchesForBreak) {
-  FakePlatform platform;
-  console::Console console(platform);
-  console.screen.palette[0] = 0x3F;
-  console.arithmetic.record(ErrorNumber::Overflow);
-  console::startProgram(console);
-  EXPECT_TRUE(platform.watchingBreak);
-  EXPECT_FALSE(console.startedInTextMode);
-  EXPECT_EQ(console.screen.palette, console::kDefaultPalette);
-  EXPECT_EQ(console.arithmetic.pending(), std::nullopt);
-  EXPECT_FALSE(platform.inTextMode);  // nothing drawn yet
 }
 
 }  // namespace

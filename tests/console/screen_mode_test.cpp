@@ -7,7 +7,6 @@
 namespace {
 
 using console::Cell;
-using console::Position;
 using testing_support::ConsoleTest;
 using testing_support::FakePlatform;
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-using console::Position;
 using testing_support::ConsoleTest;
+using testing_support::Position;
 
 const std::string kEightyCharacters = [] {
   std::string text;

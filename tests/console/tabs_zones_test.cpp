@@ -3,8 +3,8 @@
 
 namespace {
 
-using console::Position;
 using testing_support::ConsoleTest;
+using testing_support::Position;
 
 class TabsAndZonesTest : public ConsoleTest {};
 

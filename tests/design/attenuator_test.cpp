@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -144,16 +145,31 @@ void expectClose(Single actual, double expected, const char* what) {
   EXPECT_NEAR(v(actual), expected, 2e-6 * std::max(1.0, std::fabs(expected))) << what;
 }
 
-TEST(TeeNetwork, ResistancesAndDissipations) {
+// The resistances and dissipations in the order of the results screen's columns.
+std::array<Single, 6> figuresOf(const DesignResult& r, Network network) {
+  if (network == Network::Tee) {
+    return {r.seriesIn,         r.shunt,
+            r.seriesOut,        r.dissipationSeriesIn,
+            r.dissipationShunt, r.dissipationSeriesOut};
+  }
+  return {r.shuntIn,           r.series,
+          r.shuntOut,          r.dissipationShuntIn,
+          r.dissipationSeries, r.dissipationShuntOut};
+}
+
+TEST(Networks, ResistancesAndDissipations) {
   for (const NetworkCase& c : networkCases()) {
-    SCOPED_TRACE(c.name);
-    const DesignResult r = design(c.in, Network::Tee);
-    expectClose(r.seriesIn, c.r1, "R1");
-    expectClose(r.shunt, c.r2, "R2");
-    expectClose(r.seriesOut, c.r3, "R3");
-    expectClose(r.dissipationSeriesIn, c.w1, "W1");
-    expectClose(r.dissipationShunt, c.w2, "W2");
-    expectClose(r.dissipationSeriesOut, c.w3, "W3");
+    for (Network network : {Network::Tee, Network::Pi}) {
+      const bool tee = network == Network::Tee;
+      SCOPED_TRACE(c.name + (tee ? " (T)" : " (PI)"));
+      const std::array<double, 6> expected = tee ? std::array{c.r1, c.r2, c.r3, c.w1, c.w2, c.w3}
+                                                 : std::array{c.r4, c.r5, c.r6, c.w4, c.w5, c.w6};
+      const std::array<const char*, 6> names = tee ? std::array{"R1", "R2", "R3", "W1", "W2", "W3"}
+                                                   : std::array{"R4", "R5", "R6", "W4", "W5", "W6"};
+      const std::array<Single, 6> figures = figuresOf(design(c.in, network), network);
+      for (std::size_t i = 0; i < figures.size(); ++i)
+        expectClose(figures[i], expected[i], names[i]);
+    }
   }
 }
 
@@ -163,19 +179,6 @@ TEST(TeeNetwork, CurrentsFollowFromTheMatchedPorts) {
   expectClose(r.currentIn, std::sqrt(500.0) / 50, "i1 = vin / Zin");
   expectClose(r.currentOut, 8.6602540 / 75, "i3 = vout / Zout");
   expectClose(r.currentShunt, std::sqrt(500.0) / 50 - 8.6602540 / 75, "i2 = i1 - i3");
-}
-
-TEST(PiNetwork, ResistancesAndDissipations) {
-  for (const NetworkCase& c : networkCases()) {
-    SCOPED_TRACE(c.name);
-    const DesignResult r = design(c.in, Network::Pi);
-    expectClose(r.shuntIn, c.r4, "R4");
-    expectClose(r.series, c.r5, "R5");
-    expectClose(r.shuntOut, c.r6, "R6");
-    expectClose(r.dissipationShuntIn, c.w4, "W4");
-    expectClose(r.dissipationSeries, c.w5, "W5");
-    expectClose(r.dissipationShuntOut, c.w6, "W6");
-  }
 }
 
 // What the three resistors take plus what reaches the load is what the source delivers,
@@ -279,8 +282,7 @@ TEST(Faults, ExtremeInputsStopEachNetworkAtItsOwnFirstFailure) {
        at(overflow, 1329), at(overflow, 1329)},
       // 20 dB, 1E-40 ohms both sides: vin / Zi = 1.7E39 and i2 = 0.9 of it. The PI pad's
       // largest dissipation is W4 = 0.82 P.
-      {"i2 from a subnormal Zi", inputs(3e38f, 3e36f, 1e-40f, 1e-40f, 0), at(overflow, 1507),
-       none},
+      {"i2 from a subnormal Zi", inputs(3e38f, 3e36f, 1e-40f, 1e-40f, 0), at(overflow, 1507), none},
       // 6.02 dB, 4E-41 to 1E-41 ohms: a = k = 4 so i2 = 0 and i3 = vin / Zi = 2.7E39. PI:
       // W4 = -P and W5 = 1.5 P.
       {"i3 from a subnormal Zo, k = a", inputs(3e38f, 7.5e37f, 4e-41f, 1e-41f, 0),
@@ -310,6 +312,10 @@ TEST(Faults, ExtremeInputsStopEachNetworkAtItsOwnFirstFailure) {
       {"R6 stored as 0", inputs(0, 0, 1.4e-39f, smallest, 0.828f), none, at(byZero, 2081)},
       // The mirror image: R4 = Zi d / (a^2 + k - 2ak) = 0.095 x 2^-149 is 0, so W4 = 0 / 0.
       {"R4 stored as 0", inputs(0, 0, smallest, 1.4e-39f, 0.828f), none, at(byZero, 2037)},
+      // -920 dB at 5000 to 50 ohms: a is the smallest subnormal, so q1 = 2a / (a * a - 100)
+      // stores as -0 and R5 = 1 / ((1 / 50) * q1) divides by zero. The T network has no
+      // division by q1 and goes through.
+      {"R5 of a vanishing voltage ratio", inputs(0, 0, 5000, 50, -920), none, at(byZero, 1881)},
   };
   for (const Case& c : cases) {
     for (Network network : {Network::Tee, Network::Pi}) {
@@ -334,18 +340,6 @@ TEST(Faults, JustBelowTheThresholdsNothingFails) {
       EXPECT_FALSE(stop.has_value()) << "stopped at " << stop->position;
     }
   }
-}
-
-TEST(Faults, SeriesResistorOfAVanishingVoltageRatio) {
-  // -920 dB at 5000 to 50 ohms: a is the smallest subnormal, so q1 = 2a / (a * a - 100)
-  // stores as -0 and R5 = 1 / ((1 / 50) * q1) divides by zero. The T network has no
-  // division by q1 and goes through.
-  const DesignInputs in = inputs(0, 0, 5000, 50, -920);
-  EXPECT_FALSE(stopOf(in, Network::Tee).has_value());
-  const std::optional<ArithmeticStop> stop = stopOf(in, Network::Pi);
-  ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->error, ErrorNumber::DivisionByZero);
-  EXPECT_EQ(stop->position, 1881);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/code_page_437.h"
+#include "tests/support/terminal_model.h"
 
 namespace {
 
@@ -38,180 +38,7 @@ using namespace std::chrono_literals;
 // Generous: the suite also runs the sanitizer build on a busy two-core machine.
 constexpr auto kDeadline = 30s;
 
-// What a terminal makes of the program's output. The program sends only CSI sequences
-// (cursor position, erase, colours, private modes, the kitty keyboard stack), UTF-8 text, BEL
-// for the beep and CAN before it leaves; everything else is noted as stray.
-class TerminalModel {
- public:
-  TerminalModel() { clear(); }
-
-  void feed(std::string_view bytes) {
-    for (const char c : bytes) feedByte(static_cast<unsigned char>(c));
-  }
-
-  // Row 1-25 as UTF-8.
-  std::string row(int r) const {
-    std::string text;
-    for (const char32_t c : grid_[static_cast<std::size_t>(r - 1)]) console::appendUtf8(text, c);
-    return text;
-  }
-  bool shows(std::string_view text) const {
-    for (int r = 1; r <= 25; ++r) {
-      if (row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  int count(char32_t c) const {
-    int n = 0;
-    for (const auto& line : grid_) {
-      for (const char32_t cell : line) n += cell == c ? 1 : 0;
-    }
-    return n;
-  }
-
-  // Whether the modes the program set are back as a terminal starts: alternate screen off,
-  // cursor shown, autowrap on, the kitty keyboard stack as it was, attributes reset.
-  bool givenBack() const {
-    auto mode = [this](int number, bool start) {
-      const auto found = privateModes_.find(number);
-      return found == privateModes_.end() || found->second == start;
-    };
-    return mode(1049, false) && mode(25, true) && mode(7, true) && kittyPushes_ == kittyPops_ &&
-           (lastAttributes_ == "0" || lastAttributes_.empty());
-  }
-
-  const std::vector<std::string>& stray() const { return stray_; }
-  int bells() const { return bells_; }
-  const std::string& received() const { return received_; }
-
- private:
-  enum class State { Text, Escape, Csi };
-
-  void clear() {
-    for (auto& line : grid_) line.fill(U' ');
-  }
-
-  void put(char32_t c) {
-    grid_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
-    if (column_ < 80) ++column_;  // autowrap is off: the cursor stays in column 80
-  }
-
-  void feedByte(unsigned char b) {
-    received_ += static_cast<char>(b);
-    if (b == 0x18) {  // CAN ends any sequence
-      state_ = State::Text;
-      utf8Needed_ = 0;
-      return;
-    }
-    switch (state_) {
-      case State::Text:
-        feedText(b);
-        return;
-      case State::Escape:
-        if (b == '[') {
-          state_ = State::Csi;
-          sequence_.clear();
-        } else {
-          stray_.push_back("ESC " + std::to_string(b));
-          state_ = State::Text;
-        }
-        return;
-      case State::Csi:
-        if (b >= 0x20 && b <= 0x3F) {
-          sequence_ += static_cast<char>(b);
-        } else if (b >= 0x40 && b <= 0x7E) {
-          finishCsi(static_cast<char>(b));
-          state_ = State::Text;
-        } else {
-          stray_.push_back("byte " + std::to_string(b) + " inside CSI " + sequence_);
-          state_ = State::Text;
-        }
-        return;
-    }
-  }
-
-  void feedText(unsigned char b) {
-    if (utf8Needed_ > 0) {
-      if ((b & 0xC0) == 0x80) {
-        utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
-        if (--utf8Needed_ == 0) {
-          if (utf8Value_ >= 0x80 && utf8Value_ <= 0x9F) {
-            stray_.push_back("C1 control " + std::to_string(utf8Value_));
-          } else {
-            put(utf8Value_);
-          }
-        }
-        return;
-      }
-      stray_.push_back("cut UTF-8");
-      utf8Needed_ = 0;
-    }
-    if (b == 0x1B) {
-      state_ = State::Escape;
-    } else if (b == 0x07) {
-      ++bells_;
-    } else if (b < 0x20 || b == 0x7F) {
-      stray_.push_back("raw byte " + std::to_string(b));
-    } else if (b < 0x80) {
-      put(b);
-    } else if (b >= 0xC2 && b <= 0xF4) {
-      utf8Needed_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-      utf8Value_ = b & (0x3F >> utf8Needed_);
-    } else {
-      stray_.push_back("raw byte " + std::to_string(b));
-    }
-  }
-
-  std::vector<int> numbers() const {
-    std::vector<int> result{0};
-    for (const char c : sequence_) {
-      if (c == ';') {
-        result.push_back(0);
-      } else if (c >= '0' && c <= '9') {
-        result.back() = result.back() * 10 + (c - '0');
-      }
-    }
-    return result;
-  }
-
-  void finishCsi(char final) {
-    const std::vector<int> p = numbers();
-    const bool isPrivate = !sequence_.empty() && sequence_.front() == '?';
-    if (final == 'C' && !isPrivate) {
-      column_ = std::min(80, column_ + (p[0] == 0 ? 1 : p[0]));
-    } else if (final == 'H') {
-      row_ = std::clamp(p[0] == 0 ? 1 : p[0], 1, 25);
-      column_ = std::clamp(p.size() > 1 && p[1] != 0 ? p[1] : 1, 1, 80);
-    } else if (final == 'J' && sequence_ == "2") {
-      clear();
-    } else if (final == 'm') {
-      lastAttributes_ = sequence_;
-    } else if ((final == 'h' || final == 'l') && isPrivate) {
-      for (const int mode : p) privateModes_[mode] = final == 'h';
-    } else if (final == 'u' && sequence_.starts_with('>')) {
-      ++kittyPushes_;
-    } else if (final == 'u' && sequence_.starts_with('<')) {
-      ++kittyPops_;
-    } else {
-      stray_.push_back("CSI " + sequence_ + final);
-    }
-  }
-
-  std::array<std::array<char32_t, 80>, 25> grid_{};
-  int row_ = 1;
-  int column_ = 1;
-  State state_ = State::Text;
-  std::string sequence_;
-  int utf8Needed_ = 0;
-  char32_t utf8Value_ = 0;
-  std::map<int, bool> privateModes_;
-  int kittyPushes_ = 0;
-  int kittyPops_ = 0;
-  std::string lastAttributes_;
-  std::vector<std::string> stray_;
-  int bells_ = 0;
-  std::string received_;
-};
+using testing_support::TerminalModel;
 
 bool sameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&

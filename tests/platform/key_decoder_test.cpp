@@ -147,6 +147,18 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   });
 }
 
+TEST(KeyDecoder, EscBracketBracketBeginsOnlyTheLinuxConsolesFunctionKeys) {
+  // Any byte but A-E ends it: the three bytes are dropped and that byte is a key of its own.
+  expectTable({
+      {"\x1b[[\r", "<13>"},
+      {"\x1b[[F7", "F7"},
+      {"\x1b[[1", "1"},
+      {"\x1b[[\x1b[A", "[72]"},
+      {"\x1b[[\x1c", "BREAK"},
+      {"\x1b[[a", "a"},
+  });
+}
+
 TEST(KeyDecoder, SequencesSplitAcrossReadsAreJoined) {
   const std::vector<std::vector<std::string>> reads = {
       {"\x1b", "[", "A"}, {"\x1b[1;", "5", "A"}, {"\x1b[", "[", "A"},
@@ -189,6 +201,13 @@ TEST(KeyDecoder, TimeoutSettlesOnlyWhatCanBeAKey) {
   decoder.feed("\x1bO", sink);  // Alt+O (Alt+Shift+O) likewise
   decoder.wait(1s, sink);
   EXPECT_EQ(sink.keys, "[26][24]");
+  // Esc [ [ that no letter follows in time was typed: Alt+[ and then [.
+  decoder.feed("\x1b[[", sink);
+  EXPECT_TRUE(decoder.waitingForTimeout());
+  decoder.wait(1s, sink);
+  EXPECT_EQ(sink.keys, "[26][24][26][");
+  EXPECT_FALSE(decoder.waitingForTimeout());
+  sink.keys = "[26][24]";
   // A sequence that has begun its parameters is certainly one: a slow link does not turn
   // its end into typed characters.
   decoder.feed("\x1b[1;5", sink);
@@ -233,6 +252,20 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedUpToItsEnd) {
   decoder.feed("A7", sink);
   decoder.feed("\x1b[" + std::string(100, '1') + "\r8", sink);
   EXPECT_EQ(sink.keys, "7<13>8");
+}
+
+TEST(KeyDecoder, OverlongSequenceGivesTheSameKeysHoweverItIsRead) {
+  // Past its length limit, the rest of a long sequence arriving in small reads must not turn
+  // into typed digits (found by the fuzzer).
+  for (const std::string& bytes :
+       {"\x1b[" + std::string(70, '1') + "A", "\x1b[;" + std::string(80, '"') + "~5"}) {
+    platform::KeyDecoder decoder;
+    RecordingSink sink;
+    for (char byte : bytes) decoder.feed(std::string_view(&byte, 1), sink);
+    decoder.finish(sink);
+    EXPECT_EQ(sink.keys, decodeAll(bytes)) << bytes.size() << " bytes";
+    EXPECT_EQ(sink.keys.find_first_of("1\""), std::string::npos) << sink.keys;
+  }
 }
 
 }  // namespace

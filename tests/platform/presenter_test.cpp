@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/terminal_model.h"
+
 namespace {
 
 using console::Rgb;
@@ -18,84 +20,19 @@ constexpr Rgb kBlue{0, 0, 170};
 constexpr Rgb kLightGrey{170, 170, 170};
 constexpr Rgb kWhite{255, 255, 255};
 
-// Just enough of a terminal to read the presenter's output back: cursor position, erase,
-// 24-bit SGR colours and UTF-8 text, with autowrap off.
-class MiniTerminal {
- public:
-  struct Cell {
-    char32_t character = U'?';  // what the screen held before the program
-    Rgb glyph{1, 2, 3};
-    Rgb background{1, 2, 3};
-    bool defaultColors = false;
-  };
+using testing_support::TerminalModel;
 
-  void apply(std::string_view out) {
-    for (std::size_t i = 0; i < out.size();) {
-      if (out[i] == '\x1b') {
-        ASSERT_EQ(out[i + 1], '[');
-        std::size_t end = i + 2;
-        while (!(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
-        control(std::string(out.substr(i + 2, end - i - 2)), out[end]);
-        i = end + 1;
-        continue;
-      }
-      const auto lead = static_cast<unsigned char>(out[i]);
-      ASSERT_GE(lead, 32) << "a control byte reached the terminal";
-      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (out[i + k] & 0x3F);
-      i += length;
-      Cell& cell = at(row_, column_);
-      cell = Cell{c, glyph_, background_, defaultColors_};
-      if (column_ < 80) ++column_;
-    }
-  }
-  Cell& at(int row, int column) { return cells_[(row - 1) * 80 + (column - 1)]; }
+// A terminal whose screen held '?' in colours of its own before the presenter's output.
+TerminalModel freshTerminal() {
+  return TerminalModel(TerminalModel::Cell{U'?', {1, 2, 3}, {1, 2, 3}, false});
+}
 
- private:
-  void control(const std::string& params, char final) {
-    std::vector<int> p{0};
-    for (char c : params) {
-      if (c == ';') {
-        p.push_back(0);
-      } else {
-        p.back() = p.back() * 10 + (c - '0');
-      }
-    }
-    if (final == 'C') {
-      column_ = std::min(80, column_ + (p[0] ? p[0] : 1));
-    } else if (final == 'H') {
-      row_ = p[0] ? p[0] : 1;
-      column_ = p.size() > 1 && p[1] ? p[1] : 1;
-    } else if (final == 'J') {
-      ASSERT_EQ(p[0], 2);
-      cells_.fill(Cell{U' ', {}, {}, true});
-    } else if (final == 'm') {
-      for (std::size_t k = 0; k < p.size(); ++k) {
-        if (p[k] == 0) {
-          defaultColors_ = true;
-        } else if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
-          const Rgb rgb{static_cast<std::uint8_t>(p[k + 2]), static_cast<std::uint8_t>(p[k + 3]),
-                        static_cast<std::uint8_t>(p[k + 4])};
-          (p[k] == 38 ? glyph_ : background_) = rgb;
-          defaultColors_ = false;
-          k += 4;
-        } else {
-          FAIL() << "unexpected SGR " << params;
-        }
-      }
-    } else {
-      FAIL() << "unexpected control " << params << final;
-    }
-  }
-
-  std::array<Cell, 2000> cells_{};
-  int row_ = 1;
-  int column_ = 1;
-  Rgb glyph_{};
-  Rgb background_{};
-  bool defaultColors_ = true;
-};
+// The presenter's output on `terminal`: nothing in it may be other than cursor positions,
+// erase, colours and text.
+void readBack(TerminalModel& terminal, std::string_view out) {
+  terminal.feed(out);
+  for (const std::string& stray : terminal.stray()) ADD_FAILURE() << "stray output: " << stray;
+}
 
 // The application's picture: light grey on blue.
 console::ScreenState blueScreen() {
@@ -117,12 +54,12 @@ TEST(Presenter, FirstFramePaintsEveryCell) {
   screen.at(3, 5) = console::Cell{' ', 15, 15};  // the line editor's cursor on a blank
 
   Presenter presenter(ColorDepth::Direct, Charset::Utf8);
-  MiniTerminal terminal;
-  terminal.apply(presenter.frame(screen));
+  TerminalModel terminal = freshTerminal();
+  readBack(terminal, presenter.frame(screen));
 
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const MiniTerminal::Cell& cell = terminal.at(row, column);
+      const TerminalModel::Cell& cell = terminal.at(row, column);
       ASSERT_FALSE(cell.defaultColors) << row << "," << column;
       EXPECT_EQ(cell.background, (row == 3 && column == 5) ? kWhite : kBlue)
           << row << "," << column;
@@ -175,7 +112,7 @@ TEST(Presenter, ShortGapsAlongARowAreWrittenAgainOrSkipped) {
 TEST(Presenter, ResultOfManyFramesIsThePicture) {
   console::ScreenState screen = blueScreen();
   Presenter presenter(ColorDepth::Direct, Charset::Utf8);
-  MiniTerminal terminal;
+  TerminalModel terminal = freshTerminal();
   const char* rows[] = {"Att.        R4", "20.0       61.1", "\x01\x02 x \xdb y",
                         "  o\xc4\xc4\xc2  o"};
   for (int round = 0; round < 4; ++round) {
@@ -183,15 +120,15 @@ TEST(Presenter, ResultOfManyFramesIsThePicture) {
       put(screen, 2 * r + 1, 3 + round, rows[(r + round) % 4], round % 2 ? 15 : 7);
     }
     screen.at(10, 10 + round) = console::Cell{' ', 15, 15};
-    terminal.apply(presenter.frame(screen));
+    readBack(terminal, presenter.frame(screen));
   }
-  MiniTerminal fresh;
+  TerminalModel fresh = freshTerminal();
   Presenter repainting(ColorDepth::Direct, Charset::Utf8);
-  fresh.apply(repainting.frame(screen));
+  readBack(fresh, repainting.frame(screen));
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const MiniTerminal::Cell& a = terminal.at(row, column);
-      const MiniTerminal::Cell& b = fresh.at(row, column);
+      const TerminalModel::Cell& a = terminal.at(row, column);
+      const TerminalModel::Cell& b = fresh.at(row, column);
       ASSERT_EQ(a.character, b.character) << row << "," << column;
       ASSERT_EQ(a.background, b.background) << row << "," << column;
       if (a.character != U' ') {
@@ -205,10 +142,10 @@ TEST(Presenter, NewBackgroundColourReachesEveryCell) {
   console::ScreenState screen;  // black, as after the mode switch
   put(screen, 1, 1, "A", 7);
   Presenter presenter(ColorDepth::Direct, Charset::Utf8);
-  MiniTerminal terminal;
-  terminal.apply(presenter.frame(screen));
+  TerminalModel terminal = freshTerminal();
+  readBack(terminal, presenter.frame(screen));
   screen.palette[0] = 0x01;
-  terminal.apply(presenter.frame(screen));
+  readBack(terminal, presenter.frame(screen));
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       ASSERT_EQ(terminal.at(row, column).background, kBlue) << row << "," << column;
@@ -229,8 +166,8 @@ TEST(Presenter, TooSmallTerminalGetsOneMessageThenAFullRepaint) {
   EXPECT_EQ(presenter.frame(screen), "");
 
   presenter.resize({25, 80});
-  MiniTerminal terminal;
-  terminal.apply(presenter.frame(screen));
+  TerminalModel terminal = freshTerminal();
+  readBack(terminal, presenter.frame(screen));
   EXPECT_EQ(terminal.at(1, 1).character, U'Z');
   EXPECT_EQ(terminal.at(25, 80).background, kBlue);
 }

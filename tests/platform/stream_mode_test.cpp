@@ -1,71 +1,25 @@
 // Scripted use: keys from a pipe, the pages as text on standard output.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/stream.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-std::string readAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t count;
-  while ((count = ::read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  return text;
-}
+using testing_support::ChildRun;
 
 // The built program with `input` as its standard input. With `readerGone`, nobody reads its
 // standard output (as behind `| head` once head has quit).
-Outcome runProgram(const std::string& input, bool readerGone = false) {
-  const char* binary = std::getenv("ATTENUATOR_BINARY");
-  EXPECT_NE(binary, nullptr) << "ATTENUATOR_BINARY is not set";
-  Outcome run;
-  if (binary == nullptr) return run;
-  // The input goes through a file: it is small, and a file is no terminal either.
-  char inputPath[] = "/tmp/attenuator-input-XXXXXX";
-  const int inputFd = ::mkstemp(inputPath);
-  EXPECT_EQ(::write(inputFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  ::lseek(inputFd, 0, SEEK_SET);
-  ::unlink(inputPath);
-  int out[2];
-  int err[2];
-  EXPECT_EQ(::pipe(out), 0);
-  EXPECT_EQ(::pipe(err), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(inputFd, 0);
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    ::execl(binary, binary, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(inputFd);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (readerGone) ::close(out[0]);
-  if (!readerGone)
-    run.out = readAll(out[0]);  // the error report is one line: stderr cannot fill up meanwhile
-  run.err = readAll(err[0]);
-  if (!readerGone) ::close(out[0]);
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+ChildRun runProgram(const std::string& input, bool readerGone = false) {
+  const std::string binary = testing_support::programUnderTest();
+  EXPECT_FALSE(binary.empty()) << "ATTENUATOR_BINARY is not set";
+  if (binary.empty()) return {};
+  ChildRun run = testing_support::runChild(binary, {input, readerGone});
+  EXPECT_FALSE(run.timedOut) << "still running at the deadline";
   return run;
 }
 
@@ -148,7 +102,7 @@ void expectTitlePage(const std::string& shown) {
 }
 
 TEST(StreamMode, OneCalculationPrintsItsFourPages) {
-  const Outcome run = runProgram("xp100\r1\r50\r50\rn");
+  const ChildRun run = runProgram("xp100\r1\r50\r50\rn");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "no escape sequences";
@@ -197,17 +151,17 @@ TEST(StreamMode, OneCalculationPrintsItsFourPages) {
 }
 
 TEST(StreamMode, LineFeedsAndCarriageReturnLineFeedsAreEnterToo) {
-  const Outcome byCarriageReturns = runProgram("xp100\r1\r50\r50\rn");
+  const ChildRun byCarriageReturns = runProgram("xp100\r1\r50\r50\rn");
   ASSERT_EQ(pagesOf(byCarriageReturns.out).size(), 4u);
   for (const char* script : {"xp100\n1\n50\n50\nn\n", "xp100\r\n1\r\n50\r\n50\r\nn\r\n"}) {
-    const Outcome run = runProgram(script);
+    const ChildRun run = runProgram(script);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, byCarriageReturns.out) << script;
   }
 }
 
 TEST(StreamMode, RunTimeErrorIsOnThePageAndOnStandardError) {
-  const Outcome run = runProgram("xp10\r0\r50\r50\r");  // power OUT 0: division by zero
+  const ChildRun run = runProgram("xp10\r0\r50\r50\r");  // power OUT 0: division by zero
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Error 11  at pgm-ctr: 784\n");
   const std::vector<std::string> pages = pagesOf(run.out);
@@ -227,16 +181,29 @@ TEST(StreamMode, RunTimeErrorIsOnThePageAndOnStandardError) {
                       }));
 }
 
+TEST(StreamMode, ExtremeEntriesReportTheFirstFormulaThatOverflows) {
+  // Two of the dialogue's error-path cases through the built program. T, 3E38 to 3E38 ohms,
+  // 0.0001 dB: k = 1, a = 1.0000115, q1 = b / d = 8.7E4, so R2 = q1 x 3E38. PI, 3E38 to
+  // 3E36 ohms (k = 100), -23 dB: a = 0.708, R4 = 3E38 x (a^2 - k) / (a^2 + k - 2ka) = 7.3E38.
+  for (const auto& [keys, report] :
+       {std::pair{" t0\r3e38\r3e38\r0.0001\r", "Error 6  at pgm-ctr: 1428\n"},
+        std::pair{" p0\r3e38\r3e36\r-23\r", "Error 6  at pgm-ctr: 1961\n"}}) {
+    const ChildRun run = runProgram(keys);
+    EXPECT_EQ(run.status, 1) << keys;
+    EXPECT_EQ(run.err, report) << keys;
+  }
+}
+
 TEST(StreamMode, ReaderThatStopsEarlyDoesNotKillTheProgram) {
-  const Outcome normal = runProgram("xp100\r1\r50\r50\rn", true);
+  const ChildRun normal = runProgram("xp100\r1\r50\r50\rn", true);
   EXPECT_EQ(normal.status, 0);
-  const Outcome failing = runProgram("xp10\r0\r50\r50\r", true);
+  const ChildRun failing = runProgram("xp10\r0\r50\r50\r", true);
   EXPECT_EQ(failing.status, 1);
   EXPECT_EQ(failing.err, "Error 11  at pgm-ctr: 784\n");
 }
 
 TEST(StreamMode, EndOfInputEndsAsTheBreakDoes) {
-  const Outcome run = runProgram("x");
+  const ChildRun run = runProgram("x");
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> pages = pagesOf(run.out);
   ASSERT_EQ(pages.size(), 2u) << run.out;
@@ -246,7 +213,7 @@ TEST(StreamMode, EndOfInputEndsAsTheBreakDoes) {
 TEST(StreamMode, EscAndSequencesNeedNoTiming) {
   // Esc clears the line at once, an arrow key at the choice picks the T network, and
   // Esc O P (F1) at the repeat question ends the program.
-  const Outcome run = runProgram(
+  const ChildRun run = runProgram(
       "x\x1b[A"
       "99\x1b"
       "0\r50\r50\r20\r\x1bOP");
@@ -255,6 +222,16 @@ TEST(StreamMode, EscAndSequencesNeedNoTiming) {
   ASSERT_EQ(pages.size(), 4u) << run.out;
   EXPECT_NE(pages[2].find("Enter power IN  ? 0\n"), std::string::npos) << pages[2];
   EXPECT_NE(pages[3].find(blanks(34) + "T-network\n"), std::string::npos) << pages[3];
+}
+
+TEST(StreamMode, EscBracketBracketTakesNoByteThatIsNoLinuxFunctionKey) {
+  // Esc [ [ and a byte that is not A-E: the Enter after it still ends the entry of 12.
+  const ChildRun run = runProgram("xt12\x1b[[\r1\r50\r50\rn");
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> pages = pagesOf(run.out);
+  ASSERT_EQ(pages.size(), 4u) << run.out;
+  EXPECT_NE(pages[2].find("Enter power IN  ? 12\n"), std::string::npos) << pages[2];
+  EXPECT_NE(pages[2].find("Enter power OUT ? 1\n"), std::string::npos) << pages[2];
 }
 
 TEST(StreamMode, PageTextTrimsEachRowAndShowsCodePage437) {

@@ -22,7 +22,7 @@ class ConsoleTest : public ::testing::Test {
     console::setColors(console, 7, 1);
   }
 
-  console::Position cursor() const {
+  testing_support::Position cursor() const {
     return {console.screen.cursorRow, console.screen.cursorColumn};
   }
   void moveTo(int row, int column) {

@@ -28,7 +28,24 @@ FakePlatform& FakePlatform::pressBreak() {
   return *this;
 }
 
-void FakePlatform::collectKeys(console::KeySink& sink, std::chrono::milliseconds) {
+FakePlatform& FakePlatform::nextStep() {
+  script_.emplace_back();
+  return *this;
+}
+
+FakePlatform& FakePlatform::addKey(KeyPress key) {
+  if (script_.empty()) script_.emplace_back();
+  script_.back().push_back(Event{Event::Kind::Key, key});
+  return *this;
+}
+
+FakePlatform& FakePlatform::addBreak() {
+  if (script_.empty()) script_.emplace_back();
+  script_.back().push_back(Event{Event::Kind::Break, {}});
+  return *this;
+}
+
+void FakePlatform::collectKeys(console::KeySink& sink) {
   if (script_.empty()) {
     sink.endOfInput();
     return;

@@ -12,7 +12,7 @@
 
 namespace testing_support {
 
-class FakePlatform final : public console::Platform {
+class FakePlatform : public console::Platform {
  public:
   // One step per byte: each key arrives at a wait of its own.
   FakePlatform& type(std::string_view characters);
@@ -20,6 +20,10 @@ class FakePlatform final : public console::Platform {
   FakePlatform& typeAhead(std::string_view characters);
   FakePlatform& pressExtended(std::uint8_t code);
   FakePlatform& pressBreak();
+  // Building a step key by key: a new, empty step, then key presses or breaks into it.
+  FakePlatform& nextStep();
+  FakePlatform& addKey(console::KeyPress key);
+  FakePlatform& addBreak();
   // Once the script is used up, every further collectKeys reports the end of input.
 
   bool textModeAvailable = true;
@@ -27,28 +31,24 @@ class FakePlatform final : public console::Platform {
 
   int beeps = 0;
   int pauses = 0;
-  int presents = 0;
   bool watchingBreak = false;
   bool inTextMode = false;
-  std::optional<console::ScreenState> lastPresented;  // the picture shown at the last wait
-  std::vector<console::ScreenState> clearedPages;     // the picture before each clear
-  std::optional<console::ScreenState> finalPicture;   // the picture when the display was left
+  std::vector<console::ScreenState> presented;       // the picture shown at each wait
+  std::vector<console::ScreenState> clearedPages;    // the picture before each clear
+  std::optional<console::ScreenState> finalPicture;  // the picture when the display was left
   std::size_t stepsLeft() const { return script_.size(); }
 
   bool canShowTextMode() override { return textModeAvailable; }
   bool startsInTextMode() override { return textModeAtStart; }
   void enterTextMode() override { inTextMode = true; }
-  void present(const console::ScreenState& screen) override {
-    ++presents;
-    lastPresented = screen;
-  }
+  void present(const console::ScreenState& screen) override { presented.push_back(screen); }
   void beforeClear(const console::ScreenState& screen) override { clearedPages.push_back(screen); }
   void leaveTextMode(const console::ScreenState& last) override {
     inTextMode = false;
     finalPicture = last;
   }
   void beep() override { ++beeps; }
-  void collectKeys(console::KeySink& sink, std::chrono::milliseconds maxWait) override;
+  void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override;
   void startWatchingBreak() override { watchingBreak = true; }
   void stopWatchingBreak() override { watchingBreak = false; }

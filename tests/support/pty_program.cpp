@@ -109,7 +109,7 @@ bool ScreenModel::mode(int number, bool atStart) const {
   return found == modes_.end() ? atStart : found->second;
 }
 
-PtyProgram::PtyProgram(PtyOptions options) {
+PtyProgram::PtyProgram(const PtyOptions& options) {
   std::vector<std::string> command = options.command;
   if (command.empty()) {
     const char* binary = std::getenv("ATTENUATOR_BINARY");

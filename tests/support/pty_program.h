@@ -67,7 +67,7 @@ struct PtyOptions {
 
 class PtyProgram {
  public:
-  explicit PtyProgram(PtyOptions options = {});
+  explicit PtyProgram(const PtyOptions& options = {});
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;

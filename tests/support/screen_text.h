@@ -7,6 +7,13 @@
 
 namespace testing_support {
 
+// Row 1-25 and column 1-80, both counted from 1 as the screens are described.
+struct Position {
+  int row = 1;
+  int column = 1;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
 // The 80 code-page-437 bytes of a row (1-25).
 std::string rowBytes(const console::ScreenState& screen, int row);
 // A row as UTF-8 with its trailing blanks removed: "  ╔═══╗".

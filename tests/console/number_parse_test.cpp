@@ -1,11 +1,11 @@
+#include "console/number_parse.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "console/line_input.h"
 
 namespace {
 

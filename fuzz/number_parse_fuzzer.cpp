@@ -10,12 +10,11 @@
 #include <string_view>
 
 #include "console/arithmetic.h"
-#include "console/line_input.h"
+#include "console/number_parse.h"
 #include "fuzz/require.h"
 
 namespace {
 
-// Stops the run so that libFuzzer keeps the input and reports it.
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
