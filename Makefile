@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 
 # The project's own sources, for format and tidy.
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
-	find app bench cli console design fuzz pads platform tests usage main.cpp -name '*.cpp' -o -name '*.h')
+	find app bench cli console design fuzz pads platform tests usage window main.cpp -name '*.cpp' -o -name '*.h')
 
 .PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean
 
@@ -41,14 +41,15 @@ fuzz:
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
-# The figures of the program, built as `make build` builds it, in a pseudo-terminal; then the
-# computation.
+# The figures of the program, built as `make build` builds it, in a pseudo-terminal and in its
+# window; then the computation.
 bench:
 	@scripts/ensure-tools.sh bench
 	@cmake -S . -B $(BUILD)-bench -DATTENUATOR_BENCH=ON \
 		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
 	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
+	@$(BUILD)-bench/bench/window_bench $(BUILD)-bench/attenuator
 	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
 	@$(BUILD)-bench/bench/design_bench $(BUILD)-bench/attenuator
 
@@ -100,7 +101,7 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B $(BUILD)-tidy -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF >/dev/null
 	@run-clang-tidy -quiet -p $(BUILD)-tidy \
-		"$(CURDIR)/(app|cli|console|design|pads|platform|tests|usage)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
+		"$(CURDIR)/(app|cli|console|design|pads|platform|tests|usage|window)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
 		|| { grep -E "warning:|error:" $(BUILD)-tidy/tidy.log | sort -u >&2; exit 1; }
 
 clean:

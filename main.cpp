@@ -1,6 +1,6 @@
 // attenuator: designs T and PI resistive attenuators on an 80 x 25 screen. Runs in a
 // terminal, or reads its keys from standard input and writes its pages as text when that
-// input is no terminal.
+// input is no terminal. `--window` shows the picture in a window of its own.
 
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include "platform/stream.h"
 #include "platform/terminal_platform.h"
 #include "usage/usage.h"
+#include "window/window_run.h"
 
 namespace {
 
@@ -26,11 +27,23 @@ std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings
   return std::make_unique<platform::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
 }
 
+// Runs the program on `platform` until it ends.
+console::ProgramEnd runProgram(console::Platform& platform) {
+  console::Console console(platform);
+  try {
+    console::startProgram(console);
+    app::runDialogue(console);
+  } catch (const console::ProgramEnd& end) {
+    return end;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
   if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
+  if (window::asksForWindow(argc, argv)) return window::runInWindow(argc, argv, runProgram);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
@@ -48,13 +61,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::unique_ptr<console::Platform> platform = makePlatform(settings);
-  console::Console console(*platform);
-  try {
-    console::startProgram(console);
-    app::runDialogue(console);
-  } catch (const console::ProgramEnd& end) {
-    platform::Terminal::restore();
-    if (!end.errorReport.empty()) std::fprintf(stderr, "%s\n", end.errorReport.c_str());
-    return end.exitStatus;
-  }
+  const console::ProgramEnd end = runProgram(*platform);
+  platform::Terminal::restore();
+  if (!end.errorReport.empty()) std::fprintf(stderr, "%s\n", end.errorReport.c_str());
+  return end.exitStatus;
 }

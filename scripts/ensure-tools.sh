@@ -4,16 +4,22 @@
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
+# The window (`--window`): SDL2 and Xlib, zlib for the gzip'd console fonts, and the two fonts.
 need_commands=(cmake g++ make)
-need_packages=(cmake g++ make nlohmann-json3-dev)
-need_headers=(/usr/include/nlohmann/json.hpp)
+need_packages=(cmake g++ make nlohmann-json3-dev libsdl2-dev libx11-dev zlib1g-dev
+  console-setup-linux console-data)
+need_headers=(/usr/include/nlohmann/json.hpp /usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h
+  /usr/include/zlib.h /usr/share/consolefonts/Uni2-VGA14.psf.gz
+  /usr/share/consolefonts/cp865-8x14.psf.gz)
 
 case "${1:-run}" in
   run) ;;
   test)
-    need_commands+=(tmux groff desktop-file-validate man xmllint)
-    need_packages+=(tmux googletest libgtest-dev locales groff-base desktop-file-utils man-db
-      libxml2-utils)
+    # Xvfb, xdotool and ImageMagick run the window on a virtual display, type into it and
+    # take its picture.
+    need_commands+=(tmux Xvfb xdotool import groff desktop-file-validate man xmllint)
+    need_packages+=(tmux googletest libgtest-dev locales xvfb xdotool imagemagick groff-base
+      desktop-file-utils man-db libxml2-utils)
     need_headers+=(/usr/include/gtest/gtest.h)
     ;;
   fuzz)
@@ -21,7 +27,8 @@ case "${1:-run}" in
     need_packages+=(clang libclang-rt-14-dev)
     ;;
   bench)
-    need_packages+=(libbenchmark-dev)
+    need_commands+=(Xvfb xdotool)
+    need_packages+=(libbenchmark-dev xvfb xdotool)
     need_headers+=(/usr/include/benchmark/benchmark.h)
     ;;
   format)

@@ -58,8 +58,9 @@ Environment:
   SDL_VIDEODRIVER           the SDL video driver of --window, chosen by hand
 
 Exit status:
-  0       a normal end, Ctrl-Break (or SIGINT), the end of the keys in stream
-          mode, a design printed, --help, --version
+  0       a normal end, Ctrl-Break (or SIGINT in a terminal), closing the
+          window, the end of the keys in stream mode, a design printed,
+          --help, --version
   1       after a run-time error report (Error 5, 6 or 11), or when stream
           mode cannot write its pages
   2       a usage or environment error: an unknown option, a bad design
@@ -102,16 +103,14 @@ std::optional<Answer> answerArguments(std::span<const char* const> arguments) {
     if (word == "--help" || word == "-h") return Answer{0, helpText(), ""};
     if (word == "--version") return Answer{0, versionText(), ""};
   }
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const std::string_view word = arguments[at];
-    if (isWindowWord(word)) {
-      if (word == "--scale") ++at;  // its value is the window's to read
-      continue;
-    }
-    if (word.starts_with("-")) return usageError("unknown option", word);
-    return usageError("unknown command", word);
+  // A command line that asks for the window is the window's to judge, bad words and all: it
+  // knows what its options should have been.
+  for (const std::string_view word : arguments) {
+    if (isWindowWord(word)) return std::nullopt;
   }
-  return std::nullopt;
+  const std::string_view word = arguments.front();
+  if (word.starts_with("-")) return usageError("unknown option", word);
+  return usageError("unknown command", word);
 }
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv) {

@@ -129,9 +129,7 @@ TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo) {
       {{"--bogus"}, "attenuator: unknown option '--bogus'; see 'attenuator --help'\n"},
       {{"-x"}, "attenuator: unknown option '-x'; see 'attenuator --help'\n"},
       {{"pi"}, "attenuator: unknown command 'pi'; see 'attenuator --help'\n"},
-      {{"--window", "--fullscreen"},
-       "attenuator: unknown option '--fullscreen'; see 'attenuator --help'\n"},
-      {{"--scale", "2", "extra"}, "attenuator: unknown command 'extra'; see 'attenuator --help'\n"},
+      {{"--bogus", "pi"}, "attenuator: unknown option '--bogus'; see 'attenuator --help'\n"},
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(arguments.back());
@@ -142,7 +140,7 @@ TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo) {
   }
 }
 
-// The words of the other modes are theirs to read: nothing is answered here.
+// The words of the other modes are theirs to read, bad ones too: nothing is answered here.
 TEST(CommandLine, TheModesWordsArePassedOn) {
   const std::vector<std::vector<const char*>> passedOn = {
       {},
@@ -153,6 +151,8 @@ TEST(CommandLine, TheModesWordsArePassedOn) {
       {"--window"},
       {"--window", "--scale", "3"},
       {"--scale=2", "--window"},
+      {"--window", "--colour"},
+      {"--scale", "2"},
   };
   for (const std::vector<const char*>& arguments : passedOn) {
     EXPECT_FALSE(usage::answerArguments(arguments).has_value())
