@@ -3,7 +3,8 @@
 # Builds the Debian package and tries it as a user would: lintian without errors; its files,
 # unpacked into a scratch root, answer --version and --help and their manual page, desktop
 # entry and completion pass the tools that read them; as root it is also installed with its
-# dependencies, tried from /usr/bin, and removed again, leaving none of its files behind.
+# dependencies, tried from /usr/bin (its menu entry on a virtual display too), and removed
+# again, leaving none of its files behind.
 # Usage: scripts/check-package.sh   (BUILD= as for make)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,6 +88,30 @@ done
 bash -c 'source /usr/share/bash-completion/bash_completion
   __load_completion attenuator && complete -p attenuator' >/dev/null ||
   { echo "check-package: bash-completion does not load the completion" >&2; exit 1; }
+# The menu entry's command opens the window, on a virtual display when Xvfb is there.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 1 -screen 0 1024x768x24 >"$scratch/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  DISPLAY=:$(cat "$scratch/display")
+  export DISPLAY
+  command=$(sed -n 's/^Exec=//p' /usr/share/applications/attenuator.desktop)
+  # shellcheck disable=SC2086  # the entry's command line, split as the desktop splits it
+  $command </dev/null &
+  window=$!
+  if ! timeout 10 xdotool search --sync --name '^attenuator$' >/dev/null; then
+    kill "$window" "$xvfb" 2>/dev/null
+    echo "check-package: '$command' from the desktop entry opened no window" >&2
+    exit 1
+  fi
+  kill -TERM "$window"
+  status=0
+  wait "$window" || status=$?
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  [ "$status" = 143 ] || { echo "check-package: the window ended with $status on SIGTERM" >&2; exit 1; }
+  echo "check-package: the desktop entry's '$command' opens the window"
+fi
 echo "check-package: the installed package works"
 
 files=$(dpkg-query -L attenuator | while read -r path; do [ -f "$path" ] && echo "$path"; done)
