@@ -27,23 +27,12 @@ std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings
   return std::make_unique<platform::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
 }
 
-// Runs the program on `platform` until it ends.
-console::ProgramEnd runProgram(console::Platform& platform) {
-  console::Console console(platform);
-  try {
-    console::startProgram(console);
-    app::runDialogue(console);
-  } catch (const console::ProgramEnd& end) {
-    return end;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
   if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
-  if (window::asksForWindow(argc, argv)) return window::runInWindow(argc, argv, runProgram);
+  if (window::asksForWindow(argc, argv)) return window::runInWindow(argc, argv, app::runProgram);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
@@ -61,7 +50,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::unique_ptr<console::Platform> platform = makePlatform(settings);
-  const console::ProgramEnd end = runProgram(*platform);
+  const console::ProgramEnd end = app::runProgram(*platform);
   platform::Terminal::restore();
   if (!end.errorReport.empty()) std::fprintf(stderr, "%s\n", end.errorReport.c_str());
   return end.exitStatus;

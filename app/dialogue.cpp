@@ -21,4 +21,14 @@ void runDialogue(console::Console& console) {
   console::endProgram(console);
 }
 
+console::ProgramEnd runProgram(console::Platform& platform) {
+  console::Console console(platform);
+  try {
+    console::startProgram(console);
+    runDialogue(console);
+  } catch (const console::ProgramEnd& end) {
+    return end;
+  }
+}
+
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -65,7 +66,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "window_bench: Xvfb did not start\n");
     return 1;
   }
-  testing_support::DisplayProgram program(display.name(), {argv[1], "--window", "--scale", "1"});
+  testing_support::ChildProcess program(
+      argv[1], testing_support::onDisplay(display, {"--window", "--scale", "1"}));
   const std::string window = testing_support::findWindow(display, "attenuator");
   if (window.empty()) {
     std::fprintf(stderr, "window_bench: no window: %s\n", program.standardError().c_str());

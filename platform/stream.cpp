@@ -11,6 +11,7 @@
 
 #include "console/code_page_437.h"
 #include "console/runtime_errors.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -21,23 +22,6 @@ namespace {
 
 bool isBlank(std::uint8_t code) {
   return code == 0 || code == ' ';
-}
-
-// Writes all of `bytes`, waiting while a non-blocking output is full. 0 when done, else the
-// error that stopped it.
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      ::poll(&out, 1, -1);
-    } else if (!(written < 0 && errno == EINTR)) {
-      return written < 0 ? errno : EIO;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -79,7 +63,7 @@ void StreamPlatform::writePage(const console::ScreenState& screen) {
   if (empty) return;
   std::string out = pageWritten_ ? "\f\n" : "";
   out += pageText(screen);
-  const int error = writeAll(outputFd_, out);
+  const int error = writeAll(outputFd_, out, -1);
   pageWritten_ = true;
   // A reader that has quit (EPIPE) is no failure of the run; a full disk or a closed output is.
   if (error != 0 && error != EPIPE) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/write_all.h"
+
 namespace platform {
 
 namespace {
@@ -53,21 +55,8 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
                                   SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT,
                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
-// write() until done; gives up on an error other than EINTR. Async-signal-safe.
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-    } else if (!(written < 0 && errno == EINTR)) {
-      return false;
-    }
-  }
-  return true;
-}
+// How long a write of the terminal's sequences waits for room before it tries again.
+constexpr int kRoomWaitMs = 100;
 
 void wake() {
   const int saved = errno;
@@ -113,12 +102,12 @@ void switchOn() {
   // TCSANOW: keys typed before the program took the terminal stay, as type-ahead.
   ::tcsetattr(gInputFd, TCSANOW, &gRaw);
   // Taken again over a frame a stop cut short: CAN ends its escape sequence.
-  if (gEntered) writeAll(gOutputFd, kCancel);
-  writeAll(gOutputFd, kEnter);
+  if (gEntered) writeAll(gOutputFd, kCancel, kRoomWaitMs);
+  writeAll(gOutputFd, kEnter, kRoomWaitMs);
   if (gKittyKeys) {
     // Once on the alternate screen's stack is enough: the entry of before goes first.
-    if (gEntered) writeAll(gOutputFd, kPopKittyKeys);
-    writeAll(gOutputFd, kPushKittyKeys);
+    if (gEntered) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
+    writeAll(gOutputFd, kPushKittyKeys, kRoomWaitMs);
   }
   gEntered = 1;
 }
@@ -130,10 +119,10 @@ void switchOff() {
   gEntered = 0;
   if (!inForeground()) return;
   const int saved = errno;
-  writeAll(gOutputFd, kCancel);
+  writeAll(gOutputFd, kCancel, kRoomWaitMs);
   // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
-  if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys);
-  writeAll(gOutputFd, kLeave);
+  if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
+  writeAll(gOutputFd, kLeave, kRoomWaitMs);
   // Unread input goes too, so that keys typed ahead do not spill into the shell.
   ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
   errno = saved;
@@ -298,7 +287,7 @@ bool Terminal::write(std::string_view bytes) {
     gResumed = true;
     return true;
   }
-  return writeAll(gOutputFd, bytes);
+  return writeAll(gOutputFd, bytes, kRoomWaitMs) == 0;
 }
 
 TerminalSize Terminal::size() const {

@@ -26,10 +26,8 @@ TEST(HostileSignals, EveryEndingSignalGivesTheTerminalBackAndEndsByThatSignal) {
     SCOPED_TRACE(std::string(::strsignal(signal)) + " (" + std::to_string(signal) + ")");
     PtyProgram program;
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitForText("Press any key to start."));
-    program.type(" ");
-    ASSERT_TRUE(program.waitForText("Enter P for PI-network attenuator"));
-    program.type("t12");
+    ASSERT_TRUE(program.goToFirstEntry());
+    program.type("12");
     ASSERT_TRUE(program.waitForText("Enter power IN  ? 12"));
     ASSERT_TRUE(program.screen.taken());
 

@@ -18,10 +18,8 @@ using testing_support::sameSettings;
 TEST(HostileStop, EveryContinueTakesTheTerminalAgainAndRepaints) {
   PtyProgram program;
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(program.waitForText("Press any key to start."));
-  program.type(" ");
-  ASSERT_TRUE(program.waitForText("Enter P for PI-network attenuator"));
-  program.type("t42");
+  ASSERT_TRUE(program.goToFirstEntry());
+  program.type("42");
   ASSERT_TRUE(program.waitForText("Enter power IN  ? 42"));
 
   ASSERT_EQ(::kill(program.pid(), SIGSTOP), 0);

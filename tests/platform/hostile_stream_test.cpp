@@ -1,124 +1,25 @@
 // Scripted use under a careless environment: a break byte in the same read as the keys before
 // it, and an output that is full, closed, or non-blocking behind a slow reader.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <string>
 
-#include "tests/support/pty_program.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-enum class Output {
-  Pipe,          // read as fast as it comes
-  Full,          // /dev/full: every write fails with ENOSPC
-  Closed,        // standard output closed: EBADF
-  SlowNonBlock,  // a small non-blocking pipe, read only once the program waits for room
-};
-
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status = -1;  // the exit status, or 128 + the signal
-};
-
-bool readable(int fd, std::chrono::milliseconds limit) {
-  pollfd in{fd, POLLIN, 0};
-  return ::poll(&in, 1, static_cast<int>(limit.count())) > 0;
-}
-
-// Reads both pipes to their end; false when they have not ended within 30 s.
-bool readBoth(int outFd, std::string& out, int errFd, std::string& err) {
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-  std::string* texts[2] = {&out, &err};
-  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0) return false;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].revents == 0) continue;
-      char buffer[65536];
-      const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (count > 0) {
-        texts[i]->append(buffer, static_cast<std::size_t>(count));
-      } else {
-        fds[i].fd = -1;
-      }
-    }
-  }
-  return true;
-}
+using testing_support::ChildOutput;
+using testing_support::ChildRun;
 
 // The built program with `input` as its standard input (one file, so that the program reads it
 // in chunks as large as it asks for) and its standard output as `output` says.
-Outcome runProgram(const std::string& input, Output output = Output::Pipe) {
-  const char* binary = std::getenv("ATTENUATOR_BINARY");
-  EXPECT_NE(binary, nullptr) << "ATTENUATOR_BINARY is not set";
-  Outcome run;
-  if (binary == nullptr) return run;
-  char inputPath[] = "/tmp/attenuator-input-XXXXXX";
-  const int inputFd = ::mkstemp(inputPath);
-  EXPECT_EQ(::write(inputFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  ::lseek(inputFd, 0, SEEK_SET);
-  ::unlink(inputPath);
-  int out[2];
-  int err[2];
-  EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-  EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
-  if (output == Output::SlowNonBlock) {
-    ::fcntl(out[1], F_SETPIPE_SZ, 4096);
-    ::fcntl(out[1], F_SETFL, O_NONBLOCK);
-  }
-  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(inputFd, 0);
-    if (output == Output::Full) {
-      ::dup2(full, 1);
-    } else if (output == Output::Closed) {
-      ::close(1);
-    } else {
-      ::dup2(out[1], 1);
-    }
-    ::dup2(err[1], 2);
-    ::execl(binary, binary, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(full);
-  ::close(inputFd);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (output == Output::SlowNonBlock) {
-    // The program has filled the pipe and waits for room: it sleeps, since its input is a
-    // file that never makes it wait.
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    int queued = 0;
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(testing_support::processState(pid) == 'S' && ::ioctl(out[0], FIONREAD, &queued) == 0 &&
-             queued > 0) &&
-           !readable(err[0], 10ms)) {
-    }
-  }
-  if (!readBoth(out[0], run.out, err[0], run.err)) {
-    ADD_FAILURE() << "the program did not end within 30 s";
-    ::kill(pid, SIGKILL);
-  }
-  ::close(out[0]);
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+ChildRun runProgram(const std::string& input, ChildOutput output = ChildOutput::Read) {
+  const std::string binary = testing_support::programUnderTest();
+  EXPECT_FALSE(binary.empty()) << "ATTENUATOR_BINARY is not set";
+  if (binary.empty()) return {};
+  ChildRun run = testing_support::runChild(binary, {.input = input, .output = output});
+  EXPECT_FALSE(run.timedOut) << "the program did not end within 30 s";
   return run;
 }
 
@@ -159,7 +60,7 @@ TEST(HostileStream, ABreakTakesEffectOnlyAfterTheKeysBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome run = runProgram(c.keys);
+    const ChildRun run = runProgram(c.keys);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(occurrences(run.out, kResults), c.results);
     const std::size_t lastFormFeed = run.out.rfind("\f\n");
@@ -173,14 +74,14 @@ TEST(HostileStream, ABreakTakesEffectOnlyAfterTheKeysBeforeIt) {
 
 TEST(HostileStream, AFailedWriteIsReportedWithStatusOne) {
   struct Case {
-    Output output;
+    ChildOutput output;
     const char* message;
   };
-  for (const Case c : {Case{Output::Full, "No space left on device"},
-                       Case{Output::Closed, "Bad file descriptor"}}) {
+  for (const Case c : {Case{ChildOutput::Full, "No space left on device"},
+                       Case{ChildOutput::Closed, "Bad file descriptor"}}) {
     SCOPED_TRACE(c.message);
-    const Outcome run = runProgram(calculations(3));
-    const Outcome failed = runProgram(calculations(3), c.output);
+    const ChildRun run = runProgram(calculations(3));
+    const ChildRun failed = runProgram(calculations(3), c.output);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, std::string("attenuator: cannot write the output: ") + c.message + "\n");
@@ -188,7 +89,7 @@ TEST(HostileStream, AFailedWriteIsReportedWithStatusOne) {
 }
 
 TEST(HostileStream, ANonBlockingOutputBehindASlowReaderGetsEveryPage) {
-  const Outcome run = runProgram(calculations(200), Output::SlowNonBlock);
+  const ChildRun run = runProgram(calculations(200), ChildOutput::SlowReader);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(occurrences(run.out, kResults), 200);

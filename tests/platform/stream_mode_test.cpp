@@ -18,7 +18,10 @@ ChildRun runProgram(const std::string& input, bool readerGone = false) {
   const std::string binary = testing_support::programUnderTest();
   EXPECT_FALSE(binary.empty()) << "ATTENUATOR_BINARY is not set";
   if (binary.empty()) return {};
-  ChildRun run = testing_support::runChild(binary, {input, readerGone});
+  ChildRun run = testing_support::runChild(
+      binary, {.input = input,
+               .output = readerGone ? testing_support::ChildOutput::ReaderGone
+                                    : testing_support::ChildOutput::Read});
   EXPECT_FALSE(run.timedOut) << "still running at the deadline";
   return run;
 }

@@ -17,21 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 
-// Runs a command and gives its standard output.
-std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  ::pclose(pipe);
-  return output;
-}
+using testing_support::commandOutput;
 
 std::string quoted(const std::string& text) {
   std::string result = "'";
@@ -67,7 +59,7 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   std::string tmux(const std::string& arguments) const {
-    return run("tmux -u -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
+    return commandOutput("tmux -u -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
   }
   void keys(const std::string& names) const { tmux("send-keys " + names); }
   void type(const std::string& text) const { tmux("send-keys -l " + quoted(text)); }
@@ -110,7 +102,7 @@ class TmuxSession {
     const std::string shell = format("pane_pid");
     for (int attempt = 0; attempt < 500; ++attempt) {
       const std::string children =
-          run("cat /proc/" + shell + "/task/" + shell + "/children 2>/dev/null");
+          commandOutput("cat /proc/" + shell + "/task/" + shell + "/children 2>/dev/null");
       if (!children.empty()) return static_cast<pid_t>(std::stol(children));
       std::this_thread::sleep_for(10ms);
     }
@@ -133,7 +125,7 @@ class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(binary().empty()) << "ATTENUATOR_BINARY is not set";
-    ASSERT_FALSE(run("command -v tmux").empty()) << "tmux is needed for these tests";
+    ASSERT_FALSE(commandOutput("command -v tmux").empty()) << "tmux is needed for these tests";
   }
 
   // From the title screen to the entry line of power IN, on the network of `choiceKeys`.

@@ -14,100 +14,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-
-#include "console/code_page_437.h"
 
 namespace testing_support {
 
 using Clock = std::chrono::steady_clock;
-
-void ScreenModel::clear() {
-  for (auto& line : grid_) line.fill(U' ');
-}
-
-void ScreenModel::put(char32_t c) {
-  grid_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
-  if (column_ < 80) ++column_;
-}
-
-void ScreenModel::feed(std::string_view bytes) {
-  for (const char byte : bytes) {
-    const auto b = static_cast<unsigned char>(byte);
-    if (b == 0x18) {  // CAN ends any sequence
-      state_ = 0;
-      utf8Needed_ = 0;
-    } else if (state_ == 1) {
-      state_ = b == '[' ? 2 : 0;
-      sequence_.clear();
-    } else if (state_ == 2) {
-      if (b >= 0x40 && b <= 0x7E) {
-        finishCsi(static_cast<char>(b));
-        state_ = 0;
-      } else {
-        sequence_ += static_cast<char>(b);
-      }
-    } else if (utf8Needed_ > 0 && (b & 0xC0) == 0x80) {
-      utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
-      if (--utf8Needed_ == 0) put(utf8Value_);
-    } else if (b == 0x1B) {
-      state_ = 1;
-    } else if (b == '\r') {
-      column_ = 1;
-    } else if (b == '\n') {
-      row_ = std::min(row_ + 1, 25);
-    } else if (b >= 0x20 && b < 0x7F) {
-      put(b);
-    } else if (b >= 0xC2 && b <= 0xF4) {
-      utf8Needed_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-      utf8Value_ = b & (0x3F >> utf8Needed_);
-    }
-  }
-}
-
-void ScreenModel::finishCsi(char final) {
-  std::vector<int> p{0};
-  for (const char c : sequence_) {
-    if (c == ';') {
-      p.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      p.back() = p.back() * 10 + (c - '0');
-    }
-  }
-  const bool isPrivate = sequence_.starts_with('?');
-  if (final == 'H') {
-    row_ = std::clamp(p[0] == 0 ? 1 : p[0], 1, 25);
-    column_ = std::clamp(p.size() > 1 && p[1] != 0 ? p[1] : 1, 1, 80);
-  } else if (final == 'C' && !isPrivate) {
-    column_ = std::min(80, column_ + (p[0] == 0 ? 1 : p[0]));
-  } else if (final == 'J' && sequence_ == "2") {
-    clear();
-  } else if ((final == 'h' || final == 'l') && isPrivate) {
-    for (const int number : p) modes_[number] = final == 'h';
-  } else if (final == 'u' && sequence_.starts_with('>')) {
-    ++kittyDepth_;
-  } else if (final == 'u' && sequence_.starts_with('<')) {
-    kittyDepth_ = std::max(0, kittyDepth_ - 1);
-  }
-}
-
-std::string ScreenModel::row(int r) const {
-  std::string text;
-  for (const char32_t c : grid_[static_cast<std::size_t>(r - 1)]) console::appendUtf8(text, c);
-  return text;
-}
-
-bool ScreenModel::shows(std::string_view text) const {
-  for (int r = 1; r <= 25; ++r) {
-    if (row(r).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-bool ScreenModel::mode(int number, bool atStart) const {
-  const auto found = modes_.find(number);
-  return found == modes_.end() ? atStart : found->second;
-}
 
 PtyProgram::PtyProgram(const PtyOptions& options) {
   std::vector<std::string> command = options.command;
@@ -159,9 +69,10 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
     ::close(terminal_);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : options.blockedSignals) sigaddset(&blocked, signal);
+    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
     for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
@@ -178,13 +89,12 @@ PtyProgram::~PtyProgram() {
 }
 
 void PtyProgram::readOutput() {
+  if (master_ < 0) return;
   char buffer[65536];
   for (;;) {
     const ssize_t count = ::read(master_, buffer, sizeof buffer);
     if (count <= 0) return;
-    const std::string_view bytes(buffer, static_cast<std::size_t>(count));
-    output_ += bytes;
-    screen.feed(bytes);
+    screen.feed(std::string_view(buffer, static_cast<std::size_t>(count)));
   }
 }
 
@@ -217,11 +127,26 @@ bool PtyProgram::waitUntil(const std::function<bool()>& condition,
 }
 
 bool PtyProgram::waitForOutput(std::string_view text, std::size_t from) {
-  return waitUntil([&] { return output_.find(text, from) != std::string::npos; });
+  return waitUntil([&] { return output().find(text, from) != std::string::npos; });
+}
+
+bool PtyProgram::waitUntilInputTaken() {
+  return waitUntil([this] {
+    int unread = 0;
+    return ::ioctl(terminal_, FIONREAD, &unread) == 0 && unread == 0;
+  });
+}
+
+bool PtyProgram::goToFirstEntry() {
+  if (!waitForText("Press any key to start.")) return false;
+  type(" ");
+  if (!waitForText("Enter P for PI-network attenuator")) return false;
+  type("t");
+  return waitForText("Enter power IN  ? ");
 }
 
 bool PtyProgram::ended() {
-  if (!ended_ && pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
+  if (!ended_ && pid_ > 0 && ::wait4(pid_, &status, WNOHANG, &usage) == pid_) ended_ = true;
   return ended_;
 }
 
@@ -236,6 +161,18 @@ void PtyProgram::resize(int rows, int columns) {
   ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtyProgram::hangUp() {
+  ::close(master_);
+  master_ = -1;
+  ::close(terminal_);
+  terminal_ = -1;
+}
+
+double PtyProgram::cpuSeconds() const {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 termios PtyProgram::settingsNow() const {
   termios now{};
   ::tcgetattr(terminal_, &now);
@@ -245,15 +182,6 @@ termios PtyProgram::settingsNow() const {
 bool sameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          a.c_cflag == b.c_cflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
-}
-
-char processState(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(file, stat);
-  // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
-  const std::size_t close = stat.rfind(')');
-  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
 }
 
 }  // namespace testing_support

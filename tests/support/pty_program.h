@@ -1,57 +1,23 @@
 #pragma once
 // The built program (or a shell) on a fresh pseudo-terminal of its own, for the tests that need
 // what only a terminal shows: the settings the program leaves, the modes it sets, how it ends.
-// The test keeps the terminal's side open too, to write to it as another program would.
+// The test keeps the terminal's side open too, to write to it as another program would, and
+// reads the output through the terminal model.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
-#include <array>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/terminal_model.h"
+
 namespace testing_support {
-
-// What a terminal makes of the output: the 80 x 25 grid of text, the private modes set
-// (alternate screen 1049, cursor 25, autowrap 7) and the depth of the kitty keyboard stack (one
-// stack for both screens).
-// Colours are not kept. Line feed and carriage return move as on a terminal in cooked mode.
-class ScreenModel {
- public:
-  ScreenModel() { clear(); }
-  void feed(std::string_view bytes);
-
-  std::string row(int r) const;  // row 1-25 as UTF-8, trailing blanks kept
-  bool shows(std::string_view text) const;
-  // The mode as last set; `atStart` when the output never set it.
-  bool mode(int number, bool atStart) const;
-  int kittyDepth() const { return kittyDepth_; }
-  // Alternate screen off, cursor shown, autowrap on, the kitty stack as it was.
-  bool givenBack() const {
-    return !mode(1049, false) && mode(25, true) && mode(7, true) && kittyDepth() == 0;
-  }
-  // Raw mode's picture on: alternate screen, cursor hidden, the kitty stack one deep.
-  bool taken() const { return mode(1049, false) && !mode(25, true) && kittyDepth() == 1; }
-
- private:
-  void clear();
-  void put(char32_t c);
-  void finishCsi(char final);
-
-  std::array<std::array<char32_t, 80>, 25> grid_{};
-  int row_ = 1;
-  int column_ = 1;
-  int state_ = 0;  // 0 text, 1 after ESC, 2 inside CSI
-  std::string sequence_;
-  int utf8Needed_ = 0;
-  char32_t utf8Value_ = 0;
-  std::map<int, bool> modes_;
-  int kittyDepth_ = 0;  // a pop from an empty stack leaves it empty
-};
 
 struct PtyOptions {
   // The command; empty: the program built by this tree (ATTENUATOR_BINARY).
@@ -61,6 +27,8 @@ struct PtyOptions {
   std::vector<std::string> environment;
   // false: a session of its own without a controlling terminal, as under `setsid -w`.
   bool controllingTerminal = true;
+  // Blocked as the program starts (every other signal is unblocked, every handler the default).
+  std::vector<int> blockedSignals;
   int rows = 25;
   int columns = 80;
 };
@@ -85,19 +53,28 @@ class PtyProgram {
   }
   // Until the output since `from` (a size of output()) holds `text`.
   bool waitForOutput(std::string_view text, std::size_t from);
+  // Until the program has read every byte typed so far.
+  bool waitUntilInputTaken();
+  // The title, any key, the choice of the T network: the first entry line is waiting.
+  bool goToFirstEntry();
   // The process has ended; `status` holds its wait status.
   bool waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds{30});
   bool ended();
 
   void resize(int rows, int columns);
+  // The terminal's side goes away, as when its window is closed.
+  void hangUp();
   termios settingsNow() const;
   // The terminal's program side, for writing to the terminal as another program would.
   int terminalFd() const { return terminal_; }
-  const std::string& output() const { return output_; }
+  const std::string& output() const { return screen.received(); }
+  // User and system time of the ended process.
+  double cpuSeconds() const;
 
-  ScreenModel screen;
+  TerminalModel screen;
   termios startSettings{};
   int status = -1;
+  rusage usage{};  // of the ended process
 
  private:
   void readOutput();
@@ -106,13 +83,9 @@ class PtyProgram {
   int terminal_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
-  std::string output_;
 };
 
 // The same input, output, local and control flags and the same VMIN and VTIME.
 bool sameSettings(const termios& a, const termios& b);
-
-// The state letter of /proc/<pid>/stat: 'R', 'S', 'T' (stopped), ...; '?' when gone.
-char processState(pid_t pid);
 
 }  // namespace testing_support

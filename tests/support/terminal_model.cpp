@@ -28,12 +28,13 @@ int TerminalModel::count(char32_t c) const {
                                         [c](const Cell& cell) { return cell.character == c; }));
 }
 
+bool TerminalModel::mode(int number, bool atStart) const {
+  const auto found = privateModes_.find(number);
+  return found == privateModes_.end() ? atStart : found->second;
+}
+
 bool TerminalModel::givenBack() const {
-  auto mode = [this](int number, bool start) {
-    const auto found = privateModes_.find(number);
-    return found == privateModes_.end() || found->second == start;
-  };
-  return mode(1049, false) && mode(25, true) && mode(7, true) && kittyPushes_ == kittyPops_ &&
+  return !mode(1049, false) && mode(25, true) && mode(7, true) && kittyPushes_ == kittyPops_ &&
          (lastAttributes_ == "0" || lastAttributes_.empty());
 }
 
@@ -90,6 +91,13 @@ void TerminalModel::feedText(unsigned char b) {
     state_ = State::Escape;
   } else if (c == 0x07) {
     ++bells_;
+  } else if (c == '\r' || c == '\n') {
+    stray_.push_back("raw byte " + std::to_string(c));
+    if (c == '\r') {
+      column_ = 1;
+    } else {
+      row_ = std::min(row_ + 1, 25);
+    }
   } else if (c < 0x20 || c == 0x7F) {
     stray_.push_back("raw byte " + std::to_string(c));
   } else if (c >= 0x80 && c <= 0x9F) {
@@ -123,8 +131,10 @@ void TerminalModel::finishCsi(char final) {
     for (const int mode : p) privateModes_[mode] = final == 'h';
   } else if (final == 'u' && sequence_.starts_with('>')) {
     ++kittyPushes_;
+    ++kittyDepth_;
   } else if (final == 'u' && sequence_.starts_with('<')) {
     ++kittyPops_;
+    kittyDepth_ = std::max(0, kittyDepth_ - 1);
   } else {
     stray_.push_back("CSI " + sequence_ + final);
   }

@@ -1,9 +1,12 @@
 #pragma once
 // What a terminal of 80 x 25 makes of the program's output, for the tests and the benchmark:
-// the grid of characters with their colours, the modes the program sets, the bells, and
-// anything in the output that is no escape sequence or text the program should send. The
-// program sends only CSI sequences (cursor position and forward, erase, colours, private
-// modes, the kitty keyboard stack), UTF-8 text, BEL for the beep and CAN before it leaves.
+// the grid of characters with their colours, the modes the program sets, the depth of the
+// kitty keyboard stack, the bells, and anything in the output that is no escape sequence or
+// text the program should send. The program sends only CSI sequences (cursor position and
+// forward, erase, colours, private modes, the kitty keyboard stack), UTF-8 text, BEL for the
+// beep and CAN before it leaves. Carriage return and line feed, which a shell or a terminal's
+// own echo sends, move the cursor as on a terminal (no scrolling), and are stray all the same:
+// the program's own picture holds none.
 
 #include <array>
 #include <cstdint>
@@ -40,9 +43,17 @@ class TerminalModel {
   bool shows(std::string_view text) const;
   int count(char32_t c) const;
 
+  // The private mode `number` as last set (alternate screen 1049, cursor 25, autowrap 7);
+  // `atStart` when the output never set it.
+  bool mode(int number, bool atStart) const;
+  // One stack for both screens; a pop from an empty stack leaves it empty.
+  int kittyDepth() const { return kittyDepth_; }
+
   // Whether the modes the program set are back as a terminal starts: alternate screen off,
-  // cursor shown, autowrap on, the kitty keyboard stack as it was, attributes reset.
+  // cursor shown, autowrap on, as many kitty keyboard pops as pushes, attributes reset.
   bool givenBack() const;
+  // Raw mode's picture on: alternate screen, cursor hidden, the kitty stack one deep.
+  bool taken() const { return mode(1049, false) && !mode(25, true) && kittyDepth() == 1; }
 
   const std::vector<std::string>& stray() const { return stray_; }
   int bells() const { return bells_; }
@@ -72,6 +83,7 @@ class TerminalModel {
   std::map<int, bool> privateModes_;
   int kittyPushes_ = 0;
   int kittyPops_ = 0;
+  int kittyDepth_ = 0;
   std::string lastAttributes_;
   std::vector<std::string> stray_;
   int bells_ = 0;

@@ -9,26 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-namespace testing_support {
+#include "tests/support/child_process.h"
 
-// Runs a shell command and gives its standard output.
-inline std::string commandOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  ::pclose(pipe);
-  return output;
-}
+namespace testing_support {
 
 // An Xvfb server on a free display number, stopped when the object goes.
 class XvfbDisplay {
@@ -83,66 +70,13 @@ class XvfbDisplay {
   std::string name_;
 };
 
-// A program started with DISPLAY set, its standard error kept in a file; killed if still
-// running when the object goes.
-class DisplayProgram {
- public:
-  DisplayProgram(const std::string& display, const std::vector<std::string>& arguments)
-      : errorFile_("/tmp/attenuator-window-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(++counter()) + ".err") {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setenv("DISPLAY", display.c_str(), 1);
-      const int in = ::open("/dev/null", O_RDONLY);
-      ::dup2(in, STDIN_FILENO);
-      const int err = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(err, STDERR_FILENO);
-      std::vector<char*> argv;
-      for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-  }
-  ~DisplayProgram() {
-    if (pid_ > 0 && !status_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    std::remove(errorFile_.c_str());
-  }
-  DisplayProgram(const DisplayProgram&) = delete;
-  DisplayProgram& operator=(const DisplayProgram&) = delete;
-
-  pid_t pid() const { return pid_; }
-  // The exit status once the program has ended, within `timeout`.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!status_) {
-      int status = 0;
-      const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-      if (ended == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else if (std::chrono::steady_clock::now() >= deadline) {
-        break;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    return status_;
-  }
-  std::string standardError() const { return commandOutput("cat " + errorFile_); }
-
- private:
-  static int& counter() {
-    static int value = 0;
-    return value;
-  }
-  pid_t pid_ = -1;
-  std::string errorFile_;
-  std::optional<int> status_;
-};
+// How a program is started on `display` as a ChildProcess.
+inline ChildOptions onDisplay(const XvfbDisplay& display, std::vector<std::string> arguments) {
+  ChildOptions options;
+  options.arguments = std::move(arguments);
+  options.environment = {"DISPLAY=" + display.name()};
+  return options;
+}
 
 // The id of the window titled `title` on the display, waiting up to 20 s for it; empty if none.
 inline std::string findWindow(const XvfbDisplay& display, const std::string& title) {

@@ -24,16 +24,6 @@ const window::Font& font() {
   return loaded;
 }
 
-console::ProgramEnd runProgram(console::Platform& platform) {
-  console::Console console(platform);
-  try {
-    console::startProgram(console);
-    app::runDialogue(console);
-  } catch (const console::ProgramEnd& end) {
-    return end;
-  }
-}
-
 SDL_Event keyDown(SDL_Keycode key, Uint16 modifiers = 0) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
@@ -146,7 +136,7 @@ void expectSameScreen(const console::ScreenState& shown, const console::ScreenSt
 
 TEST_F(OffscreenWindow, AWholeCalculationTypedAsKeyEventsGivesTheScreenOfTheHeadlessConsole) {
   platform.type(" p100\r1\r50\r50\rn");
-  const console::ProgramEnd end = runProgram(platform);
+  const console::ProgramEnd end = app::runProgram(platform);
   EXPECT_EQ(end.exitStatus, 0);
   EXPECT_EQ(end.errorReport, "");
   EXPECT_EQ(platform.stepsLeft(), 0u);
@@ -165,13 +155,13 @@ TEST_F(OffscreenWindow, AWholeCalculationTypedAsKeyEventsGivesTheScreenOfTheHead
 
 TEST_F(OffscreenWindow, TheSameCalculationTypedAheadAtTheTitle) {
   platform.typeAhead(" p100\r1\r50\r50\rn");
-  EXPECT_EQ(runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
   expectSameScreen(shown(), headlessPiCalculation());
 }
 
 TEST_F(OffscreenWindow, CtrlPauseEndsTheProgramAtOnceInAnEntryLine) {
   platform.type(" p12").press(SDLK_PAUSE, KMOD_LCTRL).type("34\r");
-  const console::ProgramEnd end = runProgram(platform);
+  const console::ProgramEnd end = app::runProgram(platform);
   EXPECT_EQ(end.exitStatus, 0);
   EXPECT_EQ(end.errorReport, "");
   EXPECT_EQ(platform.stepsLeft(), 3u) << "nothing after the break is read";
@@ -181,7 +171,7 @@ TEST_F(OffscreenWindow, CtrlPauseEndsTheProgramAtOnceInAnEntryLine) {
 
 TEST_F(OffscreenWindow, CtrlShiftPauseIsNoBreakAndNoKey) {
   platform.type(" p12").press(SDLK_PAUSE, KMOD_LCTRL | KMOD_LSHIFT).type("3\r");
-  runProgram(platform);
+  app::runProgram(platform);
   EXPECT_EQ(testing_support::rowText(shown(), 2),
             "                             Enter power IN  ? 123");
   EXPECT_EQ(testing_support::rowText(shown(), 4), "                             Enter power OUT ?");
@@ -189,7 +179,7 @@ TEST_F(OffscreenWindow, CtrlShiftPauseIsNoBreakAndNoKey) {
 
 TEST_F(OffscreenWindow, CtrlBackslashBreaksToo) {
   platform.type(" p4").press(SDLK_BACKSLASH, KMOD_RCTRL).type("5\r");
-  EXPECT_EQ(runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
   EXPECT_EQ(platform.stepsLeft(), 2u);
 }
 
@@ -201,7 +191,7 @@ TEST_F(OffscreenWindow, TheCloseButtonEndsTheProgramWithStatusZero) {
     window::WindowPlatform other{font(), 1};
     ScriptedWindow scripted{other};
     scripted.type(keys);
-    const console::ProgramEnd end = runProgram(scripted);
+    const console::ProgramEnd end = app::runProgram(scripted);
     EXPECT_EQ(end.exitStatus, 0);
     EXPECT_EQ(end.errorReport, "");
   }
@@ -210,7 +200,7 @@ TEST_F(OffscreenWindow, TheCloseButtonEndsTheProgramWithStatusZero) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   platform.typeAhead(" p100\r");
-  EXPECT_EQ(runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
   EXPECT_EQ(testing_support::rowText(shown(), 13),
             "                          Press any key to start.")
       << "the program ended before the keys typed ahead were taken";
@@ -225,7 +215,7 @@ TEST_F(OffscreenWindow, TheWindowsCloseEventEndsTheProgram) {
   close.window.windowID = SDL_GetWindowID(window.sdlWindow());
   SDL_PushEvent(&close);
   platform.type("p");
-  EXPECT_EQ(runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
   EXPECT_EQ(platform.stepsLeft(), 0u);
   EXPECT_EQ(testing_support::rowText(shown(), 13),
             "                          Press any key to start.")
@@ -235,7 +225,7 @@ TEST_F(OffscreenWindow, TheWindowsCloseEventEndsTheProgram) {
 TEST_F(OffscreenWindow, ARunTimeErrorShowsItsReportOnThePicture) {
   // 0 dB between equal impedances divides by zero.
   platform.type(" p0\r50\r50\r0\r");
-  const console::ProgramEnd end = runProgram(platform);
+  const console::ProgramEnd end = app::runProgram(platform);
   EXPECT_EQ(end.exitStatus, 1);
   EXPECT_EQ(end.errorReport, "Error 11  at pgm-ctr: 1275");
   int reportRow = 0;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,7 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::DisplayProgram;
+using testing_support::ChildProcess;
 using testing_support::XvfbDisplay;
 
 std::string binary() {
@@ -124,7 +125,7 @@ class WindowOnXvfb : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(binary().empty()) << "ATTENUATOR_BINARY is not set";
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (is the package xvfb installed?)";
-    program.emplace(display.name(), std::vector<std::string>{binary(), "--window", "--scale", "1"});
+    program.emplace(binary(), testing_support::onDisplay(display, {"--window", "--scale", "1"}));
     window = testing_support::findWindow(display, "attenuator");
     ASSERT_FALSE(window.empty()) << "no window titled attenuator (is xdotool installed?); "
                                  << program->standardError();
@@ -133,7 +134,7 @@ class WindowOnXvfb : public ::testing::Test {
   void keys(const std::string& names) const { display.run("xdotool key --delay 15 " + names); }
 
   XvfbDisplay display;
-  std::optional<DisplayProgram> program;
+  std::optional<ChildProcess> program;
   std::string window;
 };
 
