@@ -2,13 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 # The project's own sources, for format and tidy.
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
-	find app bench cli console design fuzz pads platform tests main.cpp -name '*.cpp' -o -name '*.h')
+	find app bench cli console design fuzz pads platform tests usage window main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build sanitize fuzz bench format format-check tidy clean
+.PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean
 
 # Warnings stay warnings here: a newer compiler's new warning must not stop a user's build.
 build:
@@ -52,6 +53,39 @@ bench:
 	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
 	@$(BUILD)-bench/bench/design_bench $(BUILD)-bench/attenuator
 
+# The program and its manual, desktop entry, icon, completion and documents under PREFIX
+# (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.
+install:
+	@scripts/ensure-tools.sh run
+	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# Removes what the last `make install` from this build folder put in place (give it the same
+# DESTDIR), and the documents' folder once it is empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+		{ echo "$(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
+	@docdir=; while IFS= read -r file || [ -n "$$file" ]; do \
+		rm -fv "$(DESTDIR)$$file"; \
+		case $$file in */doc/attenuator/*) docdir=$${file%/*} ;; esac; \
+	done < $(BUILD)/install_manifest.txt; \
+	[ -z "$$docdir" ] || rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$docdir"
+	@rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package, built with Debian's hardening flags, in $(BUILD)-deb/package/.
+deb:
+	@scripts/ensure-tools.sh deb
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+		cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(BUILD)-deb -j $(JOBS)
+	@cd $(BUILD)-deb && cpack -G DEB >/dev/null
+	@ls $(BUILD)-deb/package/*.deb
+
 # Every source formatted in place by the root .clang-format.
 format:
 	@scripts/ensure-tools.sh format
@@ -67,8 +101,8 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B $(BUILD)-tidy -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF >/dev/null
 	@run-clang-tidy -quiet -p $(BUILD)-tidy \
-		"$(CURDIR)/(app|cli|console|design|pads|platform|tests|window)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
+		"$(CURDIR)/(app|cli|console|design|pads|platform|tests|usage|window)/.*\.cpp$$|$(CURDIR)/main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
 		|| { grep -E "warning:|error:" $(BUILD)-tidy/tidy.log | sort -u >&2; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-tidy
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-tidy $(BUILD)-deb

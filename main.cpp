@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/dialogue.h"
@@ -15,6 +16,7 @@
 #include "platform/stream.h"
 #include "platform/terminal_platform.h"
 #include "platform/window_program.h"
+#include "usage/usage.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
   if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
   if (platform::asksForWindow(argc, argv)) return platform::startWindowProgram(argv);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -17,8 +17,9 @@ case "${1:-run}" in
   test)
     # Xvfb, xdotool and ImageMagick run the window on a virtual display, type into it and
     # take its picture.
-    need_commands+=(tmux Xvfb xdotool import)
-    need_packages+=(tmux googletest libgtest-dev locales xvfb xdotool imagemagick)
+    need_commands+=(tmux Xvfb xdotool import groff desktop-file-validate man xmllint)
+    need_packages+=(tmux googletest libgtest-dev locales xvfb xdotool imagemagick groff-base
+      desktop-file-utils man-db libxml2-utils)
     need_headers+=(/usr/include/gtest/gtest.h)
     ;;
   fuzz)
@@ -39,6 +40,13 @@ case "${1:-run}" in
     need_packages+=(clang-tidy googletest libgtest-dev)
     need_headers+=(/usr/include/gtest/gtest.h)
     ;;
+  deb)
+    need_commands+=(dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian groff desktop-file-validate
+      man xmllint)
+    need_headers+=(/usr/share/bash-completion/bash_completion)
+    need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db libxml2-utils
+      bash-completion)
+    ;;
 esac
 
 missing=0
@@ -49,8 +57,9 @@ for h in "${need_headers[@]}"; do [ -e "$h" ] || missing=1; done
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "Installing: ${need_packages[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need_packages[@]}" >/dev/null
+  # Waits for another apt-get or dpkg that holds the lock rather than failing at once.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need_packages[@]}" >/dev/null
 else
   echo "Missing tools. Please install (Debian): sudo apt-get install ${need_packages[*]}" >&2
   exit 1

@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: MIT
+# `make deb`: the Debian package of what install.cmake installs, through CPack.
+
+set(ATTENUATOR_MAINTAINER
+  "attenuator maintainers <maintainers@users.noreply.c-seed-7cd57a6e.example>"
+  CACHE STRING "The package's maintainer, as Debian writes it: Name <address>")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME attenuator)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${ATTENUATOR_MAINTAINER})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for resistive attenuators (T and PI pads)")
+# Lines of at most 79 characters: the package tools indent each by one.
+set(CPACK_PACKAGE_DESCRIPTION
+  "attenuator designs unbalanced resistive attenuators: the three resistors of a
+T or a PI network that give a chosen loss between an input impedance and an
+output impedance, the power each resistor dissipates for a given input power,
+and the loss in dB from an input power and an output power.
+
+It runs full screen in a terminal (80 x 25 characters, light grey on blue), in
+a window of its own that draws the PC text display glyph by glyph, or in
+stream mode for scripts. Its design command works from the command line: T,
+PI, bridged T, minimum-loss L, balanced H and O networks and the resistive
+splitter, rounded to E6 to E192 standard values with the loss, return loss and
+VSWR they achieve, power ratings, and text, JSON or CSV output.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from dpkg-shlibdeps; the window reads its glyphs from these two.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-setup-linux, console-data")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# `cmake --install` of the build puts every file where a Linux desktop and its tools look for
+# it, under any prefix, and the installed program runs from there.
+# Usage: install_tree_test.sh BUILD_DIR VERSION
+set -uo pipefail
+build=$1
+root=$(mktemp -d)
+# cmake --install writes its manifest into the build folder: keep the one of a real
+# `make install`, which `make uninstall` reads.
+manifest=$build/install_manifest.txt
+if [ -f "$manifest" ]; then cp -p "$manifest" "$root.manifest"; fi
+# shellcheck disable=SC2317  # run by the trap
+restore() {
+  if [ -f "$root.manifest" ]; then mv -f "$root.manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$root"
+}
+trap restore EXIT
+
+if ! DESTDIR=$root cmake --install "$build" --prefix /opt/attenuator-test >"$root.log" 2>&1; then
+  cat "$root.log"; rm -f "$root.log"; exit 1
+fi
+rm -f "$root.log"
+prefix=$root/opt/attenuator-test
+failed=0
+for file in bin/attenuator libexec/attenuator/attenuator-window share/man/man1/attenuator.1.gz share/applications/attenuator.desktop \
+  share/icons/hicolor/scalable/apps/attenuator.svg share/bash-completion/completions/attenuator \
+  share/doc/attenuator/README.md share/doc/attenuator/LICENSE share/doc/attenuator/copyright \
+  share/doc/attenuator/changelog.gz; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; failed=1; }
+done
+count=$(cd "$prefix" && find . -type f | wc -l)
+[ "$count" = 10 ] || { echo "$count files installed, not 10:"; (cd "$prefix" && find . -type f); failed=1; }
+for program in bin/attenuator libexec/attenuator/attenuator-window; do
+  [ -x "$prefix/$program" ] || { echo "not executable: $program"; failed=1; }
+done
+gzip -t "$prefix/share/man/man1/attenuator.1.gz" "$prefix/share/doc/attenuator/changelog.gz" || failed=1
+[ "$("$prefix/bin/attenuator" --version 2>&1)" = "attenuator $2" ] ||
+  { echo "the installed program does not say attenuator $2"; failed=1; }
+[ "$failed" = 0 ] && echo "install tree: all 10 files in place"
+exit "$failed"

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// The built program's answers to --help, --version and words that no mode knows.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "usage/usage.h"
+#include "usage/version.h"
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  return text;
+}
+
+// The built program with these arguments, standard input from /dev/null. A program that does
+// not answer within 10 s is killed, so that a hang fails the test.
+Outcome runProgram(const std::vector<std::string>& arguments) {
+  const char* binary = std::getenv("ATTENUATOR_BINARY");
+  EXPECT_NE(binary, nullptr) << "ATTENUATOR_BINARY is not set";
+  Outcome run;
+  if (binary == nullptr) return run;
+  std::vector<const char*> argv{binary};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  int out[2];
+  int err[2];
+  EXPECT_EQ(::pipe(out), 0);
+  EXPECT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(10);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
+    ::execv(binary, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  run.out = readAll(out[0]);  // the answers are short: stderr cannot fill up meanwhile
+  run.err = readAll(err[0]);
+  ::close(out[0]);
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+// "1.0.0", "12.3.45": three whole numbers between points.
+bool isThreePartVersion(std::string_view version) {
+  int parts = 1;
+  bool digitBefore = false;
+  for (const char c : version) {
+    if (c == '.' && digitBefore) {
+      ++parts;
+      digitBefore = false;
+    } else if (c >= '0' && c <= '9') {
+      digitBefore = true;
+    } else {
+      return false;
+    }
+  }
+  return parts == 3 && digitBefore;
+}
+
+TEST(CommandLine, HelpTellsEveryModeTheEnvironmentAndTheExitStatuses) {
+  for (const char* word : {"--help", "-h"}) {
+    SCOPED_TRACE(word);
+    const Outcome run = runProgram({word});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("Usage: attenuator "));
+    for (const char* mention :
+         {"stream mode", "--window", "--scale N", "attenuator design NETWORK", "--loss",
+          "--min-loss", "--pin", "ESCDELAY", "DISPLAY", "Ctrl-Break", "128+N", "man attenuator"}) {
+      EXPECT_NE(run.out.find(mention), std::string::npos) << mention;
+    }
+    for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 "}) {
+      EXPECT_NE(run.out.find(status), std::string::npos) << "exit status" << status;
+    }
+  }
+}
+
+TEST(CommandLine, HelpFitsAnEightyColumnTerminal) {
+  std::istringstream lines(runProgram({"--help"}).out);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    EXPECT_LT(line.size(), 80U) << "line " << number << ": " << line;
+  }
+  EXPECT_GT(number, 20);
+}
+
+TEST(CommandLine, VersionIsTheProjectsOne) {
+  const Outcome run = runProgram({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, std::string("attenuator ") + usage::kVersion + "\n");
+  EXPECT_TRUE(isThreePartVersion(usage::kVersion)) << usage::kVersion;
+}
+
+TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "attenuator: unknown option '--bogus'; see 'attenuator --help'\n"},
+      {{"-x"}, "attenuator: unknown option '-x'; see 'attenuator --help'\n"},
+      {{"pi"}, "attenuator: unknown command 'pi'; see 'attenuator --help'\n"},
+      {{"--bogus", "pi"}, "attenuator: unknown option '--bogus'; see 'attenuator --help'\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(arguments.back());
+    const Outcome run = runProgram(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, message);
+  }
+}
+
+// The words of the other modes are theirs to read, bad ones too: nothing is answered here.
+TEST(CommandLine, TheModesWordsArePassedOn) {
+  const std::vector<std::vector<const char*>> passedOn = {
+      {},
+      {"design"},
+      {"design", "pi", "--loss", "10"},
+      {"design", "--bogus"},
+      {"design", "--help"},
+      {"--window"},
+      {"--window", "--scale", "3"},
+      {"--scale=2", "--window"},
+      {"--window", "--colour"},
+      {"--scale", "2"},
+  };
+  for (const std::vector<const char*>& arguments : passedOn) {
+    EXPECT_FALSE(usage::answerArguments(arguments).has_value())
+        << (arguments.empty() ? "(none)" : arguments.back());
+  }
+}
+
+TEST(CommandLine, HelpAndVersionAreAnsweredBesideTheWindowsWords) {
+  const std::vector<const char*> help = {"--window", "--help"};
+  ASSERT_TRUE(usage::answerArguments(help).has_value());
+  EXPECT_EQ(usage::answerArguments(help)->out, usage::helpText());
+  const std::vector<const char*> version = {"--scale", "2", "--version"};
+  ASSERT_TRUE(usage::answerArguments(version).has_value());
+  EXPECT_EQ(usage::answerArguments(version)->out, usage::versionText());
+}
+
+}  // namespace

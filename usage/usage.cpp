@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "usage/usage.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "usage/version.h"
+
+namespace usage {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: attenuator                      the calculator full screen in a terminal
+       attenuator < KEYS               stream mode: keys in, pages out as text
+       attenuator --window [--scale N] the calculator in a window
+       attenuator design NETWORK [OPTIONS]
+                                       one design from the command line
+       attenuator --help | --version
+
+Designs unbalanced resistive attenuators: the three resistors of a T or PI pad
+for a loss between two impedances, what each of them dissipates for an input
+power, and the loss from two powers.
+
+Modes:
+  (no arguments)  The full-screen dialogue on an 80 x 25 terminal. Type each
+                  number and press Enter; Backspace or Left erases a character,
+                  Esc the whole line. Ctrl-Break ends the program: Ctrl+Pause
+                  in kitty, Ctrl+Break on the Linux console, Ctrl-\ elsewhere.
+  stream mode     When standard input is no terminal, its bytes are the keys
+                  (a line end is Enter) and each page is written to standard
+                  output as text, pages separated by a form feed; the end of
+                  the input ends the program.
+  --window        The same dialogue drawn as the 640 x 350 picture of 8 x 14
+                  glyphs in a window (needs X11 or Wayland and the fonts of
+                  console-setup-linux and console-data). Ctrl+Pause or Ctrl-\
+                  is Ctrl-Break; closing the window ends the program.
+  --scale N       With --window, its pixel scale: a whole number from 1 to 16
+                  (default: the largest that fits the screen).
+  design          NETWORK is t, pi, bridged-t, l, h, o or splitter; the loss
+                  as --loss DB, --min-loss, --pin and --pout, or a --table
+                  FROM:TO:STEP of losses. Gives the nearest standard values
+                  with their loss and return loss, and power ratings, as text,
+                  JSON or CSV. Every option: attenuator design --help
+
+Examples:
+  attenuator
+  printf 'xp100\r1\r50\r50\rn' | attenuator
+  attenuator --window --scale 2
+  attenuator design pi --zin 50 --zout 75 --loss 10 --power 10W
+  attenuator design t --table 1:20:1 --series E96 --format csv
+
+Environment:
+  ESCDELAY                  ms that tell a lone Esc from a key sequence (40)
+  TERM, COLORTERM           the terminal's colours and keyboard protocol
+  LC_ALL, LC_CTYPE, LANG    box drawing in UTF-8, or in ASCII otherwise
+  DISPLAY, WAYLAND_DISPLAY  the desktop that --window opens on
+  SDL_VIDEODRIVER           the SDL video driver of --window, chosen by hand
+
+Exit status:
+  0       a normal end, Ctrl-Break (or SIGINT in a terminal), closing the
+          window, the end of the keys in stream mode, a design printed,
+          --help, --version
+  1       after a run-time error report (Error 5, 6 or 11), or when stream
+          mode cannot write its pages
+  2       a usage or environment error: an unknown option, a bad design
+          argument, a terminal on standard input but not on standard
+          output, TERM=dumb or unset, no display or no font for --window
+  128+N   ended by signal N (SIGTERM, SIGHUP, SIGQUIT, any other signal
+          that ends a process, or a crash), the terminal restored
+
+The manual: man attenuator
+)";
+
+// Words that start another mode, or belong to one, and are passed on to it untouched.
+bool isWindowWord(std::string_view word) {
+  return word == "--window" || word == "--scale" || word.starts_with("--scale=");
+}
+
+Answer usageError(std::string_view what, std::string_view word) {
+  std::string message = "attenuator: ";
+  message += what;
+  message += " '";
+  message += word;
+  message += "'; see 'attenuator --help'\n";
+  return {2, "", message};
+}
+
+}  // namespace
+
+std::string versionText() {
+  return std::string("attenuator ") + kVersion + "\n";
+}
+
+std::string helpText() {
+  return std::string(kHelp);
+}
+
+std::optional<Answer> answerArguments(std::span<const char* const> arguments) {
+  if (arguments.empty()) return std::nullopt;
+  if (std::string_view(arguments.front()) == "design") return std::nullopt;
+  for (const std::string_view word : arguments) {
+    if (word == "--help" || word == "-h") return Answer{0, helpText(), ""};
+    if (word == "--version") return Answer{0, versionText(), ""};
+  }
+  // A command line that asks for the window is the window's to judge, bad words and all: it
+  // knows what its options should have been.
+  for (const std::string_view word : arguments) {
+    if (isWindowWord(word)) return std::nullopt;
+  }
+  const std::string_view word = arguments.front();
+  if (word.starts_with("-")) return usageError("unknown option", word);
+  return usageError("unknown command", word);
+}
+
+std::optional<int> answerCommandLine(int argc, const char* const* argv) {
+  const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
+  const std::optional<Answer> answer = answerArguments(arguments);
+  if (!answer) return std::nullopt;
+  std::fputs(answer->out.c_str(), stdout);
+  std::fputs(answer->err.c_str(), stderr);
+  return answer->exitStatus;
+}
+
+}  // namespace usage
