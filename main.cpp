@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // attenuator: designs T and PI resistive attenuators on an 80 x 25 screen. Runs in a
 // terminal, or reads its keys from standard input and writes its pages as text when that
 // input is no terminal. `--window` shows the picture in a window of its own.

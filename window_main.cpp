@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // attenuator-window: the program in a window of its own, started by `attenuator --window`
 // with the same arguments.
 

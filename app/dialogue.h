@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's one loop: title screen once, then choice, entry, results and the repeat
 // question until the user declines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/screens.h"
 
 #include "console/keyboard.h"

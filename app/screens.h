@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screens of one run: the title once, then for each calculation the network choice,
 // the parameter entry, the results and the repeat question. Each screen is drawn top to

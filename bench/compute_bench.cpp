@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computation behind one results screen, without a terminal: one whole design (common
 // quantities, resistances, dissipations) and the drawing of the whole results screen into
 // the console model, which includes the design and all number formatting.

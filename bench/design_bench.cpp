@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `attenuator design` as whole processes against /bin/true: one design rounded to E192, and a
 // table of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96. Each run's output goes
 // to /dev/null; the figure is the median wall time from spawn to exit.

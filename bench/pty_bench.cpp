@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's figures in a pseudo-terminal, each against a reference measured in the same
 // run: start against /bin/true, key latency against a raw-mode echo program, the bytes of the
 // results screen against the UTF-8 bytes of the cells that change, the bytes of an unchanged

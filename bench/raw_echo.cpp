@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference for the key latency: a terminal in raw mode that writes back every byte it
 // reads, at once. "ready" tells the benchmark that raw mode is on.
 

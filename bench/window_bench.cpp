@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `make bench`, the window: how often the program wakes up while it waits for a key in its
 // window on a virtual X display (Xvfb). Voluntary context switches of all its threads over a
 // few seconds; the goal is none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `attenuator design …`: standard-value pads from the command line.
 

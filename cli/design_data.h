@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Designs for scripts and spreadsheets: JSON with a fixed shape, and CSV with the same fields.
 // Base units (ohms, watts, dB), full double precision; null (an empty CSV field) where a

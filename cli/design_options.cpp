@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/design_options.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The arguments of `attenuator design`, read and judged: what to design and how to print it,
 // or the one line that says what was wrong and what would be right.

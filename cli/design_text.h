@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Designs for people: the network drawn, a table of the resistors, and what the standard
 // values give; or, for a table of losses, one row of values a loss, handbook style. Four

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers read the way engineers write them: 50, 62.5 and 62,5; SI prefixes (4.7k, 2.2M,
 // 250m, 10u, 10µ); resistor codes (4k7, 2R2, 1M5, R47); an optional unit (Ω, ohm, ohms, R, W,

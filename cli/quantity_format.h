@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Figures for people: four significant figures, trailing zeros dropped, with an SI prefix
 // where a unit goes with them. 247.5 ohms is "247.5 Ω", 1873 "1.873 kΩ", 0.03162 W

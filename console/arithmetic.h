@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numeric model under every formula. Stored values are single precision (`Single`);
 // a formula is evaluated in extended precision (`Real`, 64-bit significand) and rounded to

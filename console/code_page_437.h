@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437: the character of every byte value, as Unicode and as UTF-8.
 // Byte 0 is a blank cell; bytes 1-31 and 127 are the glyphs the PC shows for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one console of the program: the screen, the keyboard, the numeric model and the
 // display state noted at start, over the platform that shows and reads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One key press as the keyboard delivers it: a character code, or an extended key code
 // (function keys, cursor keys, Alt combinations) that has no character.

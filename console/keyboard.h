@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keyboard side of the console: the bounded key queue, the break request, and the two
 // string operations with which the application classifies a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numeric entry: the prompt, and the line editor with its inverted cursor cell.
 

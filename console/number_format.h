@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers as text: the free format of printNumber, and templates such as "##.#" in which
 // each run of field characters is a right-aligned numeric field.

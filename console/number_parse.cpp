@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/number_parse.h"
 
 #include <array>

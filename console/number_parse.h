@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text of an entry line as a number: an optional sign, digits with a point, an exponent
 // after E or D, or the radix form after "&" ("&H1F", "&O17", "&B101").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC keyboard's codes: which key press each key gives, plain and with Shift, Ctrl or Alt.
 // Every keyboard side (the terminal's decoder, a window's key events) asks this one table, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam between the console model and the machine it runs on: a display that is handed
 // the cell grid, a key source, the bell. The Linux terminal and the scripted stream live in

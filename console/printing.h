@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printing rules of the text screen, on the screen state alone: the cursor, the wrap,
 // the pending line end on row 24, scrolling of rows 1-24, the control codes, tabs and print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/runtime_errors.h"
 
 #include <cfenv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's text output, as the application calls it: the printing rules of
 // console/printing.h on the one screen, with the checks a call makes first (the break

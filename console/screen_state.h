@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture of the one display: an 80 x 25 grid of code-page-437 cells, the cursor,
 // the text colour and the 16-entry palette. Plain state, shown by whatever Platform is plugged in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "design/attenuator.h"
 
 namespace design {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The attenuator equations: the loss from two powers, the quantities both networks share,
 // and the resistances and dissipations of a T or a PI pad between two impedances.

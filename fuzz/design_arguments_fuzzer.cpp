@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `attenuator design` on arbitrary arguments (the input split at line ends): it either
 // prints a design and nothing on standard error with status 0, or one line starting
 // "attenuator: " on standard error, nothing on standard output, and status 2; and a

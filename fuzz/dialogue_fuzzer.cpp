@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue fed arbitrary key strings (the key script of scripted_platform.h): title,
 // choice, entry, results and repeat question, as often as the keys say.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal key decoder on arbitrary bytes. Input: an options byte (bit 0: Esc as the Alt
 // prefix; the other bits: the Esc timeout in milliseconds), a byte that seeds how the bytes
 // are split into reads and how long the gaps between them are, then the bytes.

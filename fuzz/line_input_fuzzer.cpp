@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor and numeric entry fed arbitrary key strings (the key script of
 // scripted_platform.h). Entry lines alternate between editLine and inputNumber at the
 // prompt column of the entry screen, until the script ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number output on arbitrary templates and values. The input is one byte n, then n values as
 // four little-endian bytes each (the bits of a single-precision number), then the template.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // parseNumber on arbitrary bytes: never crashes, always gives a finite value, and storing it
 // either succeeds or records an overflow. Decimal texts are checked against a correctly
 // rounded conversion of the same digits and scale.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for a while, one after the other.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS_EACH
 # Each target starts from its seed corpus (fuzz/corpus/<name>, left untouched) and keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A platform for the fuzz targets: key presses come from the fuzz input, the display only
 // checks what it is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Nodal analysis of a network between a source and loads: the one way every figure of a pad
 // is measured, whatever its kind and whatever its values.

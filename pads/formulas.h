@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The exact resistor values of each network from its design formulas, in double precision.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A resistive pad as data: its resistors, the nodes each one joins, and the ports where the
 // source and the loads connect. Node 0 is the reference for the analysis; a balanced network

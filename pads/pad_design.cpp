@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pads/pad_design.h"
 
 #include <algorithm>

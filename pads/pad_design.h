@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One whole design: the exact values, the standard values chosen for them, what those give
 // when measured in the circuit, and each resistor's dissipation and rating.

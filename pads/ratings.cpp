@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pads/ratings.h"
 
 #include <array>

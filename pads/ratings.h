@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which power rating of resistor to buy for a dissipation.
 

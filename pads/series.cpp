@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pads/series.h"
 
 #include <algorithm>

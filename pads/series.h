@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The standard resistor values of IEC 60063 and the neighbours of a value among them.
 

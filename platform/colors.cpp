@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/colors.h"
 
 #include <array>

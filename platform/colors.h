@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colours a terminal can show and how an EGA colour is asked of it: exact RGB where the
 // terminal has 24-bit colour, else the nearest of xterm's 256, else one of the 16 ANSI colours.

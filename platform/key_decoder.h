@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the bytes a terminal sends into PC key presses: the tokenizer cuts them into tokens
 // as bytes and time allow, the key mapper gives each token its key. A pure function of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Gives the tokens of a terminal's bytes their PC meaning: characters in code page 437, the
 // extended codes of the function and cursor keys (with Shift, Ctrl and Alt), Alt+character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/key_tokenizer.h"
 
 #include <algorithm>

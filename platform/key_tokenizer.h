@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Cuts the bytes a terminal sends into tokens: a character, Esc on its own, Esc before a
 // byte, and the CSI and SS3 sequences with their parameter bytes and final byte. It knows

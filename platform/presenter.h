@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the console's picture into what a terminal is sent: it keeps the frame last sent and
 // writes only the cells that changed, as one string of escape sequences and UTF-8 text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/stream.h"
 
 #include <poll.h>

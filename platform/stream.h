@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's platform for scripted use, when standard input is no terminal: keys are the
 // bytes of the input, and each page of the screen is written out as plain text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one owner of the terminal's state: its saved settings, raw input, the alternate screen,
 // and the signals that must give the terminal back (or take it again) on every way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's platform on a Linux terminal: the picture through the presenter, keys through
 // the decoder, the bell, and the terminal given back however the program ends.

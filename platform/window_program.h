@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `attenuator --window` runs the window's own program, so that the terminal program and
 // `attenuator design` never load the window's libraries (SDL, X11, the sound servers' clients).

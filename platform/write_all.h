@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One write loop for every output of the program: the pages of stream mode and the terminal's
 // own sequences, which its signal handlers write too.

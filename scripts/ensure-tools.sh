@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes sure the tools that a make target needs are installed.
 # Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb
 # Installs what is missing through apt-get when run as root; otherwise says what to install.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures of the window from the real program on a virtual X display:
 # docs/window-title.png (the title screen) and docs/window-results.png (the results of a PI
 # pad for 100 W in and 1 W out between 50 and 50 ohms).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bell: a short tone through SDL audio. Without an audio device it is silent.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/font.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 8 x 14 glyphs of the 256 code-page-437 characters, read at run time from the console
 // fonts of the system (PSF1 or PSF2, gzip'd or not).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/keys.h"
 
 #include <SDL2/SDL_keycode.h>

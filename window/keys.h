@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window's key events as the PC keyboard gives them, through the one table of PC keys.
 

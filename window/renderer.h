@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture of the screen model: 640 x 350 palette indices, drawn cell by cell. Colours come
 // only at the end, through the palette, so that a new palette entry 0 recolours every

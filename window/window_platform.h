@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's platform in a window of its own: the 640 x 350 picture drawn from the screen
 // model at an integer scale, keys from the window's key events, the bell through SDL audio.

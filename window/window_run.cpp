@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/window_run.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `attenuator --window [--scale N]`: the program in a window of its own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/x11_errors.h"
 
 #include <X11/Xlib.h>

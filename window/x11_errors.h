@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // X11's errors that are no fault of the program's.
 

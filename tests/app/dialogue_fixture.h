@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole runs of the dialogue on the headless console, and the screens they should leave,
 // built by placing each text at the row and column where it belongs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `attenuator design` as a whole, in process: its errors, its JSON and CSV, its text.
 
 #include "cli/design_command.h"

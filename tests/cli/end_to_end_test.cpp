@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program run as `attenuator design …`: its status, standard output and standard
 // error, with a deadline so that a hang fails instead of stalling the suite.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/number_reading.h"
 
 #include <gtest/gtest.h>

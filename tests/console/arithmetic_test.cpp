@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric model: extended evaluation, single-precision stores, the faults and the slot.
 #include "console/arithmetic.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes below 32 inside a printed text: the control codes act, all others are glyphs.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fit rule of printText and printNumber: a text that does not fit on the rest of the row
 // starts on the next one; a text longer than a row starts where the cursor stands.
 #include <string>

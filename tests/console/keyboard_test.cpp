@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key queue, the break request, upperCase and compareStrings.
 #include "console/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error report and the end of the program.
 #include "console/runtime_errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selectScreenMode, setColors, fillString, and the break request when printing.
 #include <string>
 

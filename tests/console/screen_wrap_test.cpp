@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wrap at column 80, the pending line end on row 24, scrolling of rows 1-24 and newLine.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tabTo and nextZone: their targets, the line end when the cursor is at or past the target.
 #include "tests/support/console_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design formulas of every network, checked through the circuit analysis (which knows
 // nothing of them) and against published and hand-worked values.
 

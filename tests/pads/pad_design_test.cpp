@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard values, what they give in the circuit, dissipations and ratings.
 
 #include "pads/pad_design.h"

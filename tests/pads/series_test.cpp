@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard series against IEC 60063 and the choice of neighbours.
 
 #include "pads/series.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a pseudo-terminal under faults: a huge paste, a hang-up in the middle of
 // an entry, signals from outside and crashes, and control bytes typed into an entry line. The
 // program's output is read through a small terminal model that keeps the 80 x 25 grid, the

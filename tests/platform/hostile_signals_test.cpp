@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every signal whose default action ends the process, sent to the program in a pseudo-terminal
 // in the middle of an entry line: the terminal comes back as it was, and the process ends by
 // that very signal, so that its parent sees it (a shell shows 128 + n) and a core dump still

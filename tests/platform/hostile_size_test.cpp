@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminals of any size: the too-small message fitted to what there is, and a size change
 // noticed without SIGWINCH, as in a session that has no controlling terminal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts that must not take the terminal: on a terminal that cannot place the cursor, and in
 // the background of a shell with job control.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stop the program cannot see coming (SIGSTOP), a shell that writes and changes the terminal
 // meanwhile, and then SIGCONT: the program takes its terminal again and paints it all anew.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted use under a careless environment: a break byte in the same read as the keys before
 // it, and an output that is full, closed, or non-blocking behind a slow reader.
 

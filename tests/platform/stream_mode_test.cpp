@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted use: keys from a pipe, the pages as text on standard output.
 
 #include <gtest/gtest.h>

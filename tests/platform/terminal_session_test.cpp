@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in a real terminal emulator: tmux gives it an 80 x 25 pseudo-terminal,
 // takes the keys, and reads the screen back with its colours. Each test has a tmux server
 // of its own. A test that cannot get its terminal fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The built program run as a child process: its standard input from given bytes (a file, so
 // no terminal), its standard output and error captured, its exit status, and a deadline

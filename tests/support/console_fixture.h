@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console on the in-memory platform, in the program's text mode with light grey on blue.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An in-memory platform for tests: scripted key presses (delivered one step per collectKeys
 // call, so that a test decides what is typed ahead), and a record of everything shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The built program (or a shell) on a fresh pseudo-terminal of its own, for the tests that need
 // what only a terminal shows: the settings the program leaves, the modes it sets, how it ends.

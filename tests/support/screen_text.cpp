@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/screen_text.h"
 
 #include "console/code_page_437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a terminal of 80 x 25 makes of the program's output, for the tests and the benchmark:
 // the grid of characters with their colours, the modes the program sets, the depth of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading UTF-8 back in tests and in the benchmark: one decoder, byte by byte or whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A virtual X display (Xvfb) of its own and the built program started on it, for the window's
 // end-to-end tests and its benchmark. Each waits with a deadline, never for ever.

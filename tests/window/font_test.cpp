@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading PSF fonts (PSF1 and PSF2, gzip'd or not) and the code-page-437 font built from the
 // system's two console fonts.
 

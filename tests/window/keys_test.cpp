@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window's key events as key presses of the PC keyboard.
 
 #include "window/keys.h"

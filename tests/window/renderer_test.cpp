@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture drawn from the screen model, pixel by pixel against the font's bitmaps, and the
 // palette applied only at the end.
 

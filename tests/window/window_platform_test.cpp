@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window platform under SDL's offscreen video driver, with key events injected into SDL's
 // event queue as a desktop would deliver them.
 

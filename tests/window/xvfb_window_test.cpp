@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program's window on a virtual X display: keys typed with xdotool, the window's
 // picture taken with ImageMagick and checked cell by cell against the headless console's
 // screen for the same keys, colours exact. A test that cannot get its display or its tools
