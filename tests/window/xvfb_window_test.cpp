@@ -133,6 +133,21 @@ class WindowOnXvfb : public ::testing::Test {
     display.run("xdotool windowfocus --sync " + window);
   }
   void keys(const std::string& names) const { display.run("xdotool key --delay 15 " + names); }
+  // Chooses PI at the title and the choice, types `digits` at the power IN prompt, and waits
+  // until the window shows what the headless console does, with the line editor's cursor on
+  // the blank after the digits: every pixel takes 15 minus its own colour, so the whole cell
+  // is white (15) on the picture.
+  Screenshot typeAtPowerIn(const std::string& digits) const {
+    std::string names = "space p";
+    for (char digit : digits) names += std::string(" ") + digit;
+    keys(names);
+    app_testing::DialogueRun headless;
+    headless.platform.type(" ").type("p").type(digits);
+    headless.run();
+    console::ScreenState expected = headless.platform.presented.back();
+    expected.at(2, static_cast<int>(48 + digits.size())) = console::Cell{' ', 15 - 7, 15 - 0};
+    return waitForPicture(display, window, expected);
+  }
 
   XvfbDisplay display;
   std::optional<ChildProcess> program;
@@ -174,15 +189,7 @@ TEST_F(WindowOnXvfb, APiCalculationShowsTheHeadlessScreensPixelForPixel) {
 }
 
 TEST_F(WindowOnXvfb, CtrlPauseInAnEntryLineEndsTheProgramWithStatusZero) {
-  keys("space p 1 2");
-  app_testing::DialogueRun headless;
-  headless.platform.type(" ").type("p").type("12");
-  headless.run();
-  // The line editor's cursor on the blank after "12": every pixel takes 15 minus its own
-  // colour, so the whole cell is white (15) on the picture.
-  console::ScreenState expected = headless.platform.presented.back();
-  expected.at(2, 50) = console::Cell{' ', 15 - 7, 15 - 0};
-  const Screenshot shot = waitForPicture(display, window, expected);
+  const Screenshot shot = typeAtPowerIn("12");
   ASSERT_EQ(shot.width, 640);
   EXPECT_EQ(shot.pixels[static_cast<std::size_t>((14 + 7) * 640 + 49 * 8 + 3)], 0xFFFFFFFFu);
   keys("ctrl+Pause");
@@ -192,13 +199,7 @@ TEST_F(WindowOnXvfb, CtrlPauseInAnEntryLineEndsTheProgramWithStatusZero) {
 // SDL would make a quit of SIGTERM and SIGINT; they end the window by that signal, as the
 // terminal does.
 TEST_F(WindowOnXvfb, AnEndingSignalEndsTheProgramByThatSignal) {
-  keys("space p 1");
-  app_testing::DialogueRun headless;
-  headless.platform.type(" ").type("p").type("1");
-  headless.run();
-  console::ScreenState expected = headless.platform.presented.back();
-  expected.at(2, 49) = console::Cell{' ', 15 - 7, 15 - 0};
-  waitForPicture(display, window, expected);
+  typeAtPowerIn("1");
   ::kill(program->pid(), SIGTERM);
   EXPECT_EQ(program->waitForExit(10s), 128 + SIGTERM);
 }
