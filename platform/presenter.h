@@ -10,6 +10,7 @@
 
 #include "console/screen_state.h"
 #include "platform/colors.h"
+#include "platform/terminal_size.h"
 
 namespace platform {
 
@@ -17,12 +18,6 @@ namespace platform {
 enum class Charset {
   Utf8,   // every byte as its Unicode character
   Ascii,  // for a locale of another character set: lines as - | = +, blocks as #
-};
-
-struct TerminalSize {
-  int rows = console::kRows;
-  int columns = console::kColumns;
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
 class Presenter {

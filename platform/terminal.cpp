@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 // Alternate screen, cursor hidden, autowrap off (a glyph in column 80 must not scroll).
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+constexpr std::string_view kTakeScreen = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 // kitty's keyboard protocol, level 1 (disambiguate): Esc, Ctrl and Alt keys and Ctrl+Pause
 // come as CSI ... u. Terminals without it ignore the request.
 constexpr std::string_view kPushKittyKeys = "\x1b[>1u";
@@ -29,7 +29,7 @@ constexpr std::string_view kPopKittyKeys = "\x1b[<u";
 constexpr std::string_view kCancel = "\x18";
 // Attributes off, the picture erased (on a terminal without an alternate screen this is what
 // takes the program's screen away), autowrap on, cursor shown, alternate screen left.
-constexpr std::string_view kLeave = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kGiveScreenBack = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // The state the signal handlers share with the program. Only async-signal-safe calls touch it
 // from a handler.
@@ -104,7 +104,7 @@ void switchOn() {
   ::tcsetattr(gInputFd, TCSANOW, &gRaw);
   // Taken again over a frame a stop cut short: CAN ends its escape sequence.
   if (gEntered) writeAll(gOutputFd, kCancel, kRoomWaitMs);
-  writeAll(gOutputFd, kEnter, kRoomWaitMs);
+  writeAll(gOutputFd, kTakeScreen, kRoomWaitMs);
   if (gKittyKeys) {
     // Once on the alternate screen's stack is enough: the entry of before goes first.
     if (gEntered) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
@@ -123,7 +123,7 @@ void switchOff() {
   writeAll(gOutputFd, kCancel, kRoomWaitMs);
   // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
   if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
-  writeAll(gOutputFd, kLeave, kRoomWaitMs);
+  writeAll(gOutputFd, kGiveScreenBack, kRoomWaitMs);
   // Unread input goes too, so that keys typed ahead do not spill into the shell.
   ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
   errno = saved;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/presenter.h"
+#include "platform/terminal_size.h"
 
 namespace platform {
 
