@@ -81,18 +81,6 @@ KeyAction key(KeyPress press) {
   return KeyAction{KeyAction::Kind::Key, press};
 }
 
-// The byte of a code point in code page 437; the printable bytes first, so that a space is
-// byte 32 and not the blank of byte 0.
-std::optional<std::uint8_t> codePage437Byte(char32_t c) {
-  for (int byte = 32; byte < 256; ++byte) {
-    if (console::kCodePage437[byte] == c) return static_cast<std::uint8_t>(byte);
-  }
-  for (int byte = 1; byte < 32; ++byte) {
-    if (console::kCodePage437[byte] == c) return static_cast<std::uint8_t>(byte);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<KeyAction> keyDownAction(SDL_Keycode sdlKey, Uint16 modifiers) {
@@ -143,7 +131,7 @@ std::vector<KeyPress> textKeys(std::string_view utf8) {
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (int k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
     i += length;
-    if (const std::optional<std::uint8_t> byte = codePage437Byte(c)) {
+    if (const std::optional<std::uint8_t> byte = console::codePage437Byte(c)) {
       keys.push_back(KeyPress::character(*byte));
     }
   }
