@@ -133,8 +133,8 @@ void WindowPlatform::draw() {
   SDL_RenderPresent(renderer_);
 }
 
-bool WindowPlatform::handle(const SDL_Event& event, KeySink* sink) {
-  if (beeper_.handle(event)) return false;
+void WindowPlatform::handle(const SDL_Event& event, KeySink* sink) {
+  if (beeper_.handle(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -148,42 +148,36 @@ bool WindowPlatform::handle(const SDL_Event& event, KeySink* sink) {
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         draw();
       }
-      return false;
-    case SDL_KEYDOWN:
-      if (sink != nullptr && !left_) {
-        const std::optional<KeyAction> action =
-            keyDownAction(event.key.keysym.sym, event.key.keysym.mod);
-        if (!action) return false;
-        if (action->kind == KeyAction::Kind::Break) {
-          sink->pressBreak();
-        } else {
-          sink->pressKey(action->key);
-        }
-        return true;
+      return;
+    case SDL_KEYDOWN: {
+      if (sink == nullptr || left_) return;
+      const std::optional<KeyAction> action =
+          keyDownAction(event.key.keysym.sym, event.key.keysym.mod);
+      if (!action) return;
+      if (action->kind == KeyAction::Kind::Break) {
+        sink->pressBreak();
+      } else {
+        sink->pressKey(action->key);
       }
-      return false;
+      return;
+    }
     case SDL_TEXTINPUT: {
       // With Ctrl or Alt held the key-down event has given the key press already.
       const Uint16 mods = SDL_GetModState();
       if (sink == nullptr || left_ || ((mods & (KMOD_CTRL | KMOD_ALT)) && !(mods & KMOD_MODE))) {
-        return false;
+        return;
       }
-      bool delivered = false;
-      for (const console::KeyPress key : textKeys(event.text.text)) {
-        sink->pressKey(key);
-        delivered = true;
-      }
-      return delivered;
+      for (const console::KeyPress key : textKeys(event.text.text)) sink->pressKey(key);
+      return;
     }
     default:
-      return false;
+      return;
   }
   // Closing ends the program as Ctrl-Break does in an entry line: at once, wherever it waits.
   if (sink != nullptr) {
     sink->pressBreak();
     sink->endOfInput();
   }
-  return true;
 }
 
 bool WindowPlatform::waitForEvent(SDL_Event& event, std::optional<milliseconds> maxWait) {

@@ -55,8 +55,8 @@ class WindowPlatform final : public console::Platform {
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
-  // Handles one event; true when it delivered something to `sink`.
-  bool handle(const SDL_Event& event, console::KeySink* sink);
+  // Handles one event, delivering what it gives to `sink` (none while the picture is held).
+  void handle(const SDL_Event& event, console::KeySink* sink);
   // Takes the events that have come; when none has, sleeps in SDL's event wait until the next
   // one (or `deadline`, if any) and takes what has come by then.
   void collectKeysUntil(console::KeySink& sink,
