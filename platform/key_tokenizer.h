@@ -64,8 +64,6 @@ class KeyTokenizer {
   // Time left until the kept bytes are settled by the timeout.
   std::chrono::milliseconds timeLeft() const;
 
-  const Options& options() const { return options_; }
-
  private:
   enum class Step { Done, NeedMore };
   // Cuts the token at the front of `pending_`: removes what it consumed, or asks for more.
