@@ -28,7 +28,7 @@ Beeper::Beeper() : doneEvent_(SDL_RegisterEvents(1)) {}
 Beeper::~Beeper() {
   if (timer_ != 0) SDL_RemoveTimer(timer_);
   closeDevice();
-  if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
 }
 
 void Beeper::closeDevice() {
