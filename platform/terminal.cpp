@@ -118,14 +118,15 @@ void switchOn() {
 void switchOff() {
   if (!gEntered) return;
   gEntered = 0;
-  if (!inForeground()) return;
   const int saved = errno;
-  writeAll(gOutputFd, kCancel, kRoomWaitMs);
-  // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
-  if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
-  writeAll(gOutputFd, kGiveScreenBack, kRoomWaitMs);
-  // Unread input goes too, so that keys typed ahead do not spill into the shell.
-  ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
+  if (inForeground()) {
+    writeAll(gOutputFd, kCancel, kRoomWaitMs);
+    // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
+    if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
+    writeAll(gOutputFd, kGiveScreenBack, kRoomWaitMs);
+    // Unread input goes too, so that keys typed ahead do not spill into the shell.
+    ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
+  }
   errno = saved;
 }
 
