@@ -115,7 +115,7 @@ bool StreamPlatform::deliverDecoded(console::KeySink& sink) {
 }
 
 void StreamPlatform::collectKeys(console::KeySink& sink) {
-  if (deliverDecoded(sink) || !decoded_.empty()) return;
+  if (deliverDecoded(sink)) return;  // false only when nothing was kept
   if (ended_) {
     sink.endOfInput();
     return;
