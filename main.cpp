@@ -33,7 +33,8 @@ std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings
 int main(int argc, char** argv) {
   if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
   if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
-  if (platform::asksForWindow(argc, argv)) return platform::startWindowProgram(argv);
+  // Any other words left over are the window's (`--window`, `--scale N`).
+  if (argc > 1) return platform::startWindowProgram(argv);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"

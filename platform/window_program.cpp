@@ -29,14 +29,6 @@ std::string ownFolder() {
 
 }  // namespace
 
-bool asksForWindow(int argc, const char* const argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--window" || argument.starts_with("--scale")) return true;
-  }
-  return false;
-}
-
 int startWindowProgram(char* argv[]) {
   const std::string folder = ownFolder();
   // Beside `attenuator` in a build tree; in the package's folder once installed.

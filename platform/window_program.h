@@ -5,9 +5,6 @@
 
 namespace platform {
 
-// Whether the command line asks for the window: `--window` or `--scale` among the arguments.
-bool asksForWindow(int argc, const char* const argv[]);
-
 // Replaces this process with the window's program, given the same arguments. Returns only when
 // that program cannot be started: 2, after one line on standard error.
 int startWindowProgram(char* argv[]);

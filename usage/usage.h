@@ -18,6 +18,7 @@ struct Answer {
 
 // The words after the program's name. Nothing (the interactive program) and the words of the
 // other modes (`design …`, `--window`, `--scale N`) give no answer: they are for the modes.
+// Every other command line is answered here.
 std::optional<Answer> answerArguments(std::span<const char* const> arguments);
 
 // answerArguments on main's arguments; writes the answer and gives its exit status.
