@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,22 @@
 #include "cli/design_text.h"
 
 namespace cli {
+
+namespace {
+
+// 0 once everything is written; a full disk or a closed output is no success: status 1 with
+// one line on `err`.
+int finishOutput(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (out) return 0;
+  err << "attenuator: cannot write the output";
+  if (errno != 0) err << ": " << std::strerror(errno);
+  err << '\n';
+  return 1;
+}
+
+}  // namespace
 
 std::string_view designUsage() {
   return R"(Usage:
@@ -71,7 +89,8 @@ Examples:
   attenuator design pi --pin 100 --pout 25.1189 --format json
   attenuator design t --table 1:20:1 --format csv > pads.csv
 
-Exit status: 0 on success, 2 on a usage error (one line on standard error).
+Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
+error (one line on standard error).
 )";
 }
 
@@ -85,7 +104,7 @@ int runDesign(std::span<const std::string_view> arguments, std::ostream& out, st
   }
   if (options.help) {
     out << designUsage();
-    return 0;
+    return finishOutput(out, err);
   }
   std::vector<pads::PadDesign> designs;
   designs.reserve(options.designs.size());
@@ -107,8 +126,7 @@ int runDesign(std::span<const std::string_view> arguments, std::ostream& out, st
       writeCsv(out, designs);
       break;
   }
-  out.flush();
-  return 0;
+  return finishOutput(out, err);
 }
 
 int runDesign(int argc, char** argv) {

@@ -62,7 +62,7 @@ Exit status:
           window, the end of the keys in stream mode, a design printed,
           --help, --version
   1       after a run-time error report (Error 5, 6 or 11), or when stream
-          mode cannot write its pages
+          mode or design cannot write its output
   2       a usage or environment error: an unknown option, a bad design
           argument, a terminal on standard input but not on standard
           output, TERM=dumb or unset, no display or no font for --window
