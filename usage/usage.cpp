@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "usage/usage.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "usage/version.h"
@@ -119,6 +121,11 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv) {
   if (!answer) return std::nullopt;
   std::fputs(answer->out.c_str(), stdout);
   std::fputs(answer->err.c_str(), stderr);
+  // A help text that never arrived (a full disk, a closed output) is no success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "attenuator: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
   return answer->exitStatus;
 }
 
