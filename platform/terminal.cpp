@@ -195,14 +195,11 @@ void onStop(int) {
 }
 
 // Whatever stopped the program (SIGTSTP, SIGSTOP, SIGTTIN), and even when nothing did: the
-// terminal is taken again at once when the program holds it, and the picture is painted anew.
-// Continued in the background, it is taken once the program is in the foreground.
+// key wait, woken at once, takes the terminal again (Terminal::retake, once the program is in
+// the foreground) and paints the picture anew.
 void onContinue(int) {
-  const int saved = errno;
-  if (gWanted && inForeground()) switchOn();
   gResumed = true;
   wake();
-  errno = saved;
 }
 
 // Blocks the handled signals while the program itself changes the terminal.
