@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -78,15 +79,15 @@ std::span<const std::string_view> schematic(const pads::DesignRequest& request) 
   return {};
 }
 
+// `text` right-aligned in `width` columns, with at least one space before it when it fills
+// them, so that a wide figure never runs into the column before.
 std::string padLeft(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
-  return std::string(w < width ? width - w : 0, ' ') + std::string(text);
+  return std::string(w < width ? width - w : 1, ' ') + std::string(text);
 }
-// Appends `text` to `row`, right-aligned in `width` columns.
+// Appends `text` to `row` as padLeft lays it out.
 void appendRight(std::string& row, std::string_view text, std::size_t width) {
-  const std::size_t w = displayWidth(text);
-  if (w < width) row.append(width - w, ' ');
-  row += text;
+  row += padLeft(text, width);
 }
 std::string padRight(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
@@ -112,12 +113,32 @@ std::string ratingText(const pads::ResistorFigures& r) {
   return "over 1 kW";
 }
 
+// The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
+std::string inFull(double value) {
+  char buffer[32];
+  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+}
+
 std::string title(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   std::string text = std::string(pads::networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
-  text += ", " + formatSi(q.impedanceIn, kOhm) + " to " + formatSi(q.impedanceOut, kOhm);
+  std::string in = formatSi(q.impedanceIn, kOhm);
+  std::string out = formatSi(q.impedanceOut, kOhm);
+  // Two impedances that differ in a figure beyond the fourth are told apart in full.
+  if (in == out && q.impedanceIn != q.impedanceOut) {
+    in = inFull(q.impedanceIn) + " " + std::string(kOhm);
+    out = inFull(q.impedanceOut) + " " + std::string(kOhm);
+  }
+  text += ", " + in + " to " + out;
   return text;
+}
+
+// The derating factor as given, when it fits its column: 1.5 is "1.5", 12.345678 "12.35".
+std::string derateText(double derate) {
+  constexpr std::size_t kWidest = 5;
+  const std::string full = inFull(derate);
+  return full.size() <= kWidest ? full : formatFigure(derate);
 }
 
 std::string lossPhrase(const pads::PadDesign& d) {
@@ -161,7 +182,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   if (q.power) {
     head += padLeft("Dissipation", 14);
     if (q.series) head += padLeft("with " + series, 12);
-    head += padLeft("Rating " + formatFigure(q.derate) + "\xC3\x97", 13);
+    head += padLeft("Rating " + derateText(q.derate) + "\xC3\x97", 13);
   }
   out << head << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {

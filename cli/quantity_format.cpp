@@ -9,6 +9,9 @@ namespace cli {
 namespace {
 
 constexpr int kFigures = 4;
+// Plain decimals from 0.000000001 to 999999999999999; beyond, a power of ten ("1e-300").
+constexpr int kLeastPlainExponent = -9;
+constexpr int kLargestPlainExponent = 14;
 
 // The value's four significant digits and its decimal exponent: 247.5 is "2475" and 2,
 // 0.03162 is "3162" and -2. Zero is "0000" and 0.
@@ -97,7 +100,12 @@ std::string formatFigure(double value) {
   if (value == 0) return "0";
   const Digits d = digitsOf(value);
   std::string text;
-  layOut(text, d, d.exponent + 1);
+  if (d.exponent < kLeastPlainExponent || d.exponent > kLargestPlainExponent) {
+    layOut(text, d, 1);
+    text += 'e' + std::to_string(d.exponent);
+  } else {
+    layOut(text, d, d.exponent + 1);
+  }
   return text;
 }
 

@@ -13,7 +13,8 @@ namespace cli {
 // power of ten, "1.5e16 Ω".
 std::string formatSi(double value, std::string_view unit);
 
-// The value in plain decimals: "10.05", "1.045", "0.001234", "123400".
+// The value in plain decimals: "10.05", "1.045", "0.001234", "123400"; beyond 1e-9 to 1e15
+// with a power of ten, "1e-300".
 std::string formatFigure(double value);
 
 // As formatFigure, but rounded up in the fourth figure: a minimum that one can ask for and
