@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -134,11 +135,12 @@ std::string title(const pads::PadDesign& d) {
   return text;
 }
 
-// The derating factor as given, when it fits its column: 1.5 is "1.5", 12.345678 "12.35".
+// The derating factor as given, cut to ten characters: 1.5 is "1.5", 12.345678 "12.345678"
+// and 99.99999999999 "99.9999999", never rounded up onto 100.
 std::string derateText(double derate) {
-  constexpr std::size_t kWidest = 5;
+  constexpr std::size_t kWidest = 10;
   const std::string full = inFull(derate);
-  return full.size() <= kWidest ? full : formatFigure(derate);
+  return full.substr(0, kWidest);
 }
 
 std::string lossPhrase(const pads::PadDesign& d) {
@@ -177,12 +179,15 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   writeSchematic(out, q);
 
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
+  // The rating column widens for a long factor, up to 19 columns: a row stays within 75.
+  const std::string ratingHead = "Rating " + derateText(q.derate) + "\xC3\x97";
+  const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
   std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
   if (q.series) head += padLeft(series, 11);
   if (q.power) {
     head += padLeft("Dissipation", 14);
     if (q.series) head += padLeft("with " + series, 12);
-    head += padLeft("Rating " + derateText(q.derate) + "\xC3\x97", 13);
+    head += padLeft(ratingHead, ratingWidth);
   }
   out << head << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
@@ -191,7 +196,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     if (r.powerExact) {
       row += padLeft(formatSi(*r.powerExact, "W"), 14);
       if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
-      row += padLeft(ratingText(r), 13);
+      row += padLeft(ratingText(r), ratingWidth);
     }
     out << row << '\n';
   }

@@ -347,6 +347,7 @@ TEST(DesignText, ColumnsNeverRunTogether) {
       {"pi", "--loss", "200", "--power", "1p", "--series", "E192"},
       {"t", "--loss", "6", "--power", "1", "--derate", "12.345678"},
       {"t", "--loss", "6", "--power", "1", "--derate", "1.5"},
+      {"t", "--loss", "6", "--power", "1k", "--derate", "99.99999999999"},
   };
   for (const auto& arguments : designs) {
     std::string joined;
@@ -367,9 +368,15 @@ TEST(DesignText, ColumnsNeverRunTogether) {
       }
     }
   }
-  EXPECT_NE(
-      run({"t", "--loss", "6", "--power", "1", "--derate", "12.345678"}).out.find(" Rating 12.35×"),
-      std::string::npos);
+  // The factor as given, cut to ten characters; the column widens to hold it and a space.
+  const auto ratingHead = [](std::string_view derate) {
+    const std::string out = run({"t", "--loss", "6", "--power", "1", "--derate", derate}).out;
+    const std::size_t at = out.find("Rating");
+    return out.substr(out.rfind("with E24", at), out.find('\n', at) - out.rfind("with E24", at));
+  };
+  EXPECT_EQ(ratingHead("12.345678"), "with E24 Rating 12.345678×");
+  EXPECT_EQ(ratingHead("99.999"), "with E24 Rating 99.999×");
+  EXPECT_EQ(ratingHead("99.99999999999"), "with E24 Rating 99.9999999×");
   EXPECT_NE(run({"t", "--loss", "6", "--power", "1", "--derate", "1.5"}).out.find("Rating 1.5×"),
             std::string::npos);
 }
