@@ -215,7 +215,8 @@ std::optional<double> readPower(const Given& given, std::string_view name) {
 }
 
 std::string between(double zin, double zout) {
-  return "between " + ohms(zin) + " and " + ohms(zout);
+  const auto [in, out] = formatSiApart(zin, zout, "\xCE\xA9");
+  return "between " + in + " and " + out;
 }
 
 // A loss to judge: its value, its text as the user wrote it ("200.0001 dB") and how a

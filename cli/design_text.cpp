@@ -124,13 +124,7 @@ std::string title(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   std::string text = std::string(pads::networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
-  std::string in = formatSi(q.impedanceIn, kOhm);
-  std::string out = formatSi(q.impedanceOut, kOhm);
-  // Two impedances that differ in a figure beyond the fourth are told apart in full.
-  if (in == out && q.impedanceIn != q.impedanceOut) {
-    in = inFull(q.impedanceIn) + " " + std::string(kOhm);
-    out = inFull(q.impedanceOut) + " " + std::string(kOhm);
-  }
+  const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
   text += ", " + in + " to " + out;
   return text;
 }

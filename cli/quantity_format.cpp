@@ -2,6 +2,7 @@
 #include "cli/quantity_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace cli {
@@ -116,6 +117,20 @@ std::string formatFigureUp(double value) {
   // A value that is already a four-figure number stays; the slack keeps 16.63 (held a hair
   // below) from becoming 16.64.
   return formatFigure(std::ceil(value / unit - 1e-9) * unit);
+}
+
+std::pair<std::string, std::string> formatSiApart(double first, double second,
+                                                  std::string_view unit) {
+  std::pair<std::string, std::string> texts{formatSi(first, unit), formatSi(second, unit)};
+  if (texts.first == texts.second && first != second) {
+    const auto inFull = [unit](double value) {
+      char buffer[32];
+      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr) + " " +
+             std::string(unit);
+    };
+    texts = {inFull(first), inFull(second)};
+  }
+  return texts;
 }
 
 std::size_t displayWidth(std::string_view text) {

@@ -75,6 +75,11 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--zin 1.0001T is outside the impedances designed for, 1 µΩ to 1 TΩ"},
       {{"t", "--loss", "3", "--zout", "0.0000009"},
        "--zout 0.0000009 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test), 0.001229
+      // rounded up.
+      {{"t", "--zout", "50.000001", "--loss", "0.001"},
+       "0.001 dB is below the minimum loss of 0.001229 dB between 50 Ω and 50.000001 Ω; ask for "
+       "at least that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--loss", "3"},
        "3 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at least "
        "that, or use --min-loss"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,13 @@ TEST(FormatFigure, PlainDecimals) {
     EXPECT_EQ(cli::formatFigure(c.value), c.text) << c.value;
     EXPECT_EQ(cli::formatFigureUp(c.value), c.up) << c.value;
   }
+}
+
+TEST(FormatSiApart, InFullOnlyWhenFourFiguresShowTwoValuesAlike) {
+  using Texts = std::pair<std::string, std::string>;
+  EXPECT_EQ(cli::formatSiApart(50, 50.000001, "Ω"), Texts("50 Ω", "50.000001 Ω"));
+  EXPECT_EQ(cli::formatSiApart(50, 75, "Ω"), Texts("50 Ω", "75 Ω"));
+  EXPECT_EQ(cli::formatSiApart(4700, 4700, "Ω"), Texts("4.7 kΩ", "4.7 kΩ"));
 }
 
 TEST(DisplayWidth, CountsCharactersNotBytes) {
