@@ -64,15 +64,21 @@ install:
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # Removes what the last `make install` from this build folder put in place (give it the same
-# DESTDIR), and the documents' folder once it is empty.
+# DESTDIR), and the package's own folders (its documents and the window's program) once they
+# are empty; a folder others share stays.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || \
 		{ echo "$(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
-	@docdir=; while IFS= read -r file || [ -n "$$file" ]; do \
+	@docdir=; libexecdir=; while IFS= read -r file || [ -n "$$file" ]; do \
 		rm -fv "$(DESTDIR)$$file"; \
-		case $$file in */doc/attenuator/*) docdir=$${file%/*} ;; esac; \
+		case $$file in \
+			*/doc/attenuator/*) docdir=$${file%/*} ;; \
+			*/libexec/attenuator/*) libexecdir=$${file%/*} ;; \
+		esac; \
 	done < $(BUILD)/install_manifest.txt; \
-	[ -z "$$docdir" ] || rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$docdir"
+	for dir in "$$docdir" "$$libexecdir"; do \
+		[ -z "$$dir" ] || rmdir --ignore-fail-on-non-empty -v "$(DESTDIR)$$dir"; \
+	done
 	@rm -f $(BUILD)/install_manifest.txt
 
 # The Debian package, built with Debian's hardening flags, in $(BUILD)-deb/package/.

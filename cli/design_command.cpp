@@ -68,7 +68,7 @@ Options:
   --series NAME       the standard values to round to (default E24); none for
                       exact values only
   --derate FACTOR     a rating is at least FACTOR times the dissipation
-                      (default 2); ratings go from 1/16 W to 1 kW
+                      (1 to 100, default 2); ratings go from 1/16 W to 1 kW
   --table FROM:TO:STEP
                       one design a loss, from FROM to TO dB in steps of STEP
   --format FORMAT     text (default), json or csv

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design_options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -20,7 +22,9 @@ constexpr double kLeastLoss = 0.001;        // dB
 constexpr double kLargestLoss = 200;        // dB
 constexpr double kLeastImpedance = 1e-6;    // ohms
 constexpr double kLargestImpedance = 1e12;  // ohms
+constexpr double kLeastPower = 1e-12;       // W
 constexpr double kLargestPower = 1e12;      // W
+constexpr double kLargestDerate = 100;      // no rating is above 1 kW anyway
 constexpr int kMostTableRows = 100000;
 // How far (dB) a loss asked of the L pad may lie from its minimum: its last printed figure.
 constexpr double kLPadSlack = 0.005;
@@ -163,64 +167,102 @@ std::string ohms(double value) {
 std::string watts(double value) {
   return formatSi(value, "W");
 }
-std::string decibels(double value) {
-  return formatFigure(value) + " dB";
+
+// A value as the user wrote it, with the unit after it when the text ends in a digit:
+// "200.0001" is "200.0001 dB", "1.0001T" stays as it is.
+std::string asWritten(std::string_view text, std::string_view unit) {
+  std::string shown(text);
+  if (!shown.empty() &&
+      (std::isdigit(static_cast<unsigned char>(shown.back())) || shown.back() == '.')) {
+    shown += " " + std::string(unit);
+  }
+  return shown;
 }
 
 double readImpedance(const Given& given, std::string_view name, double otherwise) {
-  const double z = readIfGiven(given, name).value_or(otherwise);
+  const std::optional<std::string_view> text = valueOf(given, name);
+  if (!text) return otherwise;
+  const double z = readValue(name, *text);
+  const std::string shown = asWritten(*text, "\xCE\xA9");
   if (z <= 0) {
-    fail(std::string(name) + " must be above 0 \xCE\xA9, not " + formatFigure(z) +
-         " \xCE\xA9: an impedance is a positive resistance");
+    fail(std::string(name) + " must be above 0 \xCE\xA9, not " + shown +
+         ": an impedance is a positive resistance");
   }
   if (z < kLeastImpedance || z > kLargestImpedance) {
-    fail(std::string(name) + " " + ohms(z) +
-         " is outside what this designs, 1 \xC2\xB5\xCE\xA9 to 1 T\xCE\xA9");
+    fail(std::string(name) + " " + shown +
+         " is outside the impedances designed for, 1 \xC2\xB5\xCE\xA9 to 1 T\xCE\xA9");
   }
   return z;
 }
 
 std::optional<double> readPower(const Given& given, std::string_view name) {
-  const std::optional<double> p = readIfGiven(given, name);
-  if (p && *p <= 0) {
-    fail(std::string(name) + " must be above 0 W, not " + formatFigure(*p) +
-         " W; leave it out for no dissipations");
+  const std::optional<std::string_view> text = valueOf(given, name);
+  if (!text) return std::nullopt;
+  const double p = readValue(name, *text);
+  const std::string shown = asWritten(*text, "W");
+  if (p <= 0) {
+    fail(std::string(name) + " must be above 0 W, not " + shown +
+         (name == "--power" ? "; leave it out for no dissipations"
+                            : "; the loss is the ratio of two powers above 0 W"));
   }
-  if (p && *p > kLargestPower) {
-    fail(std::string(name) + " " + watts(*p) + " is more than this designs for, at most 1 TW");
+  if (p < kLeastPower) {
+    fail(std::string(name) + " " + shown + " is below the smallest power designed for, 1 pW");
+  }
+  if (p > kLargestPower) {
+    fail(std::string(name) + " " + shown + " is above the largest power designed for, 1 TW");
   }
   return p;
 }
 
 std::string between(double zin, double zout) {
-  return "between " + ohms(zin) + " and " + ohms(zout);
+  const auto [in, out] = formatSiApart(zin, zout, "\xCE\xA9");
+  return "between " + in + " and " + out;
+}
+
+// A loss to judge: its value, its text as the user wrote it ("200.0001 dB") and how a
+// message names it ("--loss 200.0001 dB").
+struct AskedLoss {
+  double value;
+  std::string shown;
+  std::string named;
+};
+
+// A loss the program worked out, in four figures, or in full where four figures would show
+// it on a limit: 200.0000001 is not "200".
+std::string workedOut(double loss) {
+  std::string text = formatFigure(loss);
+  if (text == formatFigure(kLeastLoss) || text == formatFigure(kLargestLoss)) {
+    char buffer[32];
+    text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, loss).ptr);
+  }
+  return text + " dB";
 }
 
 // The loss for a network that is designed at a loss, judged against the impedances.
-void checkLoss(double loss, double zin, double zout, std::string_view source) {
+void checkLoss(const AskedLoss& loss, double zin, double zout) {
   const double minimum = pads::minimumLoss(zin, zout);
-  if (zin == zout && loss <= 0) {
-    if (loss == 0) {
+  if (zin == zout && loss.value <= 0) {
+    if (loss.value == 0) {
       fail("0 dB between equal impedances is a plain wire; ask for a loss above 0 dB");
     }
-    fail(decibels(loss) +
-         " would be a gain, and a resistive pad only loses; ask for a loss "
-         "above 0 dB");
+    fail(loss.shown +
+         " would be a gain, and a resistive pad only loses; ask for a loss above 0 dB");
   }
-  if (zin != zout && loss < minimum - pads::kMinimumLossTolerance) {
-    fail(decibels(loss) + " is below the minimum loss of " + formatFigureUp(minimum) + " dB " +
+  if (zin != zout && loss.value < minimum - pads::kMinimumLossTolerance) {
+    fail(loss.shown + " is below the minimum loss of " + formatFigureUp(minimum) + " dB " +
          between(zin, zout) + "; ask for at least that, or use --min-loss");
   }
-  if (loss < kLeastLoss) {
-    fail(decibels(loss) + std::string(source) + " is less than this designs, at least 0.001 dB");
+  if (loss.value < kLeastLoss) {
+    fail(loss.named + " is below the smallest loss designed, 0.001 dB");
   }
-  if (loss > kLargestLoss) {
-    fail(decibels(loss) + std::string(source) + " is more than this designs, at most 200 dB");
+  if (loss.value > kLargestLoss) {
+    fail(loss.named + " is above the largest loss designed, 200 dB");
   }
 }
 
 struct LossRange {
   double from, to, step;
+  std::string_view fromText, toText;  // as written
 };
 LossRange readTable(std::string_view text) {
   const auto bad = [&text](std::string_view why) {
@@ -237,9 +279,10 @@ LossRange readTable(std::string_view text) {
     if (!value) bad("");
     return *value;
   };
-  const LossRange range{part(text.substr(0, first)),
-                        part(text.substr(first + 1, second - first - 1)),
-                        part(text.substr(second + 1))};
+  const std::string_view fromText = text.substr(0, first);
+  const std::string_view toText = text.substr(first + 1, second - first - 1);
+  const LossRange range{part(fromText), part(toText), part(text.substr(second + 1)), fromText,
+                        toText};
   if (range.step <= 0) bad(" with a STEP above 0");
   if (range.to < range.from) bad(" with TO not below FROM");
   if ((range.to - range.from) / range.step >= kMostTableRows) {
@@ -248,10 +291,29 @@ LossRange readTable(std::string_view text) {
   return range;
 }
 
+// The digits after the point of the shortest decimal that reads back as `value`: 0.1 has 1,
+// 0.25 has 2, 60 has 0.
+int decimalsOf(double value) {
+  char buffer[400];
+  const std::string_view text(
+      buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+  const std::size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// FROM + i STEP, each rounded to the decimals of FROM and STEP, so that 0.1:0.5:0.1 gives 0.3
+// and not the 0.30000000000000004 of the sum.
 std::vector<double> tableLosses(const LossRange& range) {
   const int rows = static_cast<int>(std::floor((range.to - range.from) / range.step + 1e-9)) + 1;
+  const int decimals = std::max(decimalsOf(range.from), decimalsOf(range.step));
+  // Ten to the decimals is held exactly up to 1e22; beyond, the sum stays as it is.
+  constexpr int kMostRoundedDecimals = 22;
+  const double scale = std::pow(10.0, decimals);
   std::vector<double> losses;
-  for (int i = 0; i < rows; ++i) losses.push_back(range.from + i * range.step);
+  for (int i = 0; i < rows; ++i) {
+    const double loss = range.from + i * range.step;
+    losses.push_back(decimals <= kMostRoundedDecimals ? std::round(loss * scale) / scale : loss);
+  }
   return losses;
 }
 
@@ -311,11 +373,15 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     fail("--pout (" + watts(*powerOut) + ") must be less than --pin (" + watts(*powerIn) +
          "): a pad only loses power");
   }
-  std::optional<double> asked = loss;
-  std::string_view source = "";
+  std::optional<AskedLoss> asked;
+  if (loss) {
+    const std::string shown = asWritten(*valueOf(given, "--loss"), "dB");
+    asked = AskedLoss{*loss, shown, "--loss " + shown};
+  }
   if (powerIn) {
-    asked = 10 * std::log10(*powerIn / *powerOut);
-    source = " (from --pin and --pout)";
+    const double fromPowers = 10 * std::log10(*powerIn / *powerOut);
+    const std::string shown = workedOut(fromPowers);
+    asked = AskedLoss{fromPowers, shown, "the loss from --pin and --pout (" + shown + ")"};
   }
   if (given.minimumLoss && zin == zout) {
     fail(
@@ -328,14 +394,14 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
       fail("an l pad matches two different impedances; give a --zout other than --zin");
     }
     const double minimum = pads::minimumLoss(zin, zout);
-    if (table || (asked && std::fabs(*asked - minimum) > kLPadSlack)) {
+    if (table || (asked && std::fabs(asked->value - minimum) > kLPadSlack)) {
       fail("an l pad works only at its minimum loss of " + formatFigure(minimum) + " dB " +
            between(zin, zout) + "; leave out " + (table ? "--table" : "the loss") +
            " or use --min-loss");
     }
   } else if (*network != NetworkKind::Splitter) {
     if (lossSources == 0) fail("give the loss: --loss DB, --min-loss, or --pin and --pout");
-    if (asked) checkLoss(*asked, zin, zout, source);
+    if (asked) checkLoss(*asked, zin, zout);
   }
 
   request.power = power ? power : powerIn;
@@ -352,9 +418,14 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     }
   }
   if (const auto derate = readIfGiven(given, "--derate")) {
+    const std::string_view text = *valueOf(given, "--derate");
     if (*derate < 1) {
-      fail("--derate must be at least 1, not " + formatFigure(*derate) +
+      fail("--derate must be at least 1, not " + std::string(text) +
            ": a part run above its rating fails");
+    }
+    if (*derate > kLargestDerate) {
+      fail("--derate must be at most 100, not " + std::string(text) +
+           ": no rating is above 1 kW anyway");
     }
     request.derate = *derate;
   }
@@ -372,8 +443,10 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
 
   if (table) {
     const LossRange range = readTable(*table);
-    checkLoss(range.from, zin, zout, " (the first of --table)");
-    checkLoss(range.to, zin, zout, " (the last of --table)");
+    const std::string first = asWritten(range.fromText, "dB");
+    const std::string last = asWritten(range.toText, "dB");
+    checkLoss({range.from, first, "the first loss of --table (" + first + ")"}, zin, zout);
+    checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
     options.table = true;
     for (const double each : tableLosses(range)) {
       request.loss = each;
@@ -384,7 +457,7 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
   if (given.minimumLoss) {
     request.loss = pads::minimumLoss(zin, zout);
   } else if (asked) {
-    request.loss = *asked;
+    request.loss = asked->value;
   }
   options.designs.push_back(request);
   return options;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -78,15 +80,15 @@ std::span<const std::string_view> schematic(const pads::DesignRequest& request) 
   return {};
 }
 
+// `text` right-aligned in `width` columns, with at least one space before it when it fills
+// them, so that a wide figure never runs into the column before.
 std::string padLeft(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
-  return std::string(w < width ? width - w : 0, ' ') + std::string(text);
+  return std::string(w < width ? width - w : 1, ' ') + std::string(text);
 }
-// Appends `text` to `row`, right-aligned in `width` columns.
+// Appends `text` to `row` as padLeft lays it out.
 void appendRight(std::string& row, std::string_view text, std::size_t width) {
-  const std::size_t w = displayWidth(text);
-  if (w < width) row.append(width - w, ' ');
-  row += text;
+  row += padLeft(text, width);
 }
 std::string padRight(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
@@ -112,12 +114,27 @@ std::string ratingText(const pads::ResistorFigures& r) {
   return "over 1 kW";
 }
 
+// The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
+std::string inFull(double value) {
+  char buffer[32];
+  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+}
+
 std::string title(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   std::string text = std::string(pads::networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
-  text += ", " + formatSi(q.impedanceIn, kOhm) + " to " + formatSi(q.impedanceOut, kOhm);
+  const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
+  text += ", " + in + " to " + out;
   return text;
+}
+
+// The derating factor as given, cut to ten characters: 1.5 is "1.5", 12.345678 "12.345678"
+// and 99.99999999999 "99.9999999", never rounded up onto 100.
+std::string derateText(double derate) {
+  constexpr std::size_t kWidest = 10;
+  const std::string full = inFull(derate);
+  return full.substr(0, kWidest);
 }
 
 std::string lossPhrase(const pads::PadDesign& d) {
@@ -156,12 +173,15 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   writeSchematic(out, q);
 
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
+  // The rating column widens for a long factor, up to 19 columns: a row stays within 75.
+  const std::string ratingHead = "Rating " + derateText(q.derate) + "\xC3\x97";
+  const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
   std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
   if (q.series) head += padLeft(series, 11);
   if (q.power) {
     head += padLeft("Dissipation", 14);
     if (q.series) head += padLeft("with " + series, 12);
-    head += padLeft("Rating " + formatFigure(q.derate) + "\xC3\x97", 13);
+    head += padLeft(ratingHead, ratingWidth);
   }
   out << head << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
@@ -170,7 +190,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     if (r.powerExact) {
       row += padLeft(formatSi(*r.powerExact, "W"), 14);
       if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
-      row += padLeft(ratingText(r), 13);
+      row += padLeft(ratingText(r), ratingWidth);
     }
     out << row << '\n';
   }

@@ -2,6 +2,7 @@
 #include "cli/quantity_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace cli {
@@ -9,6 +10,9 @@ namespace cli {
 namespace {
 
 constexpr int kFigures = 4;
+// Plain decimals from 0.000000001 to 999999999999999; beyond, a power of ten ("1e-300").
+constexpr int kLeastPlainExponent = -9;
+constexpr int kLargestPlainExponent = 14;
 
 // The value's four significant digits and its decimal exponent: 247.5 is "2475" and 2,
 // 0.03162 is "3162" and -2. Zero is "0000" and 0.
@@ -97,7 +101,12 @@ std::string formatFigure(double value) {
   if (value == 0) return "0";
   const Digits d = digitsOf(value);
   std::string text;
-  layOut(text, d, d.exponent + 1);
+  if (d.exponent < kLeastPlainExponent || d.exponent > kLargestPlainExponent) {
+    layOut(text, d, 1);
+    text += 'e' + std::to_string(d.exponent);
+  } else {
+    layOut(text, d, d.exponent + 1);
+  }
   return text;
 }
 
@@ -108,6 +117,20 @@ std::string formatFigureUp(double value) {
   // A value that is already a four-figure number stays; the slack keeps 16.63 (held a hair
   // below) from becoming 16.64.
   return formatFigure(std::ceil(value / unit - 1e-9) * unit);
+}
+
+std::pair<std::string, std::string> formatSiApart(double first, double second,
+                                                  std::string_view unit) {
+  std::pair<std::string, std::string> texts{formatSi(first, unit), formatSi(second, unit)};
+  if (texts.first == texts.second && first != second) {
+    const auto inFull = [unit](double value) {
+      char buffer[32];
+      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr) + " " +
+             std::string(unit);
+    };
+    texts = {inFull(first), inFull(second)};
+  }
+  return texts;
 }
 
 std::size_t displayWidth(std::string_view text) {

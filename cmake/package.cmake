@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # `make deb`: the Debian package of what install.cmake installs, through CPack.
 
+# The project has no mail domain of its own: .invalid is the one reserved never to be
+# delivered, so no stranger gets the package's mail. Give the real address when publishing.
 set(ATTENUATOR_MAINTAINER
-  "attenuator maintainers <maintainers@users.noreply.c-seed-7cd57a6e.example>"
+  "attenuator developers <attenuator@attenuator.invalid>"
   CACHE STRING "The package's maintainer, as Debian writes it: Name <address>")
 
 set(CPACK_GENERATOR DEB)

@@ -61,7 +61,25 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--power", "0"},
        "--power must be above 0 W, not 0 W; leave it out for no dissipations"},
       {{"t", "--pin", "-1", "--pout", "1"},
-       "--pin must be above 0 W, not -1 W; leave it out for no dissipations"},
+       "--pin must be above 0 W, not -1 W; the loss is the ratio of two powers above 0 W"},
+      {{"t", "--pin", "1", "--pout", "0"},
+       "--pout must be above 0 W, not 0 W; the loss is the ratio of two powers above 0 W"},
+      // Values outside the limits are shown as written, never rounded onto the limit.
+      {{"t", "--loss", "3", "--power", "1e-300"},
+       "--power 1e-300 W is below the smallest power designed for, 1 pW"},
+      {{"t", "--loss", "3", "--power", "0.99p"},
+       "--power 0.99p is below the smallest power designed for, 1 pW"},
+      {{"t", "--loss", "3", "--pin", "1.0001T", "--pout", "1"},
+       "--pin 1.0001T is above the largest power designed for, 1 TW"},
+      {{"t", "--loss", "3", "--zin", "1.0001T"},
+       "--zin 1.0001T is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      {{"t", "--loss", "3", "--zout", "0.0000009"},
+       "--zout 0.0000009 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test), 0.001229
+      // rounded up.
+      {{"t", "--zout", "50.000001", "--loss", "0.001"},
+       "0.001 dB is below the minimum loss of 0.001229 dB between 50 Ω and 50.000001 Ω; ask for "
+       "at least that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--loss", "3"},
        "3 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at least "
        "that, or use --min-loss"},
@@ -94,8 +112,19 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "0 dB between equal impedances is a plain wire; ask for a loss above 0 dB"},
       {{"pi", "--loss", "-3"},
        "-3 dB would be a gain, and a resistive pad only loses; ask for a loss above 0 dB"},
-      {{"t", "--loss", "500"}, "500 dB is more than this designs, at most 200 dB"},
-      {{"t", "--loss", "1e-9"}, "0.000000001 dB is less than this designs, at least 0.001 dB"},
+      {{"t", "--loss", "200.0001"},
+       "--loss 200.0001 dB is above the largest loss designed, 200 dB"},
+      {{"t", "--loss", "500dB"}, "--loss 500dB is above the largest loss designed, 200 dB"},
+      {{"t", "--loss", "1e-300"}, "--loss 1e-300 dB is below the smallest loss designed, 0.001 dB"},
+      {{"t", "--loss", "0.0009999"},
+       "--loss 0.0009999 dB is below the smallest loss designed, 0.001 dB"},
+      // 10 log10(1e12 / 1e-9) = 210 dB.
+      {{"t", "--pin", "1T", "--pout", "1n"},
+       "the loss from --pin and --pout (210 dB) is above the largest loss designed, 200 dB"},
+      {{"t", "--table", "100:300:100"},
+       "the last loss of --table (300 dB) is above the largest loss designed, 200 dB"},
+      {{"t", "--table", "0.0001:1:0.1"},
+       "the first loss of --table (0.0001 dB) is below the smallest loss designed, 0.001 dB"},
       {{"l", "--zin", "50", "--zout", "75", "--loss", "10"},
        "an l pad works only at its minimum loss of 5.719 dB between 50 Ω and 75 Ω; leave out "
        "the loss or use --min-loss"},
@@ -110,6 +139,10 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "unknown format 'xml' for --format; choose text, json or csv"},
       {{"t", "--loss", "3", "--derate", "0.5"},
        "--derate must be at least 1, not 0.5: a part run above its rating fails"},
+      {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
+       "--derate must be at most 100, not 1e9: no rating is above 1 kW anyway"},
+      {{"t", "--loss", "6", "--power", "1", "--derate", "100.001"},
+       "--derate must be at most 100, not 100.001: no rating is above 1 kW anyway"},
       {{"t", "--table", "1:20"}, "--table takes FROM:TO:STEP in dB, such as 1:20:1, not '1:20'"},
       {{"t", "--table", "1:20:0"},
        "--table takes FROM:TO:STEP in dB, such as 1:20:1 with a STEP above 0, not '1:20:0'"},
@@ -241,6 +274,25 @@ TEST(DesignJson, ATableIsAnArrayOfDesigns) {
   }
 }
 
+// Each loss is FROM + i STEP in the decimals given: 0.1 + 2 x 0.1 is 0.3, not the sum's
+// 0.30000000000000004, and the 600th of 0.1:60:0.1 is 60.
+TEST(DesignJson, TableLossesHaveTheDecimalsGiven) {
+  const Json all =
+      Json::parse(run({"pi", "--table", "0.1:60:0.1", "--series", "none", "--format", "json"}).out);
+  ASSERT_EQ(all.size(), 600u);
+  EXPECT_EQ(all[2]["loss"].get<double>(), 0.3);
+  EXPECT_EQ(all[6]["loss"].get<double>(), 0.7);
+  EXPECT_EQ(all[599]["loss"].get<double>(), 60.0);
+  const Json quarters =
+      Json::parse(run({"t", "--table", "1.25:2:0.25", "--series", "none", "--format", "json"}).out);
+  ASSERT_EQ(quarters.size(), 4u);
+  EXPECT_EQ(quarters[3]["loss"].get<double>(), 2.0);
+  const std::vector<std::string> rows =
+      lines(run({"pi", "--table", "0.1:0.5:0.1", "--series", "none", "--format", "csv"}).out);
+  ASSERT_EQ(rows.size(), 1u + 5 * 3);
+  EXPECT_TRUE(rows[7].starts_with("pi,50,50,0.3,0,,,R4,")) << rows[7];
+}
+
 TEST(DesignCsv, AHeaderAndOneRowAResistor) {
   const Outcome r =
       run({"h", "--zin", "50", "--zout", "75", "--table", "6:8:0,5", "--format", "csv"});
@@ -291,6 +343,55 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
       EXPECT_FALSE(showsNegativeFigure(line)) << line;
     }
   }
+}
+
+// A figure too wide for its column still has a space before it.
+TEST(DesignText, ColumnsNeverRunTogether) {
+  const std::vector<std::vector<std::string_view>> designs = {
+      {"t", "--loss", "3", "--power", "1p"},
+      {"pi", "--loss", "200", "--power", "1p", "--series", "E192"},
+      {"t", "--loss", "6", "--power", "1", "--derate", "12.345678"},
+      {"t", "--loss", "6", "--power", "1", "--derate", "1.5"},
+      {"t", "--loss", "6", "--power", "1k", "--derate", "99.99999999999"},
+  };
+  for (const auto& arguments : designs) {
+    std::string joined;
+    for (const std::string_view a : arguments) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& line : lines(r.out)) {
+      EXPECT_LE(cli::displayWidth(line), 80u) << line;
+      // A unit or the derating sign ends its column: a space or the line's end follows.
+      if (line.starts_with("With ")) continue;  // VSWR
+      for (const std::string_view end : {"W", "Ω", "×"}) {
+        for (std::size_t at = line.find(end); at != std::string::npos;
+             at = line.find(end, at + 1)) {
+          const std::size_t next = at + end.size();
+          EXPECT_TRUE(next == line.size() || line[next] == ' ' || line[next] == ',') << line;
+        }
+      }
+    }
+  }
+  // The factor as given, cut to ten characters; the column widens to hold it and a space.
+  const auto ratingHead = [](std::string_view derate) {
+    const std::string out = run({"t", "--loss", "6", "--power", "1", "--derate", derate}).out;
+    const std::size_t at = out.find("Rating");
+    return out.substr(out.rfind("with E24", at), out.find('\n', at) - out.rfind("with E24", at));
+  };
+  EXPECT_EQ(ratingHead("12.345678"), "with E24 Rating 12.345678×");
+  EXPECT_EQ(ratingHead("99.999"), "with E24 Rating 99.999×");
+  EXPECT_EQ(ratingHead("99.99999999999"), "with E24 Rating 99.9999999×");
+  EXPECT_NE(run({"t", "--loss", "6", "--power", "1", "--derate", "1.5"}).out.find("Rating 1.5×"),
+            std::string::npos);
+}
+
+// 50 and 50.000001 ohms both show as "50 Ω" in four figures; the title gives them in full.
+// Their minimum loss is 20 log10(sqrt(r) + sqrt(r - 1)) with r = 1.00000002: 0.001228 dB.
+TEST(DesignText, ImpedancesThatDifferBeyondFourFiguresAreToldApart) {
+  const Outcome r = run({"t", "--zout", "50.000001", "--min-loss"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(r.out)[0], "T pad, 50 Ω to 50.000001 Ω, loss 0.001228 dB (the minimum)");
 }
 
 TEST(DesignText, TheMinimumLossShowsAWireAndAnOpenShunt) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,10 +32,19 @@ TEST(FormatFigure, PlainDecimals) {
        {Case{10.0462, "10.05", "10.05"}, Case{1.0450, "1.045", "1.045"},
         Case{16.6255, "16.63", "16.63"}, Case{5.71948, "5.719", "5.72"}, Case{6, "6", "6"},
         Case{0.001234, "0.001234", "0.001234"}, Case{123400, "123400", "123400"},
-        Case{16.63, "16.63", "16.63"}, Case{60.0049, "60", "60.01"}}) {
+        Case{16.63, "16.63", "16.63"}, Case{60.0049, "60", "60.01"},
+        Case{1e-9, "0.000000001", "0.000000001"}, Case{1.2346e-300, "1.235e-300", "1.235e-300"},
+        Case{2.5e15, "2.5e15", "2.5e15"}}) {
     EXPECT_EQ(cli::formatFigure(c.value), c.text) << c.value;
     EXPECT_EQ(cli::formatFigureUp(c.value), c.up) << c.value;
   }
+}
+
+TEST(FormatSiApart, InFullOnlyWhenFourFiguresShowTwoValuesAlike) {
+  using Texts = std::pair<std::string, std::string>;
+  EXPECT_EQ(cli::formatSiApart(50, 50.000001, "Ω"), Texts("50 Ω", "50.000001 Ω"));
+  EXPECT_EQ(cli::formatSiApart(50, 75, "Ω"), Texts("50 Ω", "75 Ω"));
+  EXPECT_EQ(cli::formatSiApart(4700, 4700, "Ω"), Texts("4.7 kΩ", "4.7 kΩ"));
 }
 
 TEST(DisplayWidth, CountsCharactersNotBytes) {

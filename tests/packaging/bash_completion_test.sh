@@ -28,7 +28,8 @@ expect() {
 design_options="--zin --zout --loss --min-loss --pin --pout --power --series --derate --table --format --help"
 networks="t pi bridged-t l h o splitter tee"
 
-expect "design --window --scale --help --version" attenuator ""
+expect "design --window --help --version" attenuator ""
+expect "" attenuator --sc
 expect "--window" attenuator --w
 expect "$networks $design_options" attenuator design ""
 expect "bridged-t" attenuator design b
@@ -50,9 +51,24 @@ expect "${design_options/--format /}" attenuator design t --format = csv ""
 # Numbers are the user's own.
 expect "" attenuator design pi --loss ""
 expect "" attenuator design pi --table ""
-expect "1 2 3 4" attenuator --window --scale ""
+# Every scale from 1 to 16; --scale alone is an error, so it comes only after --window.
+expect "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16" attenuator --window --scale ""
+expect "1 10 11 12 13 14 15 16" attenuator --window --scale 1
 expect "--window" attenuator --scale 2 ""
 expect "--scale" attenuator --window ""
+# Nothing goes with --help or --version.
+expect "" attenuator --help ""
+expect "" attenuator --version ""
+expect "" attenuator design --help ""
+expect "" attenuator design pi --help --l
+# The loss is given one way: after any of them, none of the others.
+loss_free="--zin --zout --power --series --derate --format --help"
+expect "$loss_free" attenuator design t --loss 6 ""
+expect "$loss_free" attenuator design t --min-loss ""
+expect "$loss_free" attenuator design t --table 1:20:1 ""
+expect "--zin --zout --pout --power --series --derate --format --help" attenuator design t --pin 10 ""
+expect "--zin --zout --pin --power --series --derate --format --help" attenuator design t --pout 1 ""
+expect "--power" attenuator design t --loss 6 --p
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

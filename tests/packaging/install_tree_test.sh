@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # `cmake --install` of the build puts every file where a Linux desktop and its tools look for
 # it, under any prefix, and the installed program runs from there.
-# Usage: install_tree_test.sh BUILD_DIR VERSION
+# Usage: install_tree_test.sh BUILD_DIR VERSION SOURCE_DIR
 set -uo pipefail
 build=$1
 root=$(mktemp -d)
@@ -37,5 +37,19 @@ done
 gzip -t "$prefix/share/man/man1/attenuator.1.gz" "$prefix/share/doc/attenuator/changelog.gz" || failed=1
 [ "$("$prefix/bin/attenuator" --version 2>&1)" = "attenuator $2" ] ||
   { echo "the installed program does not say attenuator $2"; failed=1; }
-[ "$failed" = 0 ] && echo "install tree: all 10 files in place"
+# `make uninstall` takes every file away and the package's own folders with them, but not the
+# folders others share.
+if ! make -C "$3" uninstall BUILD="$build" DESTDIR="$root" >"$root.log" 2>&1; then
+  cat "$root.log"; failed=1
+fi
+rm -f "$root.log"
+left=$(cd "$prefix" && find . -type f)
+[ -z "$left" ] || { echo "left after make uninstall:"; echo "$left"; failed=1; }
+for dir in libexec/attenuator share/doc/attenuator; do
+  [ ! -e "$prefix/$dir" ] || { echo "left after make uninstall: $dir/"; failed=1; }
+done
+for dir in bin share/doc share/man/man1 share/applications; do
+  [ -d "$prefix/$dir" ] || { echo "make uninstall took the shared folder $dir/"; failed=1; }
+done
+[ "$failed" = 0 ] && echo "install tree: all 10 files in place, and all gone after make uninstall"
 exit "$failed"
