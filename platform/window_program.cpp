@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,9 @@ int startWindowProgram(char* argv[]) {
   // Beside `attenuator` in a build tree; in the package's folder once installed.
   const std::string candidates[] = {folder + kWindowProgram,
                                     folder + kInstalledFromBin + kWindowProgram};
-  for (const std::string& candidate : candidates) {
-    if (folder.empty() || ::access(candidate.c_str(), X_OK) != 0) continue;
+  for (const std::string& candidate :
+       folder.empty() ? std::span<const std::string>{} : std::span<const std::string>{candidates}) {
+    if (::access(candidate.c_str(), X_OK) != 0) continue;
     ::execv(candidate.c_str(), argv);
     std::fprintf(stderr, "attenuator: --window: cannot start %s: %s\n", candidate.c_str(),
                  std::strerror(errno));
