@@ -11,30 +11,31 @@
 #include <string_view>
 
 #include "app/dialogue.h"
-#include "cli/design_command.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
-#include "platform/stream.h"
-#include "platform/terminal_platform.h"
-#include "platform/window_program.h"
+#include "design/command.h"
+#include "terminal/stream.h"
+#include "terminal/terminal_platform.h"
 #include "usage/usage.h"
+#include "usage/window_program.h"
 
 namespace {
 
-std::unique_ptr<console::Platform> makePlatform(const platform::TerminalSettings& settings) {
+std::unique_ptr<console::Platform> makePlatform(const terminal::TerminalSettings& settings) {
   if (!::isatty(STDIN_FILENO)) {
-    return std::make_unique<platform::StreamPlatform>(STDIN_FILENO, STDOUT_FILENO);
+    return std::make_unique<terminal::StreamPlatform>(STDIN_FILENO, STDOUT_FILENO);
   }
-  return std::make_unique<platform::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
+  return std::make_unique<terminal::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
-  if (argc > 1 && std::string_view(argv[1]) == "design") return cli::runDesign(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "design")
+    return design::runDesign(argc - 1, argv + 1);
   // Any other words left over are the window's (`--window`, `--scale N`).
-  if (argc > 1) return platform::startWindowProgram(argv);
+  if (argc > 1) return usage::startWindowProgram(argv);
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         stderr);
     return 2;
   }
-  const platform::TerminalSettings settings = platform::TerminalSettings::fromEnvironment();
+  const terminal::TerminalSettings settings = terminal::TerminalSettings::fromEnvironment();
   if (::isatty(STDIN_FILENO) && !settings.placesCursor) {
     std::fputs(
         "attenuator: this terminal cannot place the cursor (TERM is dumb or not set), and the "
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<console::Platform> platform = makePlatform(settings);
   const console::ProgramEnd end = app::runProgram(*platform);
-  platform::Terminal::restore();
+  terminal::Terminal::restore();
   if (!end.errorReport.empty()) std::fprintf(stderr, "%s\n", end.errorReport.c_str());
   return end.exitStatus;
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/dialogue.h"
 
+#include "app/equations.h"
 #include "app/screens.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
-#include "design/attenuator.h"
 
 namespace app {
 
@@ -13,9 +13,9 @@ void runDialogue(console::Console& console) {
   console::setColors(console, 7, 1);  // light grey on blue
   showTitleScreen(console);
   // Kept across calculations: a quantity that a pass does not ask for keeps its value.
-  design::DesignInputs inputs;
+  CalculationInputs inputs;
   do {
-    const NetworkKind network = chooseNetwork(console);
+    const ChosenNetwork network = chooseNetwork(console);
     enterParameters(console, inputs);
     showResults(console, inputs, network);
   } while (askAnotherCalculation(console));

@@ -29,7 +29,7 @@ Single enterQuantity(Console& console, std::string_view prompt, ProgramPosition 
 
 }  // namespace
 
-void enterParameters(Console& console, design::DesignInputs& inputs) {
+void enterParameters(Console& console, CalculationInputs& inputs) {
   console::clearScreen(console);
   console::newLine(console);
   inputs.powerIn = enterQuantity(console, "Enter power IN  ", 640);
@@ -44,7 +44,7 @@ void enterParameters(Console& console, design::DesignInputs& inputs) {
   inputs.impedanceOut = enterQuantity(console, "OUTPUT impedance", 729);
   console::newLine(console);
   if (powersGiven) {
-    inputs.attenuationDb = design::attenuationFromPowers(inputs, console.arithmetic);
+    inputs.attenuationDb = attenuationFromPowers(inputs, console.arithmetic);
   } else {
     // The attenuation line follows on the very next row.
     inputs.attenuationDb = enterQuantity(console, "Enter dB-value  ", 823);

@@ -66,9 +66,9 @@ void printFigures(Console& console, std::string_view templateText,
   console::newLine(console);
 }
 
-void showTee(Console& console, const design::DesignInputs& inputs, design::DesignResult& r) {
+void showTee(Console& console, const CalculationInputs& inputs, CalculationResult& r) {
   printTableHead(console, "Att.        R1          R2          R3");
-  design::computeTeeNetwork(inputs, r, console.arithmetic);
+  computeTeeNetwork(inputs, r, console.arithmetic);
   printFigures(console, "##.#      ###.#       ###.#       ###.#",
                {inputs.attenuationDb, r.seriesIn, r.shunt, r.seriesOut});
   printFigures(console, "Watts ==== ##.#        ##.#        ##.#",
@@ -76,13 +76,13 @@ void showTee(Console& console, const design::DesignInputs& inputs, design::Desig
   printSchematic(console, 27, kTeeSchematic);
 }
 
-void showPi(Console& console, const design::DesignInputs& inputs, design::DesignResult& r) {
+void showPi(Console& console, const CalculationInputs& inputs, CalculationResult& r) {
   printTableHead(console, "Att.        R4          R5          R6");
-  design::computePiResistances(inputs, r, console.arithmetic);
+  computePiResistances(inputs, r, console.arithmetic);
   printFigures(console, "##.#      ###.#        ###.#      ###.#",
                {inputs.attenuationDb, r.shuntIn, r.series, r.shuntOut});
   // Computed only now, so that a failure is reported below the resistance row.
-  design::computePiDissipations(r, console.arithmetic);
+  computePiDissipations(r, console.arithmetic);
   printFigures(console, "Watts ==== ##.#         ##.#       ##.#",
                {r.dissipationShuntIn, r.dissipationSeries, r.dissipationShuntOut});
   printSchematic(console, 26, kPiSchematic);
@@ -90,14 +90,14 @@ void showPi(Console& console, const design::DesignInputs& inputs, design::Design
 
 }  // namespace
 
-void showResults(Console& console, const design::DesignInputs& inputs, NetworkKind network) {
+void showResults(Console& console, const CalculationInputs& inputs, ChosenNetwork network) {
   console::clearScreen(console);
   console::newLine(console);
   printRule(console, 23, console::Cp437Text("┌"), 31, console::Cp437Text("┐"));
   printLineAt(console, 23, console::Cp437Text("│Unbalanced resistive attenuator│"));
   printRule(console, 23, console::Cp437Text("└"), 31, console::Cp437Text("┘"));
   console::newLine(console);
-  if (network == NetworkKind::Pi) {
+  if (network == ChosenNetwork::Pi) {
     printLineAt(console, 34, "PI-network");
   } else {
     printLineAt(console, 35, "T-network");
@@ -111,9 +111,9 @@ void showResults(Console& console, const design::DesignInputs& inputs, NetworkKi
   console::printNumber(console, inputs.impedanceOut);
   printLine(console, "ohms");
   console::newLine(console);
-  design::DesignResult result;
-  design::computeCommonQuantities(inputs, result, console.arithmetic);
-  if (network == NetworkKind::Pi) {
+  CalculationResult result;
+  computeCommonQuantities(inputs, result, console.arithmetic);
+  if (network == ChosenNetwork::Pi) {
     showPi(console, inputs, result);
   } else {
     showTee(console, inputs, result);

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/equations.h"
 #include "console/console.h"
-#include "design/attenuator.h"
 
 namespace app {
 
-enum class NetworkKind { Pi, Tee };
+enum class ChosenNetwork { Pi, Tee };
 
 // Prints `text` and ends the line: every row of the screens is drawn this way.
 void printLine(console::Console& console, std::string_view text);
@@ -25,16 +25,15 @@ std::string waitForKey(console::Console& console);
 void showTitleScreen(console::Console& console);
 
 // The choice box on a cleared screen. P or p picks PI; every other key, T.
-NetworkKind chooseNetwork(console::Console& console);
+ChosenNetwork chooseNetwork(console::Console& console);
 
 // Reads the quantities into `inputs` (what is not asked keeps its value), derives the loss
 // from the powers when power IN is not 0, shows the attenuation line and pauses.
-void enterParameters(console::Console& console, design::DesignInputs& inputs);
+void enterParameters(console::Console& console, CalculationInputs& inputs);
 
 // The heading, the table of resistances and dissipations and the schematic, computing the
 // design as the rows are printed.
-void showResults(console::Console& console, const design::DesignInputs& inputs,
-                 NetworkKind network);
+void showResults(console::Console& console, const CalculationInputs& inputs, ChosenNetwork network);
 
 // "Another calculation Y/N ?" below the results; true only for Y or y.
 bool askAnotherCalculation(console::Console& console);

@@ -78,7 +78,7 @@ void showTitleScreen(Console& console) {
   waitForKey(console);  // any key will do; which one is not looked at
 }
 
-NetworkKind chooseNetwork(Console& console) {
+ChosenNetwork chooseNetwork(Console& console) {
   console::clearScreen(console);
   console::newLine(console);
   choiceEdgeRow(console, kDoubleTopLeft, kDoubleTopRight);
@@ -92,8 +92,8 @@ NetworkKind chooseNetwork(Console& console) {
   choiceEdgeRow(console, kDoubleBottomLeft, kDoubleBottomRight);
   // Extended keys give two-byte strings, which never equal "P".
   const std::string choice = console::upperCase(waitForKey(console));
-  return console::compareStrings(choice, "P") == console::Ordering::Equal ? NetworkKind::Pi
-                                                                          : NetworkKind::Tee;
+  return console::compareStrings(choice, "P") == console::Ordering::Equal ? ChosenNetwork::Pi
+                                                                          : ChosenNetwork::Tee;
 }
 
 }  // namespace app

@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/equations.h"
 #include "app/screens.h"
 #include "console/console.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
-#include "design/attenuator.h"
 
 namespace {
 
@@ -30,51 +30,51 @@ class NullPlatform final : public console::Platform {
 };
 
 // 50 ohms to 75 ohms at 10 dB with 10 W in: every quantity is an ordinary number.
-design::DesignInputs typicalInputs() {
+app::CalculationInputs typicalInputs() {
   using console::Single;
-  return design::DesignInputs{Single(10.0f), Single(1.0f), Single(50.0f), Single(75.0f),
-                              Single(10.0f)};
+  return app::CalculationInputs{Single(10.0f), Single(1.0f), Single(50.0f), Single(75.0f),
+                                Single(10.0f)};
 }
 
 void wholeTeeDesign(benchmark::State& state) {
-  const design::DesignInputs inputs = typicalInputs();
+  const app::CalculationInputs inputs = typicalInputs();
   console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
   for (auto _ : state) {
-    design::DesignResult result{};
-    design::computeCommonQuantities(inputs, result, arithmetic);
-    design::computeTeeNetwork(inputs, result, arithmetic);
+    app::CalculationResult result{};
+    app::computeCommonQuantities(inputs, result, arithmetic);
+    app::computeTeeNetwork(inputs, result, arithmetic);
     benchmark::DoNotOptimize(result);
   }
 }
 BENCHMARK(wholeTeeDesign);
 
 void wholePiDesign(benchmark::State& state) {
-  const design::DesignInputs inputs = typicalInputs();
+  const app::CalculationInputs inputs = typicalInputs();
   console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
   for (auto _ : state) {
-    design::DesignResult result{};
-    design::computeCommonQuantities(inputs, result, arithmetic);
-    design::computePiResistances(inputs, result, arithmetic);
-    design::computePiDissipations(result, arithmetic);
+    app::CalculationResult result{};
+    app::computeCommonQuantities(inputs, result, arithmetic);
+    app::computePiResistances(inputs, result, arithmetic);
+    app::computePiDissipations(result, arithmetic);
     benchmark::DoNotOptimize(result);
   }
 }
 BENCHMARK(wholePiDesign);
 
-void resultsScreen(benchmark::State& state, app::NetworkKind network) {
+void resultsScreen(benchmark::State& state, app::ChosenNetwork network) {
   NullPlatform platform;
   console::Console console(platform);
   console::startProgram(console);
   console::selectScreenMode(console, console::kTextMode);
   console::setColors(console, 7, 1);
-  const design::DesignInputs inputs = typicalInputs();
+  const app::CalculationInputs inputs = typicalInputs();
   for (auto _ : state) {
     app::showResults(console, inputs, network);
     benchmark::DoNotOptimize(console.screen.cells);
   }
 }
-BENCHMARK_CAPTURE(resultsScreen, tee, app::NetworkKind::Tee);
-BENCHMARK_CAPTURE(resultsScreen, pi, app::NetworkKind::Pi);
+BENCHMARK_CAPTURE(resultsScreen, tee, app::ChosenNetwork::Tee);
+BENCHMARK_CAPTURE(resultsScreen, pi, app::ChosenNetwork::Pi);
 
 }  // namespace
 

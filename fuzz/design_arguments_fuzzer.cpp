@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/design_command.h"
+#include "design/command.h"
 #include "fuzz/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ostringstream out;
   std::ostringstream err;
-  const int status = cli::runDesign(arguments, out, err);
+  const int status = design::runDesign(arguments, out, err);
   FUZZ_REQUIRE(status == 0 || status == 2);
   if (status == 2) {
     const std::string message = err.str();

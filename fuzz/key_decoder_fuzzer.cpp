@@ -17,7 +17,7 @@
 
 #include "console/key_press.h"
 #include "fuzz/scripted_platform.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 using namespace std::chrono_literals;
 
@@ -50,10 +50,10 @@ class Splitter {
   std::uint32_t state_;
 };
 
-std::vector<console::KeyPress> decodeInReads(const platform::KeyDecoder::Options& options,
+std::vector<console::KeyPress> decodeInReads(const terminal::KeyDecoder::Options& options,
                                              std::string_view bytes,
                                              const std::vector<std::size_t>& readLengths) {
-  platform::KeyDecoder decoder(options);
+  terminal::KeyDecoder decoder(options);
   CheckingSink sink;
   std::size_t at = 0;
   for (const std::size_t length : readLengths) {
@@ -70,7 +70,7 @@ std::vector<console::KeyPress> decodeInReads(const platform::KeyDecoder::Options
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const platform::KeyDecoder::Options options{(data[0] & 1) != 0,
+  const terminal::KeyDecoder::Options options{(data[0] & 1) != 0,
                                               std::chrono::milliseconds(data[0] >> 1)};
   Splitter splitter(data[1]);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same reads with time between them: the keys may differ (a lone Esc settles), but
   // they stay valid, and a kept Esc is settled exactly when its time is up.
-  platform::KeyDecoder decoder(options);
+  terminal::KeyDecoder decoder(options);
   CheckingSink sink;
   std::size_t at = 0;
   for (const std::size_t length : reads) {

@@ -188,7 +188,7 @@ TEST(Calculation, QuantitiesNotAskedKeepTheirValues) {
   testing_support::FakePlatform platform;
   console::Console console(platform);
   console::startProgram(console);
-  design::DesignInputs inputs;
+  app::CalculationInputs inputs;
   inputs.powerOut = console::Single(7);
   inputs.attenuationDb = console::Single(3);
   platform.type("0\r50\r75\r10\r");

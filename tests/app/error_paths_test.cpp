@@ -142,7 +142,7 @@ TEST(ErrorPaths, OverflowAmongTheDissipationsStopsBelowWhatIsPrinted) {
 // the table heading, or among the PI dissipations, where it follows the printed resistance
 // row (as at 1584 and 2037 above). A subnormal impedance prints as a long number that takes
 // the impedance line onto a second row, so the rows are counted from the table's rule. Each
-// input and its first failing formula are worked out in tests/design/attenuator_test.cpp.
+// input and its first failing formula are worked out in tests/app/equations_test.cpp.
 TEST(ErrorPaths, ExtremeEntriesStopAmongTheCurrentsAndDissipations) {
   struct Case {
     std::string network, entries, report;

@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: MIT
+#include "design/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "design/number_reading.h"
+#include "design/quantity_format.h"
+#include "pads/formulas.h"
+
+namespace design {
+
+namespace {
+
+using pads::NetworkKind;
+
+constexpr std::string_view kNetworks = "t, pi, bridged-t, l, h, o or splitter";
+constexpr double kLeastLoss = 0.001;        // dB
+constexpr double kLargestLoss = 200;        // dB
+constexpr double kLeastImpedance = 1e-6;    // ohms
+constexpr double kLargestImpedance = 1e12;  // ohms
+constexpr double kLeastPower = 1e-12;       // W
+constexpr double kLargestPower = 1e12;      // W
+constexpr double kLargestDerate = 100;      // no rating is above 1 kW anyway
+constexpr int kMostTableRows = 100000;
+// How far (dB) a loss asked of the L pad may lie from its minimum: its last printed figure.
+constexpr double kLPadSlack = 0.005;
+
+[[noreturn]] void fail(std::string message) {
+  throw UsageError{std::move(message)};
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+std::optional<NetworkKind> networkFromName(std::string_view name) {
+  static const std::map<std::string_view, NetworkKind> kNames = {
+      {"t", NetworkKind::Tee},
+      {"tee", NetworkKind::Tee},
+      {"pi", NetworkKind::Pi},
+      {"\xCF\x80", NetworkKind::Pi},  // π
+      {"bridged-t", NetworkKind::BridgedTee},
+      {"l", NetworkKind::MinimumLoss},
+      {"h", NetworkKind::BalancedTee},
+      {"o", NetworkKind::BalancedPi},
+      {"splitter", NetworkKind::Splitter}};
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  const auto found = kNames.find(lower);
+  if (found == kNames.end()) return std::nullopt;
+  return found->second;
+}
+
+// The options that take a value, with what their value is and an example of one.
+struct ValueOption {
+  std::string_view name;
+  Quantity quantity;
+  std::string_view what;     // "an impedance"
+  std::string_view example;  // "ohms such as 50, 62.5, 4k7 or 1M5"
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--zin", Quantity::Resistance, "an impedance", "ohms such as 50, 62.5, 4k7 or 1M5"},
+    {"--zout", Quantity::Resistance, "an impedance", "ohms such as 50, 62.5, 4k7 or 1M5"},
+    {"--loss", Quantity::Loss, "a loss", "dB such as 10 or 3,5"},
+    {"--pin", Quantity::Power, "a power", "watts such as 100, 250m or 40dBm"},
+    {"--pout", Quantity::Power, "a power", "watts such as 1, 250m or 30dBm"},
+    {"--power", Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
+    {"--derate", Quantity::Factor, "a factor", "a number such as 2 or 1.5"},
+    {"--series", Quantity::Factor, "", "E6, E12, E24, E48, E96, E192 or none"},
+    {"--table", Quantity::Factor, "", "FROM:TO:STEP in dB, such as 1:20:1"},
+    {"--format", Quantity::Factor, "", "text, json or csv"},
+};
+
+const ValueOption* valueOption(std::string_view name) {
+  for (const ValueOption& option : kValueOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The arguments as given, each option once.
+struct Given {
+  std::optional<std::string_view> network;
+  std::map<std::string_view, std::string_view> values;  // by option name
+  bool minimumLoss = false;
+};
+
+Given collect(std::span<const std::string_view> arguments) {
+  Given given;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!argument.starts_with("-") || argument == "-" ||
+        (argument.size() > 1 &&
+         (std::isdigit(static_cast<unsigned char>(argument[1])) || argument[1] == '.'))) {
+      if (given.network) {
+        fail("unexpected argument " + quoted(argument) + " after the network " +
+             quoted(*given.network) + "; options start with --");
+      }
+      given.network = argument;
+      continue;
+    }
+    std::string_view name = argument;
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      inlineValue = argument.substr(equals + 1);
+    }
+    if (name == "--min-loss") {
+      if (inlineValue) fail("--min-loss takes no value; write --min-loss alone");
+      if (given.minimumLoss) fail("--min-loss is given twice; give it once");
+      given.minimumLoss = true;
+      continue;
+    }
+    const ValueOption* option = valueOption(name);
+    if (!option) {
+      fail("unknown option " + quoted(name) +
+           "; the options are --zin, --zout, --loss, --min-loss, --pin, --pout, --power, "
+           "--series, --derate, --table, --format and --help");
+    }
+    std::string_view value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else {
+      // A value may be negative (-3 is read, and then judged), but is never the next option.
+      if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
+        fail(std::string(name) + " needs a value: " + std::string(option->example));
+      }
+      value = arguments[++i];
+    }
+    if (!given.values.emplace(name, value).second) {
+      fail(std::string(name) + " is given twice; give it once");
+    }
+  }
+  return given;
+}
+
+std::optional<std::string_view> valueOf(const Given& given, std::string_view name) {
+  const auto found = given.values.find(name);
+  if (found == given.values.end()) return std::nullopt;
+  return found->second;
+}
+
+double readValue(std::string_view name, std::string_view text) {
+  const ValueOption& option = *valueOption(name);
+  const std::optional<double> value = readQuantity(text, option.quantity);
+  if (!value) {
+    fail("cannot read " + quoted(text) + " as " + std::string(option.what) + " for " +
+         std::string(name) + "; write " + std::string(option.example));
+  }
+  return *value;
+}
+
+std::optional<double> readIfGiven(const Given& given, std::string_view name) {
+  if (const auto text = valueOf(given, name)) return readValue(name, *text);
+  return std::nullopt;
+}
+
+std::string ohms(double value) {
+  return formatSi(value, "\xCE\xA9");
+}
+std::string watts(double value) {
+  return formatSi(value, "W");
+}
+
+// A value as the user wrote it, with the unit after it when the text ends in a digit:
+// "200.0001" is "200.0001 dB", "1.0001T" stays as it is.
+std::string asWritten(std::string_view text, std::string_view unit) {
+  std::string shown(text);
+  if (!shown.empty() &&
+      (std::isdigit(static_cast<unsigned char>(shown.back())) || shown.back() == '.')) {
+    shown += " " + std::string(unit);
+  }
+  return shown;
+}
+
+double readImpedance(const Given& given, std::string_view name, double otherwise) {
+  const std::optional<std::string_view> text = valueOf(given, name);
+  if (!text) return otherwise;
+  const double z = readValue(name, *text);
+  const std::string shown = asWritten(*text, "\xCE\xA9");
+  if (z <= 0) {
+    fail(std::string(name) + " must be above 0 \xCE\xA9, not " + shown +
+         ": an impedance is a positive resistance");
+  }
+  if (z < kLeastImpedance || z > kLargestImpedance) {
+    fail(std::string(name) + " " + shown +
+         " is outside the impedances designed for, 1 \xC2\xB5\xCE\xA9 to 1 T\xCE\xA9");
+  }
+  return z;
+}
+
+std::optional<double> readPower(const Given& given, std::string_view name) {
+  const std::optional<std::string_view> text = valueOf(given, name);
+  if (!text) return std::nullopt;
+  const double p = readValue(name, *text);
+  const std::string shown = asWritten(*text, "W");
+  if (p <= 0) {
+    fail(std::string(name) + " must be above 0 W, not " + shown +
+         (name == "--power" ? "; leave it out for no dissipations"
+                            : "; the loss is the ratio of two powers above 0 W"));
+  }
+  if (p < kLeastPower) {
+    fail(std::string(name) + " " + shown + " is below the smallest power designed for, 1 pW");
+  }
+  if (p > kLargestPower) {
+    fail(std::string(name) + " " + shown + " is above the largest power designed for, 1 TW");
+  }
+  return p;
+}
+
+std::string between(double zin, double zout) {
+  const auto [in, out] = formatSiApart(zin, zout, "\xCE\xA9");
+  return "between " + in + " and " + out;
+}
+
+// A loss to judge: its value, its text as the user wrote it ("200.0001 dB") and how a
+// message names it ("--loss 200.0001 dB").
+struct AskedLoss {
+  double value;
+  std::string shown;
+  std::string named;
+};
+
+// A loss the program worked out, in four figures, or in full where four figures would show
+// it on a limit: 200.0000001 is not "200".
+std::string workedOut(double loss) {
+  std::string text = formatFigure(loss);
+  if (text == formatFigure(kLeastLoss) || text == formatFigure(kLargestLoss)) {
+    char buffer[32];
+    text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, loss).ptr);
+  }
+  return text + " dB";
+}
+
+// The loss for a network that is designed at a loss, judged against the impedances.
+void checkLoss(const AskedLoss& loss, double zin, double zout) {
+  const double minimum = pads::minimumLoss(zin, zout);
+  if (zin == zout && loss.value <= 0) {
+    if (loss.value == 0) {
+      fail("0 dB between equal impedances is a plain wire; ask for a loss above 0 dB");
+    }
+    fail(loss.shown +
+         " would be a gain, and a resistive pad only loses; ask for a loss above 0 dB");
+  }
+  if (zin != zout && loss.value < minimum - pads::kMinimumLossTolerance) {
+    fail(loss.shown + " is below the minimum loss of " + formatFigureUp(minimum) + " dB " +
+         between(zin, zout) + "; ask for at least that, or use --min-loss");
+  }
+  if (loss.value < kLeastLoss) {
+    fail(loss.named + " is below the smallest loss designed, 0.001 dB");
+  }
+  if (loss.value > kLargestLoss) {
+    fail(loss.named + " is above the largest loss designed, 200 dB");
+  }
+}
+
+struct LossRange {
+  double from, to, step;
+  std::string_view fromText, toText;  // as written
+};
+LossRange readTable(std::string_view text) {
+  const auto bad = [&text](std::string_view why) {
+    fail("--table takes FROM:TO:STEP in dB, such as 1:20:1" + std::string(why) + ", not " +
+         quoted(text));
+  };
+  const std::size_t first = text.find(':');
+  const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+  if (second == std::string_view::npos || text.find(':', second + 1) != std::string_view::npos) {
+    bad("");
+  }
+  const auto part = [&](std::string_view piece) {
+    const std::optional<double> value = readQuantity(piece, Quantity::Loss);
+    if (!value) bad("");
+    return *value;
+  };
+  const std::string_view fromText = text.substr(0, first);
+  const std::string_view toText = text.substr(first + 1, second - first - 1);
+  const LossRange range{part(fromText), part(toText), part(text.substr(second + 1)), fromText,
+                        toText};
+  if (range.step <= 0) bad(" with a STEP above 0");
+  if (range.to < range.from) bad(" with TO not below FROM");
+  if ((range.to - range.from) / range.step >= kMostTableRows) {
+    bad(" of at most 100000 rows");
+  }
+  return range;
+}
+
+// The digits after the point of the shortest decimal that reads back as `value`: 0.1 has 1,
+// 0.25 has 2, 60 has 0.
+int decimalsOf(double value) {
+  char buffer[400];
+  const std::string_view text(
+      buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+  const std::size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// FROM + i STEP, each rounded to the decimals of FROM and STEP, so that 0.1:0.5:0.1 gives 0.3
+// and not the 0.30000000000000004 of the sum.
+std::vector<double> tableLosses(const LossRange& range) {
+  const int rows = static_cast<int>(std::floor((range.to - range.from) / range.step + 1e-9)) + 1;
+  const int decimals = std::max(decimalsOf(range.from), decimalsOf(range.step));
+  // Ten to the decimals is held exactly up to 1e22; beyond, the sum stays as it is.
+  constexpr int kMostRoundedDecimals = 22;
+  const double scale = std::pow(10.0, decimals);
+  std::vector<double> losses;
+  for (int i = 0; i < rows; ++i) {
+    const double loss = range.from + i * range.step;
+    losses.push_back(decimals <= kMostRoundedDecimals ? std::round(loss * scale) / scale : loss);
+  }
+  return losses;
+}
+
+}  // namespace
+
+DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
+  DesignOptions options;
+  for (const std::string_view argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      return options;
+    }
+  }
+  const Given given = collect(arguments);
+  if (!given.network) {
+    fail(std::string("design needs a network: ") + std::string(kNetworks) +
+         " (see attenuator design --help)");
+  }
+  const std::optional<NetworkKind> network = networkFromName(*given.network);
+  if (!network) {
+    fail("unknown network " + quoted(*given.network) + "; choose " + std::string(kNetworks));
+  }
+
+  pads::DesignRequest request{*network, 0, 0, 0, std::nullopt, pads::Series::E24, 2};
+  request.impedanceIn = readImpedance(given, "--zin", 50);
+  request.impedanceOut = readImpedance(given, "--zout", request.impedanceIn);
+  const double zin = request.impedanceIn;
+  const double zout = request.impedanceOut;
+  if (pads::needsEqualImpedances(*network) && zin != zout) {
+    const std::string name = *network == NetworkKind::Splitter
+                                 ? std::string("the splitter")
+                                 : "a " + std::string(pads::networkKey(*network)) + " pad";
+    fail(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
+         "; give --zin alone, or the same --zout");
+  }
+
+  const std::optional<double> loss = readIfGiven(given, "--loss");
+  const std::optional<double> powerIn = readPower(given, "--pin");
+  const std::optional<double> powerOut = readPower(given, "--pout");
+  const std::optional<double> power = readPower(given, "--power");
+  const std::optional<std::string_view> table = valueOf(given, "--table");
+  if (powerIn.has_value() != powerOut.has_value()) {
+    fail(std::string(powerIn ? "--pin" : "--pout") + " goes with " +
+         (powerIn ? "--pout" : "--pin") +
+         " to give the loss from two powers; for the power into the pad alone use --power");
+  }
+  const int lossSources =
+      (loss ? 1 : 0) + (given.minimumLoss ? 1 : 0) + (powerIn ? 1 : 0) + (table ? 1 : 0);
+  if (*network == NetworkKind::Splitter && lossSources > 0) {
+    fail("the splitter's loss to each output is fixed at " + formatFigure(pads::splitterLoss()) +
+         " dB; leave out --loss, --min-loss, --pin, --pout and --table");
+  }
+  if (lossSources > 1) {
+    fail("give only one of --loss, --min-loss, --pin with --pout, and --table");
+  }
+  if (powerIn && *powerOut >= *powerIn) {
+    fail("--pout (" + watts(*powerOut) + ") must be less than --pin (" + watts(*powerIn) +
+         "): a pad only loses power");
+  }
+  std::optional<AskedLoss> asked;
+  if (loss) {
+    const std::string shown = asWritten(*valueOf(given, "--loss"), "dB");
+    asked = AskedLoss{*loss, shown, "--loss " + shown};
+  }
+  if (powerIn) {
+    const double fromPowers = 10 * std::log10(*powerIn / *powerOut);
+    const std::string shown = workedOut(fromPowers);
+    asked = AskedLoss{fromPowers, shown, "the loss from --pin and --pout (" + shown + ")"};
+  }
+  if (given.minimumLoss && zin == zout) {
+    fail(
+        "--min-loss needs two different impedances; between equal ones any loss above 0 dB "
+        "is possible, so give --loss");
+  }
+
+  if (*network == NetworkKind::MinimumLoss) {
+    if (zin == zout) {
+      fail("an l pad matches two different impedances; give a --zout other than --zin");
+    }
+    const double minimum = pads::minimumLoss(zin, zout);
+    if (table || (asked && std::fabs(asked->value - minimum) > kLPadSlack)) {
+      fail("an l pad works only at its minimum loss of " + formatFigure(minimum) + " dB " +
+           between(zin, zout) + "; leave out " + (table ? "--table" : "the loss") +
+           " or use --min-loss");
+    }
+  } else if (*network != NetworkKind::Splitter) {
+    if (lossSources == 0) fail("give the loss: --loss DB, --min-loss, or --pin and --pout");
+    if (asked) checkLoss(*asked, zin, zout);
+  }
+
+  request.power = power ? power : powerIn;
+  if (const auto name = valueOf(given, "--series")) {
+    if (*name == "none") {
+      request.series = std::nullopt;
+    } else {
+      request.series = pads::seriesFromName(*name);
+      if (!request.series) {
+        fail("unknown series " + quoted(*name) +
+             " for --series; choose E6, E12, E24, E48, "
+             "E96, E192 or none");
+      }
+    }
+  }
+  if (const auto derate = readIfGiven(given, "--derate")) {
+    const std::string_view text = *valueOf(given, "--derate");
+    if (*derate < 1) {
+      fail("--derate must be at least 1, not " + std::string(text) +
+           ": a part run above its rating fails");
+    }
+    if (*derate > kLargestDerate) {
+      fail("--derate must be at most 100, not " + std::string(text) +
+           ": no rating is above 1 kW anyway");
+    }
+    request.derate = *derate;
+  }
+  if (const auto format = valueOf(given, "--format")) {
+    if (*format == "text") {
+      options.format = OutputFormat::Text;
+    } else if (*format == "json") {
+      options.format = OutputFormat::Json;
+    } else if (*format == "csv") {
+      options.format = OutputFormat::Csv;
+    } else {
+      fail("unknown format " + quoted(*format) + " for --format; choose text, json or csv");
+    }
+  }
+
+  if (table) {
+    const LossRange range = readTable(*table);
+    const std::string first = asWritten(range.fromText, "dB");
+    const std::string last = asWritten(range.toText, "dB");
+    checkLoss({range.from, first, "the first loss of --table (" + first + ")"}, zin, zout);
+    checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
+    options.table = true;
+    for (const double each : tableLosses(range)) {
+      request.loss = each;
+      options.designs.push_back(request);
+    }
+    return options;
+  }
+  if (given.minimumLoss) {
+    request.loss = pads::minimumLoss(zin, zout);
+  } else if (asked) {
+    request.loss = asked->value;
+  }
+  options.designs.push_back(request);
+  return options;
+}
+
+}  // namespace design

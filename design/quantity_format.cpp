@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#include "design/quantity_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace design {
+
+namespace {
+
+constexpr int kFigures = 4;
+// Plain decimals from 0.000000001 to 999999999999999; beyond, a power of ten ("1e-300").
+constexpr int kLeastPlainExponent = -9;
+constexpr int kLargestPlainExponent = 14;
+
+// The value's four significant digits and its decimal exponent: 247.5 is "2475" and 2,
+// 0.03162 is "3162" and -2. Zero is "0000" and 0.
+struct Digits {
+  bool negative;
+  char digits[kFigures];
+  int exponent;
+};
+// Ten to the power 0 to 22, all held exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// |value| times ten to `exponent`, with one rounding where the power is held exactly.
+double scaledBy(double value, int exponent) {
+  const int n = exponent < 0 ? -exponent : exponent;
+  const double power = n < 23 ? kPowersOfTen[n] : std::pow(10.0, n);
+  return exponent < 0 ? value / power : value * power;
+}
+
+Digits digitsOf(double value) {
+  const double magnitude = std::fabs(value);
+  Digits d{value < 0, {'0', '0', '0', '0'}, 0};
+  if (magnitude == 0) return d;
+  // The decimal exponent from the binary one: with 2^(e2 - 1) <= magnitude < 2^e2 it is
+  // (e2 - 1) log10(2) rounded down, or one more.
+  const int binaryExponent = std::ilogb(magnitude) + 1;
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  const auto figuresAt = [magnitude](int e) {
+    return std::llround(scaledBy(magnitude, kFigures - 1 - e));  // half away from zero
+  };
+  long long figures = figuresAt(exponent);
+  // Five figures: the estimate was one short, or the rounding carried (9999.6 is 1.000e4).
+  while (figures >= 10000) figures = figuresAt(++exponent);
+  d.exponent = exponent;
+  for (int i = kFigures - 1; i >= 0; --i, figures /= 10) d.digits[i] = char('0' + figures % 10);
+  return d;
+}
+
+// The digits laid out with `before` of them ahead of the point, zeros filled in and
+// trailing zeros of the fraction dropped.
+void layOut(std::string& text, const Digits& d, int before) {
+  if (d.negative) text += '-';
+  const std::size_t start = text.size();
+  if (before <= 0) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-before), '0');
+    text.append(d.digits, kFigures);
+  } else if (before >= kFigures) {
+    text.append(d.digits, kFigures);
+    text.append(static_cast<std::size_t>(before - kFigures), '0');
+    return;
+  } else {
+    text.append(d.digits, static_cast<std::size_t>(before));
+    text += '.';
+    text.append(d.digits + before, static_cast<std::size_t>(kFigures - before));
+  }
+  while (text.size() > start && text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+}
+
+}  // namespace
+
+std::string formatSi(double value, std::string_view unit) {
+  static constexpr std::string_view kPrefixes[] = {"p", "n", "\xC2\xB5", "m", "",
+                                                   "k", "M", "G",        "T"};
+  constexpr int kUnprefixed = 4;
+  if (value == 0) return "0 " + std::string(unit);
+  const Digits d = digitsOf(value);
+  const int group = static_cast<int>(std::floor(d.exponent / 3.0));
+  std::string text;
+  if (group < -kUnprefixed || group > kUnprefixed) {
+    // Beyond the prefixes, a power of ten: 1.5e16 ohms is "1.5e16 Ω".
+    layOut(text, d, 1);
+    text += 'e' + std::to_string(d.exponent);
+  } else {
+    layOut(text, d, d.exponent - 3 * group + 1);
+  }
+  text += ' ';
+  if (group >= -kUnprefixed && group <= kUnprefixed) text += kPrefixes[group + kUnprefixed];
+  text += unit;
+  return text;
+}
+
+std::string formatFigure(double value) {
+  if (value == 0) return "0";
+  const Digits d = digitsOf(value);
+  std::string text;
+  if (d.exponent < kLeastPlainExponent || d.exponent > kLargestPlainExponent) {
+    layOut(text, d, 1);
+    text += 'e' + std::to_string(d.exponent);
+  } else {
+    layOut(text, d, d.exponent + 1);
+  }
+  return text;
+}
+
+std::string formatFigureUp(double value) {
+  if (value <= 0) return formatFigure(value);
+  const int exponent = digitsOf(value).exponent;
+  const double unit = std::pow(10.0, exponent - (kFigures - 1));
+  // A value that is already a four-figure number stays; the slack keeps 16.63 (held a hair
+  // below) from becoming 16.64.
+  return formatFigure(std::ceil(value / unit - 1e-9) * unit);
+}
+
+std::pair<std::string, std::string> formatSiApart(double first, double second,
+                                                  std::string_view unit) {
+  std::pair<std::string, std::string> texts{formatSi(first, unit), formatSi(second, unit)};
+  if (texts.first == texts.second && first != second) {
+    const auto inFull = [unit](double value) {
+      char buffer[32];
+      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr) + " " +
+             std::string(unit);
+    };
+    texts = {inFull(first), inFull(second)};
+  }
+  return texts;
+}
+
+std::size_t displayWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+}  // namespace design

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+#include "design/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "design/quantity_format.h"
+#include "pads/network.h"
+
+namespace design {
+
+namespace {
+
+using pads::NetworkKind;
+
+constexpr std::string_view kOhm = "\xCE\xA9";
+constexpr std::string_view kInfinity = "\xE2\x88\x9E";
+
+// The schematics, drawn as on the interactive results screen.
+constexpr std::string_view kTee[] = {
+    "   o────███────┬────███────o",
+    "        R1     │     R3",
+    "               █R2",
+    "               │",
+    "               ┴",
+};
+constexpr std::string_view kPi[] = {
+    "   o────┬────████────┬────o", "        │     R5     │", "        █R4          █R6",
+    "        │            │",      "        ┴            ┴",
+};
+constexpr std::string_view kBridgedTee[] = {
+    "        ┌─────████─────┐", "        │      R3      │", "   o────┴─███──┬──███──┴────o",
+    "          R1   │   R2",    "               █R4",       "               │",
+    "               ┴",
+};
+constexpr std::string_view kLShuntIn[] = {
+    "   o────┬────████────o", "        │     R1", "        █R2", "        │", "        ┴",
+};
+constexpr std::string_view kLShuntOut[] = {
+    "   o────████────┬────o", "         R1     │", "                █R2",
+    "                │",      "                ┴",
+};
+constexpr std::string_view kH[] = {
+    "   o────███────┬────███────o", "        R1a    │    R3a",      "               █R2",
+    "        R1b    │    R3b",      "   o────███────┴────███────o",
+};
+constexpr std::string_view kO[] = {
+    "   o────┬────████────┬────o", "        │    R5a     │",      "        █R4          █R6",
+    "        │    R5b     │",      "   o────┴────████────┴────o",
+};
+constexpr std::string_view kSplitter[] = {
+    "                   ┌────███────o output 1",
+    "   o────███────────┤    R2",
+    "  input  R1        │",
+    "                   └────███────o output 2",
+    "                        R3",
+};
+
+std::span<const std::string_view> schematic(const pads::DesignRequest& request) {
+  switch (request.network) {
+    case NetworkKind::Tee:
+      return kTee;
+    case NetworkKind::Pi:
+      return kPi;
+    case NetworkKind::BridgedTee:
+      return kBridgedTee;
+    case NetworkKind::MinimumLoss:
+      if (request.impedanceIn < request.impedanceOut) return kLShuntIn;
+      return kLShuntOut;
+    case NetworkKind::BalancedTee:
+      return kH;
+    case NetworkKind::BalancedPi:
+      return kO;
+    case NetworkKind::Splitter:
+      return kSplitter;
+  }
+  return {};
+}
+
+// `text` right-aligned in `width` columns, with at least one space before it when it fills
+// them, so that a wide figure never runs into the column before.
+std::string padLeft(std::string_view text, std::size_t width) {
+  const std::size_t w = displayWidth(text);
+  return std::string(w < width ? width - w : 1, ' ') + std::string(text);
+}
+// Appends `text` to `row` as padLeft lays it out.
+void appendRight(std::string& row, std::string_view text, std::size_t width) {
+  row += padLeft(text, width);
+}
+std::string padRight(std::string_view text, std::size_t width) {
+  const std::size_t w = displayWidth(text);
+  return std::string(text) + std::string(w < width ? width - w : 0, ' ');
+}
+
+std::string resistance(double value) {
+  if (std::isinf(value)) return "open";
+  return formatSi(value, kOhm);
+}
+
+std::string decibels(double value) {
+  return formatFigure(value) + " dB";
+}
+
+std::string returnLoss(const pads::PortMatch& match) {
+  return match.returnLoss ? formatFigure(*match.returnLoss) : std::string(kInfinity);
+}
+
+std::string ratingText(const pads::ResistorFigures& r) {
+  if (r.rating) return formatSi(*r.rating, "W");
+  if (r.exact == 0 || std::isinf(r.exact)) return "-";
+  return "over 1 kW";
+}
+
+// The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
+std::string inFull(double value) {
+  char buffer[32];
+  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+}
+
+std::string title(const pads::PadDesign& d) {
+  const pads::DesignRequest& q = d.request;
+  std::string text = std::string(pads::networkTitle(q.network));
+  if (q.network != NetworkKind::Splitter) text += " pad";
+  const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
+  text += ", " + in + " to " + out;
+  return text;
+}
+
+// The derating factor as given, cut to ten characters: 1.5 is "1.5", 12.345678 "12.345678"
+// and 99.99999999999 "99.9999999", never rounded up onto 100.
+std::string derateText(double derate) {
+  constexpr std::size_t kWidest = 10;
+  const std::string full = inFull(derate);
+  return full.substr(0, kWidest);
+}
+
+std::string lossPhrase(const pads::PadDesign& d) {
+  const pads::DesignRequest& q = d.request;
+  if (q.network == NetworkKind::Splitter) return "loss " + decibels(q.loss) + " to each output";
+  if (q.network == NetworkKind::MinimumLoss) return "loss " + decibels(q.loss) + " (the minimum)";
+  std::string text = "loss " + decibels(q.loss);
+  if (q.impedanceIn != q.impedanceOut) {
+    text += std::abs(q.loss - d.minimumLoss) <= 1e-9 ? " (the minimum)"
+                                                     : " (minimum " + decibels(d.minimumLoss) + ")";
+  }
+  return text;
+}
+
+void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
+  out << '\n';
+  for (const std::string_view row : schematic(request)) out << row << '\n';
+  out << '\n';
+}
+
+// "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
+std::string standardLine(const pads::PadDesign& d) {
+  const pads::MatchFigures& m = *d.withStandard;
+  return "With " + std::string(pads::seriesName(*d.request.series)) + ": loss " + decibels(m.loss) +
+         ", return loss " + returnLoss(m.in) + "/" + returnLoss(m.out) + " dB, VSWR " +
+         formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
+}
+
+}  // namespace
+
+void writeText(std::ostream& out, const pads::PadDesign& d) {
+  const pads::DesignRequest& q = d.request;
+  std::string heading = title(d) + ", " + lossPhrase(d);
+  if (q.power) heading += ", " + formatSi(*q.power, "W") + " in";
+  out << heading << '\n';
+  writeSchematic(out, q);
+
+  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
+  // The rating column widens for a long factor, up to 19 columns: a row stays within 75.
+  const std::string ratingHead = "Rating " + derateText(q.derate) + "\xC3\x97";
+  const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
+  std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
+  if (q.series) head += padLeft(series, 11);
+  if (q.power) {
+    head += padLeft("Dissipation", 14);
+    if (q.series) head += padLeft("with " + series, 12);
+    head += padLeft(ratingHead, ratingWidth);
+  }
+  out << head << '\n';
+  for (const pads::ResistorFigures& r : d.resistors) {
+    std::string row = padRight(r.name, 8) + padLeft(resistance(r.exact), 11);
+    if (r.standard) row += padLeft(resistance(*r.standard), 11);
+    if (r.powerExact) {
+      row += padLeft(formatSi(*r.powerExact, "W"), 14);
+      if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
+      row += padLeft(ratingText(r), ratingWidth);
+    }
+    out << row << '\n';
+  }
+  if (d.withStandard) out << '\n' << standardLine(d) << '\n';
+}
+
+void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& designs) {
+  const pads::PadDesign& first = designs.front();
+  const pads::DesignRequest& q = first.request;
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  std::string heading = title(first);
+  if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
+  if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";
+  out << heading << '\n';
+  writeSchematic(out, q);
+
+  // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").
+  std::vector<std::string> names(network.choiceCount);
+  std::vector<std::size_t> firstResistor(network.choiceCount, 0);
+  for (std::size_t i = network.resistors.size(); i-- > 0;) {
+    const pads::Resistor& r = network.resistors[i];
+    names[r.choice] = names[r.choice].empty() ? r.name : r.name + "," + names[r.choice];
+    firstResistor[r.choice] = i;
+  }
+  constexpr std::size_t kLabel = 8;
+  constexpr std::size_t kColumn = 10;
+  std::string head = padLeft("Loss", kLabel - 2) + "  ";
+  for (const std::string& name : names) head += padLeft(name, kColumn);
+  if (q.series) {
+    head +=
+        padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
+  }
+  out << head << '\n';
+  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
+  std::string exact, standard, rating;
+  for (const pads::PadDesign& d : designs) {
+    exact.clear();
+    appendRight(exact, formatFigure(d.request.loss) + " dB", kLabel);
+    standard.clear();
+    appendRight(standard, series, kLabel);
+    rating.clear();
+    appendRight(rating, "rating", kLabel);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
+      appendRight(exact, resistance(r.exact), kColumn);
+      if (r.standard) appendRight(standard, resistance(*r.standard), kColumn);
+      if (r.powerExact) appendRight(rating, ratingText(r), kColumn);
+    }
+    exact += '\n';
+    out << exact;
+    if (d.withStandard) {
+      appendRight(standard, formatFigure(d.withStandard->loss), kColumn);
+      appendRight(standard, returnLoss(d.withStandard->in), kColumn);
+      appendRight(standard, returnLoss(d.withStandard->out), kColumn);
+      standard += '\n';
+      out << standard;
+    }
+    if (q.power) {
+      rating += '\n';
+      out << rating;
+    }
+  }
+}
+
+}  // namespace design

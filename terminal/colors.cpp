@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "terminal/colors.h"
+
+#include <array>
+#include <climits>
+
+namespace terminal {
+
+using console::Rgb;
+
+namespace {
+
+int squaredDistance(Rgb a, Rgb b) {
+  const int red = a.red - b.red;
+  const int green = a.green - b.green;
+  const int blue = a.blue - b.blue;
+  return red * red + green * green + blue * blue;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+Rgb xterm256(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return Rgb{grey, grey, grey};
+  }
+  const int cube = index - 16;
+  return Rgb{static_cast<std::uint8_t>(kCubeLevels[cube / 36]),
+             static_cast<std::uint8_t>(kCubeLevels[cube / 6 % 6]),
+             static_cast<std::uint8_t>(kCubeLevels[cube % 6])};
+}
+
+}  // namespace
+
+ColorDepth chooseColorDepth(std::string_view colorterm, std::string_view term) {
+  if (colorterm == "truecolor" || colorterm == "24bit") return ColorDepth::Direct;
+  if (term == "linux") return ColorDepth::Ansi16;
+  static constexpr std::array<std::string_view, 6> kDirectTerminals = {
+      "xterm-kitty", "alacritty", "foot", "wezterm", "xterm-ghostty", "contour"};
+  for (std::string_view known : kDirectTerminals) {
+    if (term == known) return ColorDepth::Direct;
+  }
+  if (endsWith(term, "-direct")) return ColorDepth::Direct;
+  if (term.find("256col") != std::string_view::npos) return ColorDepth::Indexed256;
+  return ColorDepth::Ansi16;
+}
+
+int nearestXterm256(Rgb color) {
+  int best = 16;
+  int bestDistance = INT_MAX;
+  for (int index = 16; index < 256; ++index) {
+    const int distance = squaredDistance(color, xterm256(index));
+    if (distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+int nearestAnsi16(console::SixBitColor color) {
+  const Rgb rgb = console::toRgb(color);
+  int bestPc = 0;
+  int bestDistance = INT_MAX;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int distance = squaredDistance(rgb, console::toRgb(console::kDefaultPalette[pc]));
+    if (distance < bestDistance) {
+      bestPc = pc;
+      bestDistance = distance;
+    }
+  }
+  // The PC counts blue, green, red from bit 0; ANSI counts red, green, blue.
+  return (bestPc & 8) | ((bestPc & 1) << 2) | (bestPc & 2) | ((bestPc & 4) >> 2);
+}
+
+std::string colorParameters(console::SixBitColor color, ColorDepth depth, bool background) {
+  switch (depth) {
+    case ColorDepth::Direct: {
+      const Rgb rgb = console::toRgb(color);
+      return std::string(background ? "48;2;" : "38;2;") + std::to_string(rgb.red) + ";" +
+             std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+    }
+    case ColorDepth::Indexed256:
+      return std::string(background ? "48;5;" : "38;5;") +
+             std::to_string(nearestXterm256(console::toRgb(color)));
+    case ColorDepth::Ansi16:
+      break;
+  }
+  const int ansi = nearestAnsi16(color);
+  const int base = (ansi < 8 ? 30 : 90) + (background ? 10 : 0);
+  return std::to_string(base + (ansi & 7));
+}
+
+}  // namespace terminal

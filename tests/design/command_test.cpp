@@ -1,0 +1,422 @@
+// SPDX-License-Identifier: MIT
+// `attenuator design` as a whole, in process: its errors, its JSON and CSV, its text.
+
+#include "design/command.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/quantity_format.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(std::vector<std::string_view> arguments) {
+  arguments.insert(arguments.begin(), "design");
+  std::ostringstream out, err;
+  const int status = design::runDesign(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+struct ErrorCase {
+  std::vector<std::string_view> arguments;
+  std::string message;
+};
+
+TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
+  const ErrorCase cases[] = {
+      {{},
+       "design needs a network: t, pi, bridged-t, l, h, o or splitter (see attenuator "
+       "design --help)"},
+      {{"x", "--loss", "3"}, "unknown network 'x'; choose t, pi, bridged-t, l, h, o or splitter"},
+      {{"t", "--loss", "3", "--foo"},
+       "unknown option '--foo'; the options are --zin, --zout, --loss, --min-loss, --pin, "
+       "--pout, --power, --series, --derate, --table, --format and --help"},
+      {{"t", "--loss"}, "--loss needs a value: dB such as 10 or 3,5"},
+      {{"t", "--loss", "--zin", "50"}, "--loss needs a value: dB such as 10 or 3,5"},
+      {{"t", "--loss", "3", "--zin", "5x"},
+       "cannot read '5x' as an impedance for --zin; write ohms such as 50, 62.5, 4k7 or 1M5"},
+      {{"t", "--loss", "ten"},
+       "cannot read 'ten' as a loss for --loss; write dB such as 10 or 3,5"},
+      {{"t", "--loss", "3", "--zin", "0"},
+       "--zin must be above 0 Ω, not 0 Ω: an impedance is a positive resistance"},
+      {{"t", "--loss", "3", "--zout=-75"},
+       "--zout must be above 0 Ω, not -75 Ω: an impedance is a positive resistance"},
+      {{"t", "--loss", "3", "--power", "0"},
+       "--power must be above 0 W, not 0 W; leave it out for no dissipations"},
+      {{"t", "--pin", "-1", "--pout", "1"},
+       "--pin must be above 0 W, not -1 W; the loss is the ratio of two powers above 0 W"},
+      {{"t", "--pin", "1", "--pout", "0"},
+       "--pout must be above 0 W, not 0 W; the loss is the ratio of two powers above 0 W"},
+      // Values outside the limits are shown as written, never rounded onto the limit.
+      {{"t", "--loss", "3", "--power", "1e-300"},
+       "--power 1e-300 W is below the smallest power designed for, 1 pW"},
+      {{"t", "--loss", "3", "--power", "0.99p"},
+       "--power 0.99p is below the smallest power designed for, 1 pW"},
+      {{"t", "--loss", "3", "--pin", "1.0001T", "--pout", "1"},
+       "--pin 1.0001T is above the largest power designed for, 1 TW"},
+      {{"t", "--loss", "3", "--zin", "1.0001T"},
+       "--zin 1.0001T is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      {{"t", "--loss", "3", "--zout", "0.0000009"},
+       "--zout 0.0000009 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test), 0.001229
+      // rounded up.
+      {{"t", "--zout", "50.000001", "--loss", "0.001"},
+       "0.001 dB is below the minimum loss of 0.001229 dB between 50 Ω and 50.000001 Ω; ask for "
+       "at least that, or use --min-loss"},
+      {{"t", "--zin", "50", "--zout", "600", "--loss", "3"},
+       "3 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at least "
+       "that, or use --min-loss"},
+      {{"pi", "--zin", "75", "--zout", "50", "--loss", "5.7"},
+       "5.7 dB is below the minimum loss of 5.72 dB between 75 Ω and 50 Ω; ask for at least "
+       "that, or use --min-loss"},
+      {{"t", "--zin", "50", "--zout", "600", "--pin", "2", "--pout", "1"},
+       "3.01 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at "
+       "least that, or use --min-loss"},
+      {{"bridged-t", "--zin", "50", "--zout", "75", "--loss", "6"},
+       "a bridged-t pad needs equal impedances, not 50 Ω and 75 Ω; give --zin alone, or the "
+       "same --zout"},
+      {{"splitter", "--zout", "75"},
+       "the splitter needs equal impedances, not 50 Ω and 75 Ω; give --zin alone, or the same "
+       "--zout"},
+      {{"t", "--pin", "1", "--pout", "1"},
+       "--pout (1 W) must be less than --pin (1 W): a pad only loses power"},
+      {{"t", "--pin", "1", "--pout", "2"},
+       "--pout (2 W) must be less than --pin (1 W): a pad only loses power"},
+      {{"t"}, "give the loss: --loss DB, --min-loss, or --pin and --pout"},
+      {{"t", "--loss", "3", "--min-loss", "--zout", "75"},
+       "give only one of --loss, --min-loss, --pin with --pout, and --table"},
+      {{"t", "--pin", "10", "--loss", "3"},
+       "--pin goes with --pout to give the loss from two powers; for the power into the pad "
+       "alone use --power"},
+      {{"t", "--min-loss"},
+       "--min-loss needs two different impedances; between equal ones any loss above 0 dB is "
+       "possible, so give --loss"},
+      {{"t", "--loss", "0"},
+       "0 dB between equal impedances is a plain wire; ask for a loss above 0 dB"},
+      {{"pi", "--loss", "-3"},
+       "-3 dB would be a gain, and a resistive pad only loses; ask for a loss above 0 dB"},
+      {{"t", "--loss", "200.0001"},
+       "--loss 200.0001 dB is above the largest loss designed, 200 dB"},
+      {{"t", "--loss", "500dB"}, "--loss 500dB is above the largest loss designed, 200 dB"},
+      {{"t", "--loss", "1e-300"}, "--loss 1e-300 dB is below the smallest loss designed, 0.001 dB"},
+      {{"t", "--loss", "0.0009999"},
+       "--loss 0.0009999 dB is below the smallest loss designed, 0.001 dB"},
+      // 10 log10(1e12 / 1e-9) = 210 dB.
+      {{"t", "--pin", "1T", "--pout", "1n"},
+       "the loss from --pin and --pout (210 dB) is above the largest loss designed, 200 dB"},
+      {{"t", "--table", "100:300:100"},
+       "the last loss of --table (300 dB) is above the largest loss designed, 200 dB"},
+      {{"t", "--table", "0.0001:1:0.1"},
+       "the first loss of --table (0.0001 dB) is below the smallest loss designed, 0.001 dB"},
+      {{"l", "--zin", "50", "--zout", "75", "--loss", "10"},
+       "an l pad works only at its minimum loss of 5.719 dB between 50 Ω and 75 Ω; leave out "
+       "the loss or use --min-loss"},
+      {{"l", "--loss", "3"},
+       "an l pad matches two different impedances; give a --zout other than --zin"},
+      {{"splitter", "--loss", "6"},
+       "the splitter's loss to each output is fixed at 6.021 dB; leave out --loss, --min-loss, "
+       "--pin, --pout and --table"},
+      {{"t", "--loss", "3", "--series", "E10"},
+       "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
+      {{"t", "--loss", "3", "--format", "xml"},
+       "unknown format 'xml' for --format; choose text, json or csv"},
+      {{"t", "--loss", "3", "--derate", "0.5"},
+       "--derate must be at least 1, not 0.5: a part run above its rating fails"},
+      {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
+       "--derate must be at most 100, not 1e9: no rating is above 1 kW anyway"},
+      {{"t", "--loss", "6", "--power", "1", "--derate", "100.001"},
+       "--derate must be at most 100, not 100.001: no rating is above 1 kW anyway"},
+      {{"t", "--table", "1:20"}, "--table takes FROM:TO:STEP in dB, such as 1:20:1, not '1:20'"},
+      {{"t", "--table", "1:20:0"},
+       "--table takes FROM:TO:STEP in dB, such as 1:20:1 with a STEP above 0, not '1:20:0'"},
+      {{"t", "--table", "20:1:1"},
+       "--table takes FROM:TO:STEP in dB, such as 1:20:1 with TO not below FROM, not '20:1:1'"},
+      {{"t", "--zin", "50", "--zout", "600", "--table", "10:20:1"},
+       "10 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at least "
+       "that, or use --min-loss"},
+      {{"t", "--loss", "3", "--zin", "50", "--zin", "75"}, "--zin is given twice; give it once"},
+      {{"t", "pi", "--loss", "3"},
+       "unexpected argument 'pi' after the network 't'; options start with --"},
+      {{"t", "--min-loss=yes", "--zout", "75"},
+       "--min-loss takes no value; write --min-loss alone"},
+  };
+  for (const ErrorCase& c : cases) {
+    std::string joined;
+    for (const std::string_view a : c.arguments) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = run(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "attenuator: " + c.message + "\n");
+  }
+}
+
+TEST(DesignHelp, UsageOnStandardOutput) {
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{"--help"}, {"t", "--loss", "x", "--help"}}) {
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out.starts_with("Usage:\n  attenuator design NETWORK"));
+    for (const char* word :
+         {"--zin", "--zout", "--loss", "--min-loss", "--pin", "--pout", "--power", "--series",
+          "--derate", "--table", "--format", "Examples"}) {
+      EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    for (const std::string& line : lines(r.out)) EXPECT_LE(design::displayWidth(line), 80u) << line;
+  }
+}
+
+using Json = nlohmann::json;
+
+std::vector<std::string> keysOf(const Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void expectShape(const Json& design, std::size_t resistorCount) {
+  EXPECT_EQ(keysOf(design), (std::vector<std::string>{"impedanceIn", "impedanceOut", "loss",
+                                                      "minimumLoss", "network", "powerIn",
+                                                      "resistors", "series", "withStandard"}));
+  ASSERT_EQ(design["resistors"].size(), resistorCount);
+  for (const Json& r : design["resistors"]) {
+    EXPECT_EQ(keysOf(r), (std::vector<std::string>{"exact", "name", "powerExact", "powerStandard",
+                                                   "rating", "standard"}));
+  }
+  if (!design["withStandard"].is_null()) {
+    EXPECT_EQ(
+        keysOf(design["withStandard"]),
+        (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "vswrIn", "vswrOut"}));
+  }
+}
+
+TEST(DesignJson, ParsesBackWithExactlyTheFields) {
+  const Outcome r = run(
+      {"pi", "--zin", "50", "--zout", "75", "--loss", "10", "--power", "10", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  expectShape(design, 3);
+  EXPECT_EQ(design["network"], "pi");
+  EXPECT_EQ(design["impedanceIn"], 50.0);
+  EXPECT_EQ(design["impedanceOut"], 75.0);
+  EXPECT_EQ(design["loss"], 10.0);
+  EXPECT_NEAR(design["minimumLoss"].get<double>(), 5.7195, 1e-4);
+  EXPECT_EQ(design["powerIn"], 10.0);
+  EXPECT_EQ(design["series"], "E24");
+  const std::vector<std::string> names = {"R4", "R5", "R6"};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(design["resistors"][i]["name"], names[i]);
+  EXPECT_NEAR(design["resistors"][0]["exact"].get<double>(), 77.107, 1e-3);
+  EXPECT_NEAR(design["resistors"][0]["powerExact"].get<double>(), 6.4845, 1e-3);
+  EXPECT_TRUE(design["resistors"][0]["standard"].is_number());
+  EXPECT_TRUE(design["resistors"][0]["rating"].is_number());
+  EXPECT_TRUE(design["withStandard"]["returnLossIn"].is_number());
+}
+
+TEST(DesignJson, NullWhereAFigureDoesNotApply) {
+  // No series, no power.
+  Json plain = Json::parse(run({"t", "--loss", "10", "--series", "none", "--format", "json"}).out);
+  expectShape(plain, 3);
+  EXPECT_TRUE(plain["series"].is_null());
+  EXPECT_TRUE(plain["powerIn"].is_null());
+  EXPECT_TRUE(plain["withStandard"].is_null());
+  for (const Json& r : plain["resistors"]) {
+    for (const char* field : {"standard", "powerExact", "powerStandard", "rating"}) {
+      EXPECT_TRUE(r[field].is_null()) << field;
+    }
+  }
+  // The minimum loss: a T arm is a wire, a PI shunt is not there.
+  Json tee =
+      Json::parse(run({"t", "--zin", "50", "--zout", "600", "--min-loss", "--format", "json"}).out);
+  EXPECT_EQ(tee["resistors"][0]["exact"], 0.0);
+  EXPECT_EQ(tee["resistors"][0]["standard"], 0.0);
+  EXPECT_EQ(tee["loss"], tee["minimumLoss"]);
+  Json pi = Json::parse(
+      run({"pi", "--zin", "50", "--zout", "600", "--min-loss", "--format", "json"}).out);
+  EXPECT_TRUE(pi["resistors"][2]["exact"].is_null());
+  EXPECT_TRUE(pi["resistors"][2]["standard"].is_null());
+  // A perfect match: 10-ohm arms for a 30-ohm splitter are in every series.
+  Json splitter = Json::parse(run({"splitter", "--zin", "30", "--format", "json"}).out);
+  expectShape(splitter, 3);
+  EXPECT_TRUE(splitter["withStandard"]["returnLossIn"].is_null());
+  EXPECT_EQ(splitter["withStandard"]["vswrIn"], 1.0);
+  EXPECT_EQ(splitter["minimumLoss"], 0.0);
+}
+
+TEST(DesignJson, ATableIsAnArrayOfDesigns) {
+  const Outcome r = run({"o", "--table", "1:20:1", "--power", "40dBm", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json all = Json::parse(r.out);
+  ASSERT_TRUE(all.is_array());
+  ASSERT_EQ(all.size(), 20u);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    expectShape(all[i], 4);
+    EXPECT_DOUBLE_EQ(all[i]["loss"].get<double>(), 1.0 + i);
+    EXPECT_DOUBLE_EQ(all[i]["powerIn"].get<double>(), 10.0);
+  }
+}
+
+// Each loss is FROM + i STEP in the decimals given: 0.1 + 2 x 0.1 is 0.3, not the sum's
+// 0.30000000000000004, and the 600th of 0.1:60:0.1 is 60.
+TEST(DesignJson, TableLossesHaveTheDecimalsGiven) {
+  const Json all =
+      Json::parse(run({"pi", "--table", "0.1:60:0.1", "--series", "none", "--format", "json"}).out);
+  ASSERT_EQ(all.size(), 600u);
+  EXPECT_EQ(all[2]["loss"].get<double>(), 0.3);
+  EXPECT_EQ(all[6]["loss"].get<double>(), 0.7);
+  EXPECT_EQ(all[599]["loss"].get<double>(), 60.0);
+  const Json quarters =
+      Json::parse(run({"t", "--table", "1.25:2:0.25", "--series", "none", "--format", "json"}).out);
+  ASSERT_EQ(quarters.size(), 4u);
+  EXPECT_EQ(quarters[3]["loss"].get<double>(), 2.0);
+  const std::vector<std::string> rows =
+      lines(run({"pi", "--table", "0.1:0.5:0.1", "--series", "none", "--format", "csv"}).out);
+  ASSERT_EQ(rows.size(), 1u + 5 * 3);
+  EXPECT_TRUE(rows[7].starts_with("pi,50,50,0.3,0,,,R4,")) << rows[7];
+}
+
+TEST(DesignCsv, AHeaderAndOneRowAResistor) {
+  const Outcome r =
+      run({"h", "--zin", "50", "--zout", "75", "--table", "6:8:0,5", "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 1u + 5 * 5);
+  EXPECT_EQ(rows[0],
+            "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
+            "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
+            "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut");
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 17);
+  EXPECT_TRUE(rows[1].starts_with("h,50,75,6,5.71947")) << rows[1];
+  EXPECT_NE(rows[1].find(",E24,R1a,"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find(",,,,"), std::string::npos) << "no power: empty fields";
+}
+
+// Whether a figure in `line` is negative: a minus at the start of a number, "-3" but not
+// "bridged-t" or the lone "-" of a rating that does not apply.
+bool showsNegativeFigure(std::string_view line) {
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const bool starts = i == 0 || line[i - 1] == ' ' || line[i - 1] == ',';
+    if (starts && line[i] == '-' && line[i + 1] >= '0' && line[i + 1] <= '9') return true;
+  }
+  return false;
+}
+
+// Text of every network, with and without power, series and table: within 80 columns, and
+// never a negative figure.
+TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
+  const std::vector<std::vector<std::string_view>> designs = {
+      {"t", "--loss", "10"},
+      {"pi", "--zin", "50", "--zout", "75", "--loss", "10", "--power", "10", "--series", "E192"},
+      {"bridged-t", "--loss", "0.1", "--power", "2k"},
+      {"l", "--zin", "4.7", "--zout", "600", "--power", "1"},
+      {"h", "--zin", "600", "--zout", "50", "--min-loss", "--power", "1k", "--derate", "1.5"},
+      {"o", "--zin", "50", "--zout", "600", "--min-loss", "--power", "100m", "--series", "E6"},
+      {"splitter", "--zin", "4k7", "--power", "30dBm"},
+      {"t", "--table", "0.1:60:0.1", "--series", "E96", "--power", "1"},
+      {"bridged-t", "--table", "1:60:1", "--power", "1"},
+      {"o", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--series", "none"},
+  };
+  for (const auto& arguments : designs) {
+    SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& line : lines(r.out)) {
+      EXPECT_LE(design::displayWidth(line), 80u) << line;
+      EXPECT_FALSE(showsNegativeFigure(line)) << line;
+    }
+  }
+}
+
+// A figure too wide for its column still has a space before it.
+TEST(DesignText, ColumnsNeverRunTogether) {
+  const std::vector<std::vector<std::string_view>> designs = {
+      {"t", "--loss", "3", "--power", "1p"},
+      {"pi", "--loss", "200", "--power", "1p", "--series", "E192"},
+      {"t", "--loss", "6", "--power", "1", "--derate", "12.345678"},
+      {"t", "--loss", "6", "--power", "1", "--derate", "1.5"},
+      {"t", "--loss", "6", "--power", "1k", "--derate", "99.99999999999"},
+  };
+  for (const auto& arguments : designs) {
+    std::string joined;
+    for (const std::string_view a : arguments) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& line : lines(r.out)) {
+      EXPECT_LE(design::displayWidth(line), 80u) << line;
+      // A unit or the derating sign ends its column: a space or the line's end follows.
+      if (line.starts_with("With ")) continue;  // VSWR
+      for (const std::string_view end : {"W", "Ω", "×"}) {
+        for (std::size_t at = line.find(end); at != std::string::npos;
+             at = line.find(end, at + 1)) {
+          const std::size_t next = at + end.size();
+          EXPECT_TRUE(next == line.size() || line[next] == ' ' || line[next] == ',') << line;
+        }
+      }
+    }
+  }
+  // The factor as given, cut to ten characters; the column widens to hold it and a space.
+  const auto ratingHead = [](std::string_view derate) {
+    const std::string out = run({"t", "--loss", "6", "--power", "1", "--derate", derate}).out;
+    const std::size_t at = out.find("Rating");
+    return out.substr(out.rfind("with E24", at), out.find('\n', at) - out.rfind("with E24", at));
+  };
+  EXPECT_EQ(ratingHead("12.345678"), "with E24 Rating 12.345678×");
+  EXPECT_EQ(ratingHead("99.999"), "with E24 Rating 99.999×");
+  EXPECT_EQ(ratingHead("99.99999999999"), "with E24 Rating 99.9999999×");
+  EXPECT_NE(run({"t", "--loss", "6", "--power", "1", "--derate", "1.5"}).out.find("Rating 1.5×"),
+            std::string::npos);
+}
+
+// 50 and 50.000001 ohms both show as "50 Ω" in four figures; the title gives them in full.
+// Their minimum loss is 20 log10(sqrt(r) + sqrt(r - 1)) with r = 1.00000002: 0.001228 dB.
+TEST(DesignText, ImpedancesThatDifferBeyondFourFiguresAreToldApart) {
+  const Outcome r = run({"t", "--zout", "50.000001", "--min-loss"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(r.out)[0], "T pad, 50 Ω to 50.000001 Ω, loss 0.001228 dB (the minimum)");
+}
+
+TEST(DesignText, TheMinimumLossShowsAWireAndAnOpenShunt) {
+  const Outcome tee = run({"t", "--zin", "50", "--zout", "75", "--min-loss"});
+  EXPECT_NE(tee.out.find("R1              0 Ω        0 Ω"), std::string::npos) << tee.out;
+  EXPECT_NE(tee.out.find("(the minimum)"), std::string::npos) << tee.out;
+  const Outcome pi = run({"pi", "--zin", "50", "--zout", "75", "--min-loss"});
+  EXPECT_NE(pi.out.find("R6             open       open"), std::string::npos) << pi.out;
+  EXPECT_NE(pi.out.find("R4           86.6 Ω"), std::string::npos) << pi.out;
+  EXPECT_NE(pi.out.find("R5           43.3 Ω"), std::string::npos) << pi.out;
+}
+
+TEST(DesignText, TheValuesAndWhatTheStandardOnesGive) {
+  // 10 dB T at 50 ohms: 27, 33, 27 ohms (see the standard values' test) give 50.1 ohms at both
+  // ports, a reflection of 0.1 / 100.1: 60.01 dB and a VSWR of 1.002.
+  const Outcome r = run({"t", "--loss", "10", "--power", "1"});
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> rows = lines(r.out);
+  EXPECT_EQ(rows[0], "T pad, 50 Ω to 50 Ω, loss 10 dB, 1 W in");
+  EXPECT_NE(r.out.find("R1          25.97 Ω       27 Ω"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R2          35.14 Ω       33 Ω"), std::string::npos) << r.out;
+  EXPECT_EQ(rows.back(),
+            "With E24: loss 10.47 dB, return loss 60.01/60.01 dB, VSWR 1.002/1.002 (in/out)");
+  const Outcome perfect = run({"splitter", "--zin", "30"});
+  EXPECT_NE(perfect.out.find("return loss ∞/∞ dB, VSWR 1/1"), std::string::npos) << perfect.out;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "design/number_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using design::Quantity;
+using design::readQuantity;
+
+struct Case {
+  std::string text;
+  Quantity quantity;
+  std::optional<double> value;
+};
+
+TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
+  const Case cases[] = {
+      {"50", Quantity::Resistance, 50},
+      {"62.5", Quantity::Resistance, 62.5},
+      {"62,5", Quantity::Resistance, 62.5},
+      {" 75 ", Quantity::Resistance, 75},
+      {"4.7k", Quantity::Resistance, 4700},
+      {"4K7", Quantity::Resistance, 4700},
+      {"4k7", Quantity::Resistance, 4700},
+      {"2R2", Quantity::Resistance, 2.2},
+      {"R47", Quantity::Resistance, 0.47},
+      {"1M5", Quantity::Resistance, 1.5e6},
+      {"2.2M", Quantity::Resistance, 2.2e6},
+      {"250m", Quantity::Resistance, 0.25},
+      {"50R", Quantity::Resistance, 50},
+      {"50\xCE\xA9", Quantity::Resistance, 50},       // Ω, Greek capital omega
+      {"50 \xE2\x84\xA6", Quantity::Resistance, 50},  // Ω, the ohm sign
+      {"600 ohms", Quantity::Resistance, 600},
+      {"600ohm", Quantity::Resistance, 600},
+      {"4.7 kOhm", Quantity::Resistance, std::nullopt},  // no space before a prefix
+      {"4.7kOhm", Quantity::Resistance, 4700},
+      {"1e3", Quantity::Resistance, 1000},
+      {"-50", Quantity::Resistance, -50},  // read here, judged later
+      {"10", Quantity::Power, 10},
+      {"10W", Quantity::Power, 10},
+      {"250mW", Quantity::Power, 0.25},
+      {"250 mW", Quantity::Power, std::nullopt},
+      {"10u", Quantity::Power, 1e-5},
+      {"10\xC2\xB5W", Quantity::Power, 1e-5},  // µ, the micro sign
+      {"1.5kW", Quantity::Power, 1500},
+      {"2MW", Quantity::Power, 2e6},
+      {"40dBm", Quantity::Power, 10},
+      {"40 dBm", Quantity::Power, 10},
+      {"-10dBm", Quantity::Power, 1e-4},
+      {"0dBm", Quantity::Power, 1e-3},
+      {"20dBW", Quantity::Power, 100},
+      {"10", Quantity::Loss, 10},
+      {"3,5", Quantity::Loss, 3.5},
+      {"6dB", Quantity::Loss, 6},
+      {"6 dB", Quantity::Loss, 6},
+      {"2", Quantity::Factor, 2},
+      // Not numbers.
+      {"", Quantity::Resistance, std::nullopt},
+      {"abc", Quantity::Resistance, std::nullopt},
+      {"5x", Quantity::Resistance, std::nullopt},
+      {"4.7k7", Quantity::Resistance, std::nullopt},
+      {"k", Quantity::Resistance, std::nullopt},
+      {"R", Quantity::Resistance, std::nullopt},
+      {"1.2.3", Quantity::Resistance, std::nullopt},
+      {"2R2", Quantity::Power, std::nullopt},  // R is for resistances
+      {"10k", Quantity::Loss, std::nullopt},   // no prefixes on a loss
+      {"inf", Quantity::Loss, std::nullopt},
+      {"nan", Quantity::Loss, std::nullopt},
+      {"1e999", Quantity::Loss, std::nullopt},
+      {"dBm", Quantity::Power, std::nullopt},
+      {"4109dBm", Quantity::Power, std::nullopt},  // beyond the double range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.text + "'");
+    const std::optional<double> value = readQuantity(c.text, c.quantity);
+    ASSERT_EQ(value.has_value(), c.value.has_value());
+    if (value) {
+      EXPECT_DOUBLE_EQ(*value, *c.value);
+    }
+  }
+}
+
+}  // namespace
