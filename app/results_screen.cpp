@@ -59,7 +59,7 @@ void printTableHead(Console& console, std::string_view headings) {
 
 // A row of figures in column 20, followed by a blank row.
 void printFigures(Console& console, std::string_view templateText,
-                  std::initializer_list<console::Single> values) {
+                  std::initializer_list<numeric::Single> values) {
   console::tabTo(console, 20);
   console::printUsing(console, templateText, values);
   console::newLine(console);
