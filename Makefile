@@ -10,7 +10,8 @@ MAKEFLAGS += --no-print-directory
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
 	find app bench console design numeric fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean
+.PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean \
+	web web-serve test-web
 
 # Warnings stay warnings here: a newer compiler's new warning must not stop a user's build.
 build:
@@ -93,6 +94,41 @@ deb:
 	@cd $(BUILD)-deb && cpack -G DEB >/dev/null
 	@ls $(BUILD)-deb/package/*.deb
 
+# The static site in $(WEB): the calculator page, the program in a canvas, attenuator.mjs. The
+# native helpers (the font as source, the pictures the browser tests compare with) are built in
+# $(BUILD)-web-native, the WebAssembly in $(BUILD)-wasm.
+WEB ?= build-web
+WEB_PORT ?= 8000
+web:
+	@scripts/ensure-tools.sh web
+	@cmake -S . -B $(BUILD)-web-native -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DATTENUATOR_WEB_TOOLS=ON >/dev/null
+	@cmake --build $(BUILD)-web-native -j $(JOBS) --target web_font_source web_native_frames attenuator
+	@mkdir -p $(BUILD)-wasm/include && ln -sfn /usr/include/nlohmann $(BUILD)-wasm/include/nlohmann
+	@$(BUILD)-web-native/web_font_source /usr/share/consolefonts $(BUILD)-wasm/font_data.cpp.new
+	@cmp -s $(BUILD)-wasm/font_data.cpp.new $(BUILD)-wasm/font_data.cpp || \
+		mv $(BUILD)-wasm/font_data.cpp.new $(BUILD)-wasm/font_data.cpp
+	@rm -f $(BUILD)-wasm/font_data.cpp.new
+	@export NODE_PATH=/usr/share/nodejs; emcmake cmake -S web -B $(BUILD)-wasm \
+		-DATTENUATOR_FONT_SOURCE=$(CURDIR)/$(BUILD)-wasm/font_data.cpp \
+		-DATTENUATOR_JSON_INCLUDE=$(CURDIR)/$(BUILD)-wasm/include \
+		-DATTENUATOR_SITE=$(CURDIR)/$(WEB) >/dev/null && \
+		cmake --build $(BUILD)-wasm -j $(JOBS)
+	@ls $(WEB)
+
+# The site on http://127.0.0.1:$(WEB_PORT)/ (this machine only), for trying it out.
+web-serve: web
+	@echo "Serving $(WEB) on http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
+
+# The pages in Debian's chromium and attenuator.mjs under node, against the native program.
+test-web: web
+	@scripts/ensure-tools.sh test-web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@ATTENUATOR_BINARY=$(CURDIR)/$(BUILD)-web-native/attenuator \
+		ATTENUATOR_NATIVE_FRAMES=$(CURDIR)/$(BUILD)-web-native/web_native_frames \
+		ATTENUATOR_SITE=$(CURDIR)/$(WEB) node --test tests/web/
+
 # Every source formatted in place by the root .clang-format.
 format:
 	@scripts/ensure-tools.sh format
@@ -112,4 +148,5 @@ tidy:
 		|| { grep -E "warning:|error:" $(BUILD)-tidy/tidy.log | sort -u >&2; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-tidy $(BUILD)-deb
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-tidy $(BUILD)-deb \
+		$(BUILD)-web-native $(BUILD)-wasm $(WEB)

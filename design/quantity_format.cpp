@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "pads/portable_math.h"
+
 namespace design {
 
 namespace {
@@ -29,7 +31,7 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // |value| times ten to `exponent`, with one rounding where the power is held exactly.
 double scaledBy(double value, int exponent) {
   const int n = exponent < 0 ? -exponent : exponent;
-  const double power = n < 23 ? kPowersOfTen[n] : std::pow(10.0, n);
+  const double power = n < 23 ? kPowersOfTen[n] : pads::powerOfTen(n);
   return exponent < 0 ? value / power : value * power;
 }
 
@@ -113,7 +115,7 @@ std::string formatFigure(double value) {
 std::string formatFigureUp(double value) {
   if (value <= 0) return formatFigure(value);
   const int exponent = digitsOf(value).exponent;
-  const double unit = std::pow(10.0, exponent - (kFigures - 1));
+  const double unit = pads::powerOfTen(exponent - (kFigures - 1));
   // A value that is already a four-figure number stays; the slack keeps 16.63 (held a hair
   // below) from becoming 16.64.
   return formatFigure(std::ceil(value / unit - 1e-9) * unit);

@@ -34,23 +34,12 @@ std::string padRight(std::string_view text, std::size_t width) {
   return std::string(text) + std::string(w < width ? width - w : 0, ' ');
 }
 
-std::string resistance(double value) {
-  if (std::isinf(value)) return "open";
-  return formatSi(value, kOhm);
-}
-
 std::string decibels(double value) {
   return formatFigure(value) + " dB";
 }
 
 std::string returnLoss(const pads::PortMatch& match) {
   return match.returnLoss ? formatFigure(*match.returnLoss) : std::string(kInfinity);
-}
-
-std::string ratingText(const pads::ResistorFigures& r) {
-  if (r.rating) return formatSi(*r.rating, "W");
-  if (r.exact == 0 || std::isinf(r.exact)) return "-";
-  return "over 1 kW";
 }
 
 // The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
@@ -93,7 +82,19 @@ void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
       << pads::networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
 }
 
-// "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
+}  // namespace
+
+std::string resistanceText(double value) {
+  if (std::isinf(value)) return "open";
+  return formatSi(value, kOhm);
+}
+
+std::string ratingText(const pads::ResistorFigures& r) {
+  if (r.rating) return formatSi(*r.rating, "W");
+  if (r.exact == 0 || std::isinf(r.exact)) return "-";
+  return "over 1 kW";
+}
+
 std::string standardLine(const pads::PadDesign& d) {
   const pads::MatchFigures& m = *d.withStandard;
   return "With " + std::string(pads::seriesName(*d.request.series)) + ": loss " + decibels(m.loss) +
@@ -101,18 +102,25 @@ std::string standardLine(const pads::PadDesign& d) {
          formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
 }
 
-}  // namespace
+std::string ratingHeading(double derate) {
+  return "Rating " + derateText(derate) + "\xC3\x97";
+}
 
-void writeText(std::ostream& out, const pads::PadDesign& d) {
+std::string designHeading(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   std::string heading = title(d) + ", " + lossPhrase(d);
   if (q.power) heading += ", " + formatSi(*q.power, "W") + " in";
-  out << heading << '\n';
+  return heading;
+}
+
+void writeText(std::ostream& out, const pads::PadDesign& d) {
+  const pads::DesignRequest& q = d.request;
+  out << designHeading(d) << '\n';
   writeSchematic(out, q);
 
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
   // The rating column widens for a long factor, up to 19 columns: a row stays within 75.
-  const std::string ratingHead = "Rating " + derateText(q.derate) + "\xC3\x97";
+  const std::string ratingHead = ratingHeading(q.derate);
   const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
   std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
   if (q.series) head += padLeft(series, 11);
@@ -123,8 +131,8 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   }
   out << head << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
-    std::string row = padRight(r.name, 8) + padLeft(resistance(r.exact), 11);
-    if (r.standard) row += padLeft(resistance(*r.standard), 11);
+    std::string row = padRight(r.name, 8) + padLeft(resistanceText(r.exact), 11);
+    if (r.standard) row += padLeft(resistanceText(*r.standard), 11);
     if (r.powerExact) {
       row += padLeft(formatSi(*r.powerExact, "W"), 14);
       if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
@@ -173,8 +181,8 @@ void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& desig
     appendRight(rating, "rating", kLabel);
     for (std::size_t c = 0; c < names.size(); ++c) {
       const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
-      appendRight(exact, resistance(r.exact), kColumn);
-      if (r.standard) appendRight(standard, resistance(*r.standard), kColumn);
+      appendRight(exact, resistanceText(r.exact), kColumn);
+      if (r.standard) appendRight(standard, resistanceText(*r.standard), kColumn);
       if (r.powerExact) appendRight(rating, ratingText(r), kColumn);
     }
     exact += '\n';

@@ -5,11 +5,24 @@
 // significant figures with SI prefixes, within 80 columns.
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "pads/pad_design.h"
 
 namespace design {
+
+// The pieces of writeText, for a page that lays them out itself.
+// "PI pad, 50 Ω to 50 Ω, loss 20 dB, 10 W in"
+std::string designHeading(const pads::PadDesign& design);
+// "247.5 Ω", or "open" for a resistor that is not there.
+std::string resistanceText(double ohms);
+// "20 W", "over 1 kW", or "-" for a wire or an absent resistor.
+std::string ratingText(const pads::ResistorFigures& resistor);
+// "Rating 2×"
+std::string ratingHeading(double derate);
+// "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
+std::string standardLine(const pads::PadDesign& design);
 
 void writeText(std::ostream& out, const pads::PadDesign& design);
 
