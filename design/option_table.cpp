@@ -75,8 +75,7 @@ constexpr OptionRow kRows[] = {
      Quantity::Resistance, "an impedance", kOhms},
     {"--loss", "DB", "the loss", "", Number, LossWay, Quantity::Loss, "a loss",
      "dB such as 10 or 3,5"},
-    {"--min-loss", "", "the least loss that matches two different impedances", "", None,
-     LossWay},
+    {"--min-loss", "", "the least loss that matches two different impedances", "", None, LossWay},
     {"--pin", "POWER",
      "the loss from two powers, 10 log10(pin / pout); --pin is\n"
      "also the power into the pad unless --power is given",
@@ -89,15 +88,22 @@ constexpr OptionRow kRows[] = {
      "the standard values to round to (default E24); none for\n"
      "exact values only",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
-    {"--derate", "FACTOR",
+    {"--derate",
+     "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"
      "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
-     "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", {},
+     "2",
+     Number,
+     Optional,
+     Quantity::Factor,
+     "a factor",
+     "a number such as 2 or 1.5",
+     {},
      applyDerate},
-    {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "",
-     Range, Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
-    {"--format", "FORMAT", "text (default), json or csv", "text", Word, Optional,
-     Quantity::Factor, "format", "", kFormatWords, applyFormat},
+    {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
+     Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
+    {"--format", "FORMAT", "text (default), json or csv", "text", Word, Optional, Quantity::Factor,
+     "format", "", kFormatWords, applyFormat},
     {"--help", "", "this text", "", None, UsageLineOfItsOwn},
 };
 
@@ -194,8 +200,8 @@ double readOptionNumber(const OptionRow& row, std::string_view text) {
 }
 
 void failUnknownWord(const OptionRow& row, std::string_view text) {
-  fail("unknown " + std::string(row.what) + " " + quoted(text) + " for " +
-       std::string(row.name) + "; choose " + listInWords(row.words, "or"));
+  fail("unknown " + std::string(row.what) + " " + quoted(text) + " for " + std::string(row.name) +
+       "; choose " + listInWords(row.words, "or"));
 }
 
 std::string listInWords(std::span<const std::string_view> words, std::string_view last) {
@@ -219,14 +225,15 @@ std::string everyOptionName() {
 }
 
 std::string designSynopsis() {
-  std::string items = wrapped("attenuator design NETWORK" + synopsisItems(), 2, kSynopsisWidth,
-                              kSynopsisIndent);
+  std::string items =
+      wrapped("attenuator design NETWORK" + synopsisItems(), 2, kSynopsisWidth, kSynopsisIndent);
   for (char& c : items) {
     if (c == '\x1f') c = ' ';
   }
   std::string synopsis = "  " + items + "\n";
   for (const OptionRow& row : kRows) {
-    if (row.synopsis == UsageLineOfItsOwn) synopsis += "  attenuator design " + synopsisItem(row) + "\n";
+    if (row.synopsis == UsageLineOfItsOwn)
+      synopsis += "  attenuator design " + synopsisItem(row) + "\n";
   }
   return synopsis;
 }

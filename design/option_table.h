@@ -45,9 +45,9 @@ struct OptionRow {
   std::string_view defaultText;
   ValueKind kind;
   InSynopsis synopsis;
-  Quantity quantity = Quantity::Factor;  // for a Number
-  std::string_view what = {};            // "an impedance"; for a Word, its noun: "series"
-  std::string_view example = {};         // "ohms such as 50, 62.5, 4k7 or 1M5"
+  Quantity quantity = Quantity::Factor;          // for a Number
+  std::string_view what = {};                    // "an impedance"; for a Word, its noun: "series"
+  std::string_view example = {};                 // "ohms such as 50, 62.5, 4k7 or 1M5"
   std::span<const std::string_view> words = {};  // for a Word, every one it accepts
   // Null for the options that are judged together with others (impedances, loss, powers).
   ApplyOption apply = nullptr;
