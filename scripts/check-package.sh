@@ -14,6 +14,11 @@ build=${BUILD:-build}
 checks=tests/packaging
 
 make deb BUILD="$build" >/dev/null
+# The option table of `attenuator design`, which the manual page and the completion follow, from
+# the test build (as `make test` configures it).
+cmake -S . -B "$build" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target design_option_table >/dev/null
+option_table=$PWD/$build/tests/packaging/design_option_table
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build-deb/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 terminal_deb=$PWD/$build-deb/package/attenuator_${version}_$arch.deb
@@ -70,8 +75,9 @@ try_terminal_files() {
   local root=$1
   zcat "$root/usr/share/man/man1/attenuator.1.gz" >"$scratch/attenuator.1"
   "$checks/manual_page_test.sh" "$scratch/attenuator.1" \
-    "$root/usr/share/bash-completion/completions/attenuator"
-  bash "$checks/bash_completion_test.sh" "$root/usr/share/bash-completion/completions/attenuator"
+    "$root/usr/share/bash-completion/completions/attenuator" "$option_table"
+  bash "$checks/bash_completion_test.sh" "$root/usr/share/bash-completion/completions/attenuator" \
+    "$option_table"
 }
 
 # The desktop entry and its icon as installed under the root $1; the entry's program is there.
