@@ -64,6 +64,7 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignOptions& opt
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
 constexpr std::string_view kFormatWords[] = {"text", "json", "csv"};
 
+constexpr std::span<const std::string_view> kNoWords;
 constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
 
 using enum ValueKind;
@@ -88,17 +89,10 @@ constexpr OptionRow kRows[] = {
      "the standard values to round to (default E24); none for\n"
      "exact values only",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
-    {"--derate",
-     "FACTOR",
+    {"--derate", "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"
      "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
-     "2",
-     Number,
-     Optional,
-     Quantity::Factor,
-     "a factor",
-     "a number such as 2 or 1.5",
-     {},
+     "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
      applyDerate},
     {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
      Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
