@@ -19,67 +19,6 @@ using pads::NetworkKind;
 constexpr std::string_view kOhm = "\xCE\xA9";
 constexpr std::string_view kInfinity = "\xE2\x88\x9E";
 
-// The schematics, drawn as on the interactive results screen.
-constexpr std::string_view kTee[] = {
-    "   o────███────┬────███────o",
-    "        R1     │     R3",
-    "               █R2",
-    "               │",
-    "               ┴",
-};
-constexpr std::string_view kPi[] = {
-    "   o────┬────████────┬────o", "        │     R5     │", "        █R4          █R6",
-    "        │            │",      "        ┴            ┴",
-};
-constexpr std::string_view kBridgedTee[] = {
-    "        ┌─────████─────┐", "        │      R3      │", "   o────┴─███──┬──███──┴────o",
-    "          R1   │   R2",    "               █R4",       "               │",
-    "               ┴",
-};
-constexpr std::string_view kLShuntIn[] = {
-    "   o────┬────████────o", "        │     R1", "        █R2", "        │", "        ┴",
-};
-constexpr std::string_view kLShuntOut[] = {
-    "   o────████────┬────o", "         R1     │", "                █R2",
-    "                │",      "                ┴",
-};
-constexpr std::string_view kH[] = {
-    "   o────███────┬────███────o", "        R1a    │    R3a",      "               █R2",
-    "        R1b    │    R3b",      "   o────███────┴────███────o",
-};
-constexpr std::string_view kO[] = {
-    "   o────┬────████────┬────o", "        │    R5a     │",      "        █R4          █R6",
-    "        │    R5b     │",      "   o────┴────████────┴────o",
-};
-constexpr std::string_view kSplitter[] = {
-    "                   ┌────███────o output 1",
-    "   o────███────────┤    R2",
-    "  input  R1        │",
-    "                   └────███────o output 2",
-    "                        R3",
-};
-
-std::span<const std::string_view> schematic(const pads::DesignRequest& request) {
-  switch (request.network) {
-    case NetworkKind::Tee:
-      return kTee;
-    case NetworkKind::Pi:
-      return kPi;
-    case NetworkKind::BridgedTee:
-      return kBridgedTee;
-    case NetworkKind::MinimumLoss:
-      if (request.impedanceIn < request.impedanceOut) return kLShuntIn;
-      return kLShuntOut;
-    case NetworkKind::BalancedTee:
-      return kH;
-    case NetworkKind::BalancedPi:
-      return kO;
-    case NetworkKind::Splitter:
-      return kSplitter;
-  }
-  return {};
-}
-
 // `text` right-aligned in `width` columns, with at least one space before it when it fills
 // them, so that a wide figure never runs into the column before.
 std::string padLeft(std::string_view text, std::size_t width) {
@@ -150,9 +89,8 @@ std::string lossPhrase(const pads::PadDesign& d) {
 }
 
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
-  out << '\n';
-  for (const std::string_view row : schematic(request)) out << row << '\n';
-  out << '\n';
+  out << '\n'
+      << pads::networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
 }
 
 // "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
