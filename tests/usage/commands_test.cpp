@@ -19,12 +19,12 @@ constexpr std::array kTable = {
     usage::Command{"bare", nullptr, usage::WordPlace::anywhere, 0, none},
     usage::Command{"first", [](std::string_view w) { return w == "first"; },
                    usage::WordPlace::first, 0, none},
-    usage::Command{"a", [](std::string_view w) { return w == "a"; }, usage::WordPlace::anywhere,
-                   1, none},
-    usage::Command{"b", [](std::string_view w) { return w == "b"; }, usage::WordPlace::anywhere,
-                   1, none},
-    usage::Command{"low", [](std::string_view w) { return w == "low"; },
-                   usage::WordPlace::anywhere, 2, none},
+    usage::Command{"a", [](std::string_view w) { return w == "a"; }, usage::WordPlace::anywhere, 1,
+                   none},
+    usage::Command{"b", [](std::string_view w) { return w == "b"; }, usage::WordPlace::anywhere, 1,
+                   none},
+    usage::Command{"low", [](std::string_view w) { return w == "low"; }, usage::WordPlace::anywhere,
+                   2, none},
 };
 constexpr usage::Command kUnknown{"unknown", nullptr, usage::WordPlace::anywhere, 0, none};
 
