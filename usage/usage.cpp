@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "usage/usage.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "output/write_all.h"
 #include "usage/version.h"
 
 namespace usage {
@@ -83,11 +86,15 @@ std::string usageError(std::string_view what, std::string_view word) {
   return message;
 }
 
-// A help text that never arrived (a full disk, a closed output) is no success.
 int writeOut(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "attenuator: cannot write the output: %s\n", std::strerror(errno));
+  // A reader that has gone says "Broken pipe" here, not a silent signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  // The one write loop waits through a full non-blocking output; a help text that never
+  // arrived (a full disk, a closed output, a reader gone) is no success.
+  if (const int error = output::writeAll(STDOUT_FILENO, text, -1); error != 0) {
+    const std::string message =
+        std::string("attenuator: cannot write the output: ") + std::strerror(error) + "\n";
+    output::writeAll(STDERR_FILENO, message, -1);
     return 1;
   }
   return 0;
@@ -123,7 +130,7 @@ int reportUnknownWord(const CommandLine& line) {
   const std::string_view word = line.words.empty() ? "" : line.words.front();
   const std::string message =
       usageError(word.starts_with("-") ? "unknown option" : "unknown command", word);
-  std::fputs(message.c_str(), stderr);
+  output::writeAll(STDERR_FILENO, message, -1);
   return 2;
 }
 
