@@ -86,7 +86,7 @@ mountInRoot /dev/shm -t tmpfs tmpfs
 status=0
 timeout --kill-after=1m "${minutes}m" chroot "$root" /usr/bin/env -i HOME=/root \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm-256color \
-  sh -c "cd /root && git clone -q /attenuator.bundle attenuator && cd attenuator && make test JOBS=$jobs" ||
+  sh -c "cd /root && git -c advice.detachedHead=false clone -q /attenuator.bundle attenuator && cd attenuator && make test JOBS=$jobs" ||
   status=$?
 if [ "$status" = 124 ] || [ "$status" = 137 ]; then
   echo "fresh-machine-check: make test did not end within $minutes minutes" >&2
