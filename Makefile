@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 
 # The project's own sources, for format and tidy.
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
-	find app bench console design fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
+	find app bench console design numeric fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
 .PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean
 
@@ -64,24 +64,28 @@ install:
 	@DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)"
 
 # Removes what the last `make install` from this build folder put in place (give it the same
-# DESTDIR), and the package's own folders (its documents and the window's program) once they
-# are empty; a folder others share stays.
+# DESTDIR), and the package's own folders (its documents, its data and the window's program)
+# once they are empty; a folder others share stays.
 uninstall:
 	@test -f "$(BUILD)/install_manifest.txt" || \
 		{ echo "$(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
-	@docdir=; libexecdir=; while IFS= read -r file || [ -n "$$file" ]; do \
+	@docdir=; windowdocdir=; datadir=; libexecdir=; \
+	while IFS= read -r file || [ -n "$$file" ]; do \
 		rm -fv "$(DESTDIR)$$file"; \
 		case $$file in \
 			*/doc/attenuator/*) docdir=$${file%/*} ;; \
+			*/doc/attenuator-window/*) windowdocdir=$${file%/*} ;; \
+			*/share/attenuator/*) datadir=$${file%/*} ;; \
 			*/libexec/attenuator/*) libexecdir=$${file%/*} ;; \
 		esac; \
 	done < "$(BUILD)/install_manifest.txt"; \
-	for dir in "$$docdir" "$$libexecdir"; do \
+	for dir in "$$docdir" "$$windowdocdir" "$$datadir" "$$libexecdir"; do \
 		[ -z "$$dir" ] || rmdir --ignore-fail-on-non-empty -v "$(DESTDIR)$$dir"; \
 	done
 	@rm -f "$(BUILD)/install_manifest.txt"
 
-# The Debian package, built with Debian's hardening flags, in $(BUILD)-deb/package/.
+# The Debian packages attenuator and attenuator-window, built with Debian's hardening flags,
+# in $(BUILD)-deb/package/.
 deb:
 	@scripts/ensure-tools.sh deb
 	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
@@ -108,7 +112,7 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF >/dev/null
 	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
-		"$(CURDIR)/(app|console|design|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		"$(CURDIR)/(app|console|design|numeric|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:

@@ -3,12 +3,12 @@
 
 namespace app {
 
-using console::Arithmetic;
-using console::naturalLog;
-using console::raisePower;
-using console::Real;
-using console::Single;
-using console::squareRoot;
+using numeric::Arithmetic;
+using numeric::naturalLog;
+using numeric::raisePower;
+using numeric::Real;
+using numeric::Single;
+using numeric::squareRoot;
 
 Single attenuationFromPowers(const CalculationInputs& in, Arithmetic& arithmetic) {
   // One formula: the logarithms and the quotient stay in extended precision.

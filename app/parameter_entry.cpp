@@ -3,17 +3,17 @@
 
 #include "app/screens.h"
 #include "console/line_input.h"
-#include "console/number_format.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
+#include "numeric/number_format.h"
 
 namespace app {
 
 namespace {
 
 using console::Console;
-using console::ProgramPosition;
-using console::Single;
+using numeric::ProgramPosition;
+using numeric::Single;
 
 // How long the attenuation line stays before the results replace it. Keys typed meanwhile
 // stay queued for the repeat question and the next entries.

@@ -31,14 +31,14 @@ class NullPlatform final : public console::Platform {
 
 // 50 ohms to 75 ohms at 10 dB with 10 W in: every quantity is an ordinary number.
 app::CalculationInputs typicalInputs() {
-  using console::Single;
+  using numeric::Single;
   return app::CalculationInputs{Single(10.0f), Single(1.0f), Single(50.0f), Single(75.0f),
                                 Single(10.0f)};
 }
 
 void wholeTeeDesign(benchmark::State& state) {
   const app::CalculationInputs inputs = typicalInputs();
-  console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
+  numeric::Arithmetic arithmetic([](numeric::ErrorNumber, numeric::ProgramPosition) {});
   for (auto _ : state) {
     app::CalculationResult result{};
     app::computeCommonQuantities(inputs, result, arithmetic);
@@ -50,7 +50,7 @@ BENCHMARK(wholeTeeDesign);
 
 void wholePiDesign(benchmark::State& state) {
   const app::CalculationInputs inputs = typicalInputs();
-  console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
+  numeric::Arithmetic arithmetic([](numeric::ErrorNumber, numeric::ProgramPosition) {});
   for (auto _ : state) {
     app::CalculationResult result{};
     app::computeCommonQuantities(inputs, result, arithmetic);

@@ -8,7 +8,7 @@ namespace console {
 
 Console::Console(Platform& platformToUse)
     : platform(platformToUse),
-      arithmetic([this](ErrorNumber error, ProgramPosition position) {
+      arithmetic([this](numeric::ErrorNumber error, numeric::ProgramPosition position) {
         stopWithError(*this, error, position);
       }),
       printingOutside{[this] { platform.beep(); },

@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "console/number_parse.h"
 #include "console/pc_keys.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
+#include "numeric/number_parse.h"
 
 namespace console {
 
@@ -67,7 +67,7 @@ std::string editLine(Console& console) {
   }
 }
 
-Single inputNumber(Console& console, std::string_view prompt) {
+numeric::Single inputNumber(Console& console, std::string_view prompt) {
   actOnBreakRequest(console);  // as any printed string does
   // Byte by byte: unlike printText, a prompt that does not fit the rest of the row is not
   // moved to the next one.
@@ -76,7 +76,7 @@ Single inputNumber(Console& console, std::string_view prompt) {
   writeChar(console, ' ');
   const std::string line = editLine(console);
   newLine(console);
-  return console.arithmetic.store(Real::extended(parseNumber(line)));
+  return console.arithmetic.store(numeric::Real::extended(numeric::parseNumber(line)));
 }
 
 }  // namespace console

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/arithmetic.h"
+#include "numeric/arithmetic.h"
 
 namespace console {
 
@@ -16,7 +16,7 @@ inline constexpr std::size_t kEntryLineLimit = 255;
 // Prints the prompt and "? ", edits a line, ends it, and gives the number it holds rounded
 // to single precision. A number too large for single precision leaves error 6 pending (the
 // caller's check point reports it); text that is not a number reads as 0.
-Single inputNumber(Console& console, std::string_view prompt);
+numeric::Single inputNumber(Console& console, std::string_view prompt);
 
 // Edits one entry line of 0-255 bytes until Enter.
 std::string editLine(Console& console);

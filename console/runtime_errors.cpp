@@ -54,15 +54,16 @@ void startProgram(Console& console) {
   console.arithmetic.clear();
 }
 
-void checkArithmetic(Console& console, ProgramPosition position) {
+void checkArithmetic(Console& console, numeric::ProgramPosition position) {
   console.arithmetic.check(position);
 }
 
-std::string errorReportText(ErrorNumber error, ProgramPosition position) {
+std::string errorReportText(numeric::ErrorNumber error, numeric::ProgramPosition position) {
   return "Error" + numberText(static_cast<int>(error)) + " at pgm-ctr:" + numberText(position);
 }
 
-void stopWithError(Console& console, ErrorNumber error, ProgramPosition position) {
+void stopWithError(Console& console, numeric::ErrorNumber error,
+                   numeric::ProgramPosition position) {
   // On the program's picture the report is white; on a display that never left its own
   // character mode, light grey.
   console.screen.textColor = console.inTextMode ? 15 : 7;

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "console/number_format.h"
 #include "console/printing.h"
 #include "console/runtime_errors.h"
+#include "numeric/number_format.h"
 
 namespace console {
 
@@ -19,7 +19,7 @@ TextScreen textOf(Console& console) {
 
 void selectScreenMode(Console& console, int mode) {
   if (mode != kTextMode || !console.platform.canShowTextMode()) {
-    stopWithError(console, ErrorNumber::InvalidArgument, kScreenModePosition);
+    stopWithError(console, numeric::ErrorNumber::InvalidArgument, kScreenModePosition);
   }
   ScreenState& screen = console.screen;
   if (!console.inTextMode) {
@@ -62,26 +62,27 @@ void nextZone(Console& console) {
   textOf(console).nextZone();
 }
 
-void printNumber(Console& console, Single value) {
+void printNumber(Console& console, numeric::Single value) {
   actOnBreakRequest(console);
   if (!std::isfinite(value.value())) {
-    stopWithError(console, ErrorNumber::Overflow, kConsoleArgumentPosition);
+    stopWithError(console, numeric::ErrorNumber::Overflow, kConsoleArgumentPosition);
   }
-  printText(console, formatNumber(value.value()));
+  printText(console, numeric::formatNumber(value.value()));
 }
 
 void printUsing(Console& console, std::string_view templateText,
-                std::initializer_list<Single> values) {
+                std::initializer_list<numeric::Single> values) {
   if (templateText.size() >= 256) {
-    stopWithError(console, ErrorNumber::InvalidArgument, kConsoleArgumentPosition);
+    stopWithError(console, numeric::ErrorNumber::InvalidArgument, kConsoleArgumentPosition);
   }
-  UsingTemplate state{std::string(templateText)};
-  for (const Single value : values) printText(console, formatUsingItem(state, value.value()));
+  numeric::UsingTemplate state{std::string(templateText)};
+  for (const numeric::Single value : values)
+    printText(console, numeric::formatUsingItem(state, value.value()));
 }
 
 std::string fillString(Console& console, int count, std::string_view source) {
   if (count < 0 || source.empty()) {
-    stopWithError(console, ErrorNumber::InvalidArgument, kConsoleArgumentPosition);
+    stopWithError(console, numeric::ErrorNumber::InvalidArgument, kConsoleArgumentPosition);
   }
   return std::string(static_cast<std::size_t>(count), source.front());
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/arithmetic.h"
 #include "console/console.h"
+#include "numeric/arithmetic.h"
 
 namespace console {
 
@@ -26,11 +26,11 @@ void newLine(Console& console);
 void tabTo(Console& console, int column);
 void nextZone(Console& console);
 // The free format of formatNumber; a value that is not finite: error 6.
-void printNumber(Console& console, Single value);
+void printNumber(Console& console, numeric::Single value);
 // Prints one piece per value (formatUsingItem) through printText. A template of 256 bytes or
 // more stops the program with error 5 before anything is printed.
 void printUsing(Console& console, std::string_view templateText,
-                std::initializer_list<Single> values);
+                std::initializer_list<numeric::Single> values);
 // `count` copies of the first byte of `source`; a negative count or an empty source: error 5.
 std::string fillString(Console& console, int count, std::string_view source);
 

@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(line.find_first_of(std::string_view("\b\r\x1b")) == std::string::npos);
         console::newLine(console);
       } else {
-        const console::Single value = console::inputNumber(console, "Enter power IN  ");
+        const numeric::Single value = console::inputNumber(console, "Enter power IN  ");
         FUZZ_REQUIRE(std::isfinite(value.value()));
         if (console.arithmetic.pending()) {
-          FUZZ_REQUIRE(*console.arithmetic.pending() == console::ErrorNumber::Overflow);
+          FUZZ_REQUIRE(*console.arithmetic.pending() == numeric::ErrorNumber::Overflow);
           console.arithmetic.clear();
         }
       }

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/number_format.h"
 #include "console/runtime_errors.h"
 #include "console/screen.h"
 #include "fuzz/scripted_platform.h"
+#include "numeric/number_format.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::size_t printedLength(std::string_view text) {
 }
 
 void checkFreeFormat(float value) {
-  const std::string text = console::formatNumber(value);
+  const std::string text = numeric::formatNumber(value);
   if (!std::isfinite(value)) return;
   FUZZ_REQUIRE(text.size() >= 3 && text.size() <= 24);
   FUZZ_REQUIRE(text.front() == (std::signbit(value) && value != 0 ? '-' : ' '));
@@ -53,7 +53,7 @@ void checkFreeFormat(float value) {
 
 // "%" and the number text without its leading blank.
 std::string overflowText(float value) {
-  std::string text = console::formatNumber(value);
+  std::string text = numeric::formatNumber(value);
   if (text.front() == ' ') text.erase(0, 1);
   return "%" + text;
 }
@@ -71,11 +71,11 @@ int plainFieldDecimals(std::string_view text) {
 }
 
 void checkPieces(const std::string& templateText, const std::vector<float>& values) {
-  console::UsingTemplate state{templateText};
+  numeric::UsingTemplate state{templateText};
   for (const float value : values) {
     const std::size_t start = state.scanPosition;
     FUZZ_REQUIRE(start < templateText.size() || (start == 0 && templateText.empty()));
-    const std::string piece = console::formatUsingItem(state, value);
+    const std::string piece = numeric::formatUsingItem(state, value);
     const std::size_t end = state.scanPosition == 0 ? templateText.size() : state.scanPosition;
     FUZZ_REQUIRE(end > start || templateText.empty());
     const std::size_t expected =
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (templateText.size() <= kLongestTemplate) checkPieces(templateText, values);
 
   // The values a program can print are stored ones: finite.
-  std::vector<console::Single> stored;
+  std::vector<numeric::Single> stored;
   for (const float value : values) {
     if (std::isfinite(value)) stored.emplace_back(value);
   }

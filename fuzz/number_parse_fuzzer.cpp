@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/arithmetic.h"
-#include "console/number_parse.h"
 #include "fuzz/require.h"
+#include "numeric/arithmetic.h"
+#include "numeric/number_parse.h"
 
 namespace {
 
@@ -63,18 +63,18 @@ Decimal readDecimal(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const long double value = console::parseNumber(text);
+  const long double value = numeric::parseNumber(text);
   FUZZ_REQUIRE(std::isfinite(value));
 
   // A character that can continue no number changes nothing, not even the sign of a zero.
-  const long double extended = console::parseNumber(text + "x");
+  const long double extended = numeric::parseNumber(text + "x");
   FUZZ_REQUIRE(extended == value && std::signbit(extended) == std::signbit(value));
 
-  console::Arithmetic arithmetic([](console::ErrorNumber, console::ProgramPosition) {});
-  const console::Single stored = arithmetic.store(console::Real::extended(value));
+  numeric::Arithmetic arithmetic([](numeric::ErrorNumber, numeric::ProgramPosition) {});
+  const numeric::Single stored = arithmetic.store(numeric::Real::extended(value));
   FUZZ_REQUIRE(std::isfinite(stored.value()));
   if (arithmetic.pending()) {
-    FUZZ_REQUIRE(*arithmetic.pending() == console::ErrorNumber::Overflow);
+    FUZZ_REQUIRE(*arithmetic.pending() == numeric::ErrorNumber::Overflow);
     FUZZ_REQUIRE(std::fabs(value) > 3.4028234e38L);
   } else {
     FUZZ_REQUIRE(std::fabs(value) < 3.4028236e38L);

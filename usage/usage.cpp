@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "usage/usage.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <string_view>
 
+#include "output/write_all.h"
 #include "usage/version.h"
 
 namespace usage {
@@ -119,13 +121,17 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   const std::optional<Answer> answer = answerArguments(arguments);
   if (!answer) return std::nullopt;
-  std::fputs(answer->out.c_str(), stdout);
-  std::fputs(answer->err.c_str(), stderr);
-  // A help text that never arrived (a full disk, a closed output) is no success.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "attenuator: cannot write the output: %s\n", std::strerror(errno));
+  // A reader that has gone says "Broken pipe" here, not a silent signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  // The one write loop waits through a full non-blocking output; a help text that never
+  // arrived (a full disk, a closed output, a reader gone) is no success.
+  if (const int error = output::writeAll(STDOUT_FILENO, answer->out, -1); error != 0) {
+    const std::string message =
+        std::string("attenuator: cannot write the output: ") + std::strerror(error) + "\n";
+    output::writeAll(STDERR_FILENO, message, -1);
     return 1;
   }
+  output::writeAll(STDERR_FILENO, answer->err, -1);
   return answer->exitStatus;
 }
 

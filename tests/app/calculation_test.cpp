@@ -189,8 +189,8 @@ TEST(Calculation, QuantitiesNotAskedKeepTheirValues) {
   console::Console console(platform);
   console::startProgram(console);
   app::CalculationInputs inputs;
-  inputs.powerOut = console::Single(7);
-  inputs.attenuationDb = console::Single(3);
+  inputs.powerOut = numeric::Single(7);
+  inputs.attenuationDb = numeric::Single(3);
   platform.type("0\r50\r75\r10\r");
   app::enterParameters(console, inputs);
   EXPECT_EQ(inputs.powerIn.value(), 0.0f);

@@ -14,10 +14,10 @@ namespace {
 
 using app::CalculationInputs;
 using app::CalculationResult;
-using console::Arithmetic;
-using console::ErrorNumber;
-using console::ProgramPosition;
-using console::Single;
+using numeric::Arithmetic;
+using numeric::ErrorNumber;
+using numeric::ProgramPosition;
+using numeric::Single;
 
 // What a check point with a pending error does in these tests: stop the calculation there.
 struct ArithmeticStop {

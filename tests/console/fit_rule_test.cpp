@@ -71,9 +71,9 @@ TEST_F(FitRuleTest, ImpedanceLineOfTheResultsScreen) {
   for (const Case& c : cases) {
     console::clearScreen(console);
     console::printText(console, "Z(IN)=");
-    console::printNumber(console, console::Single(c.in));
+    console::printNumber(console, numeric::Single(c.in));
     console::printText(console, "ohms         Z(OUT)=");
-    console::printNumber(console, console::Single(c.out));
+    console::printNumber(console, numeric::Single(c.out));
     console::printText(console, "ohms");
     EXPECT_EQ(row(1), c.text);
   }
@@ -81,7 +81,7 @@ TEST_F(FitRuleTest, ImpedanceLineOfTheResultsScreen) {
 
 TEST_F(FitRuleTest, LongNumberTextMovesToTheNextRow) {
   moveTo(8, 63);                                          // 63 + 19 - 1 = 81
-  console::printNumber(console, console::Single(52.3f));  // " 52.29999923706055 ", 19 bytes
+  console::printNumber(console, numeric::Single(52.3f));  // " 52.29999923706055 ", 19 bytes
   EXPECT_EQ(row(8), "");
   EXPECT_EQ(row(9), " 52.29999923706055");
   EXPECT_EQ(cursor(), (Position{9, 20}));

@@ -316,7 +316,7 @@ class InputNumberTest : public EditLineTest {};
 TEST_F(InputNumberTest, PrintsPromptAndEchoThenEndsTheLine) {
   placeCursor(console, 2, 30);
   platform.type("100\r");
-  EXPECT_EQ(console::inputNumber(console, "Enter power IN  "), console::Single(100.0f));
+  EXPECT_EQ(console::inputNumber(console, "Enter power IN  "), numeric::Single(100.0f));
   EXPECT_EQ(rowText(console.screen, 2), std::string(29, ' ') + "Enter power IN  ? 100");
   EXPECT_EQ(cursorOf(console.screen), (Position{3, 1}));
   EXPECT_FALSE(console.arithmetic.pending());
@@ -325,7 +325,7 @@ TEST_F(InputNumberTest, PrintsPromptAndEchoThenEndsTheLine) {
 TEST_F(InputNumberTest, APromptThatDoesNotFitStartsWhereTheCursorIs) {
   placeCursor(console, 2, 70);
   platform.type("5\r");
-  EXPECT_EQ(console::inputNumber(console, "Enter power IN  "), console::Single(5.0f));
+  EXPECT_EQ(console::inputNumber(console, "Enter power IN  "), numeric::Single(5.0f));
   EXPECT_EQ(rowText(console.screen, 2), std::string(69, ' ') + "Enter power");
   EXPECT_EQ(rowText(console.screen, 3), " IN  ? 5");
   EXPECT_EQ(cursorOf(console.screen), (Position{4, 1}));
@@ -334,7 +334,7 @@ TEST_F(InputNumberTest, APromptThatDoesNotFitStartsWhereTheCursorIs) {
 TEST_F(InputNumberTest, AnEntryEndingAtColumnEightyLeavesAnEmptyRow) {
   placeCursor(console, 24, 60);
   platform.type("123\r");  // "OUTPUT impedance? " takes columns 60-77, "123" ends on 80
-  EXPECT_EQ(console::inputNumber(console, "OUTPUT impedance"), console::Single(123.0f));
+  EXPECT_EQ(console::inputNumber(console, "OUTPUT impedance"), numeric::Single(123.0f));
   EXPECT_EQ(rowText(console.screen, 22), std::string(59, ' ') + "OUTPUT impedance? 123");
   EXPECT_EQ(rowText(console.screen, 23), "");
   EXPECT_EQ(rowText(console.screen, 24), "");
@@ -345,7 +345,7 @@ TEST_F(InputNumberTest, TooLargeANumberLeavesErrorSixAfterTheLineEnd) {
   placeCursor(console, 2, 30);
   platform.type("1e39\r");
   console::inputNumber(console, "Enter power IN  ");
-  EXPECT_EQ(console.arithmetic.pending(), console::ErrorNumber::Overflow);
+  EXPECT_EQ(console.arithmetic.pending(), numeric::ErrorNumber::Overflow);
   EXPECT_EQ(rowText(console.screen, 2), std::string(29, ' ') + "Enter power IN  ? 1e39");
   EXPECT_EQ(cursorOf(console.screen), (Position{3, 1}));
   EXPECT_THROW(console::checkArithmetic(console, 640), console::ProgramEnd);
@@ -374,7 +374,7 @@ TEST(InputNumberStore, RoundsToSinglePrecision) {
     testing_support::FakePlatform platform;
     console::Console console(platform);
     platform.type(c.typed);
-    const console::Single value = console::inputNumber(console, "");
+    const numeric::Single value = console::inputNumber(console, "");
     EXPECT_EQ(console.arithmetic.pending().has_value(), c.overflow) << c.typed;
     if (!c.overflow) {
       EXPECT_EQ(value.value(), c.expected) << c.typed;
@@ -386,7 +386,7 @@ TEST(InputNumberStore, MinusZeroIsStoredAsNegativeZero) {
   testing_support::FakePlatform platform;
   console::Console console(platform);
   platform.type("-0\r");
-  const console::Single value = console::inputNumber(console, "");
+  const numeric::Single value = console::inputNumber(console, "");
   EXPECT_TRUE(value.isZero());
   EXPECT_TRUE(std::signbit(value.value()));
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using console::ErrorNumber;
+using numeric::ErrorNumber;
 using testing_support::ConsoleTest;
 using testing_support::FakePlatform;
 

@@ -100,7 +100,7 @@ TEST_F(BreakWhenPrintingTest, PrintTextAndPrintNumberEndTheProgramWithoutPrintin
     console.keyboard.pressBreak();
     const auto end = endOf([&] {
       if (number) {
-        console::printNumber(console, console::Single(5.0f));
+        console::printNumber(console, numeric::Single(5.0f));
       } else {
         console::printText(console, "text");
       }

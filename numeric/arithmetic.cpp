@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "console/arithmetic.h"
+#include "numeric/arithmetic.h"
 
 #include <cmath>
 
-namespace console {
+namespace numeric {
 
 namespace {
 
@@ -83,4 +83,4 @@ void Arithmetic::check(ProgramPosition position) {
   if (pending_) onError_(*pending_, position);
 }
 
-}  // namespace console
+}  // namespace numeric

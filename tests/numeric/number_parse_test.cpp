@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/number_parse.h"
+#include "numeric/number_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using console::parseNumber;
+using numeric::parseNumber;
 
 struct Case {
   std::string_view text;

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/arithmetic.h"
+#include "numeric/arithmetic.h"
 
-namespace console {
+namespace numeric {
 
 // Sign position, up to 16 significant digits of the exact value held, one trailing blank:
 // 52.3 is held as 52.299999237060546875 and reads " 52.29999923706055 ".
@@ -24,4 +24,4 @@ struct UsingTemplate {
 // the literal text behind it up to the next field. Moves `scanPosition` on.
 std::string formatUsingItem(UsingTemplate& state, float value);
 
-}  // namespace console
+}  // namespace numeric

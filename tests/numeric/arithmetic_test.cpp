@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The numeric model: extended evaluation, single-precision stores, the faults and the slot.
-#include "console/arithmetic.h"
+#include "numeric/arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 namespace {
 
-using console::Arithmetic;
-using console::ErrorNumber;
-using console::Real;
-using console::Single;
+using numeric::Arithmetic;
+using numeric::ErrorNumber;
+using numeric::Real;
+using numeric::Single;
 
 struct Stop {
   ErrorNumber error;
@@ -36,33 +36,33 @@ TEST(ArithmeticTest, FaultsOfEachOperation) {
       {"1 / 0", one / zero, ErrorNumber::DivisionByZero},
       {"0 / 0", zero / zero, ErrorNumber::DivisionByZero},
       {"1 / -0", one / negativeZero, ErrorNumber::DivisionByZero},
-      {"sqrt(-1)", console::squareRoot(minusOne), ErrorNumber::InvalidArgument},
-      {"sqrt(-0)", console::squareRoot(negativeZero), std::nullopt},
-      {"ln 0", console::naturalLog(zero), ErrorNumber::InvalidArgument},
-      {"ln -1", console::naturalLog(minusOne), ErrorNumber::InvalidArgument},
-      {"ln 1", console::naturalLog(one), std::nullopt},
-      {"10^617", console::raisePower(10, Real(617)), ErrorNumber::Overflow},
-      {"10^-617", console::raisePower(10, Real(-617)), ErrorNumber::Overflow},
-      {"10^616", console::raisePower(10, Real(616)), std::nullopt},
+      {"sqrt(-1)", numeric::squareRoot(minusOne), ErrorNumber::InvalidArgument},
+      {"sqrt(-0)", numeric::squareRoot(negativeZero), std::nullopt},
+      {"ln 0", numeric::naturalLog(zero), ErrorNumber::InvalidArgument},
+      {"ln -1", numeric::naturalLog(minusOne), ErrorNumber::InvalidArgument},
+      {"ln 1", numeric::naturalLog(one), std::nullopt},
+      {"10^617", numeric::raisePower(10, Real(617)), ErrorNumber::Overflow},
+      {"10^-617", numeric::raisePower(10, Real(-617)), ErrorNumber::Overflow},
+      {"10^616", numeric::raisePower(10, Real(616)), std::nullopt},
       {"1 - 1", one - one, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value.fault(), c.fault) << c.name;
-  EXPECT_TRUE(std::signbit(console::squareRoot(negativeZero).value()));
+  EXPECT_TRUE(std::signbit(numeric::squareRoot(negativeZero).value()));
 }
 
 TEST(ArithmeticTest, FirstFaultOfAFormulaTravelsToTheStore) {
   const Single zero(0.0f), minusOne(-1.0f);
   // The division faults first; the logarithm of its meaningless result does not replace it.
-  const Real formula = console::naturalLog(Real(minusOne) / zero);
+  const Real formula = numeric::naturalLog(Real(minusOne) / zero);
   EXPECT_EQ(formula.fault(), ErrorNumber::DivisionByZero);
-  const Real later = console::squareRoot(minusOne) + Real(1) / zero;
+  const Real later = numeric::squareRoot(minusOne) + Real(1) / zero;
   EXPECT_EQ(later.fault(), ErrorNumber::InvalidArgument);
 }
 
 TEST(ArithmeticTest, PowerOfZeroIsExactlyOne) {
-  EXPECT_EQ(console::raisePower(10, Real(0)).value(), 1.0L);
-  EXPECT_EQ(console::raisePower(10, Real(Single(-0.0f)) * 0.1).value(), 1.0L);
-  EXPECT_EQ(console::raisePower(10, Real(2)).value(), 100.0L);
+  EXPECT_EQ(numeric::raisePower(10, Real(0)).value(), 1.0L);
+  EXPECT_EQ(numeric::raisePower(10, Real(Single(-0.0f)) * 0.1).value(), 1.0L);
+  EXPECT_EQ(numeric::raisePower(10, Real(2)).value(), 100.0L);
 }
 
 TEST(ArithmeticTest, TheConstantPointOneIsTheDoubleValue) {
@@ -114,7 +114,7 @@ TEST(ArithmeticTest, FirstPendingErrorWinsAndCheckReportsItWithItsPosition) {
   arithmetic.check(100);  // nothing pending: nothing happens
   const Single zero(0.0f);
   arithmetic.store(Real(1) / zero);
-  arithmetic.store(console::squareRoot(Single(-4.0f)));
+  arithmetic.store(numeric::squareRoot(Single(-4.0f)));
   try {
     arithmetic.check(1164);
     FAIL() << "no report";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/number_format.h"
+#include "numeric/number_format.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace console {
+namespace numeric {
 
 namespace {
 
@@ -396,4 +396,4 @@ std::string formatUsingItem(UsingTemplate& state, float value) {
   return piece;
 }
 
-}  // namespace console
+}  // namespace numeric

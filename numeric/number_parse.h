@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-namespace console {
+namespace numeric {
 
 // The number at the start of `text`, to 64 significant bits; never fails (a text that is no
 // number, or breaks a limit, gives 0).
 long double parseNumber(std::string_view text);
 
-}  // namespace console
+}  // namespace numeric

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "console/number_parse.h"
+#include "numeric/number_parse.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-namespace console {
+namespace numeric {
 
 namespace {
 
@@ -143,4 +143,4 @@ long double parseNumber(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
-}  // namespace console
+}  // namespace numeric

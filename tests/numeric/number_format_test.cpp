@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/number_format.h"
+#include "numeric/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using console::formatNumber;
-using console::formatUsingItem;
-using console::UsingTemplate;
+using numeric::formatNumber;
+using numeric::formatUsingItem;
+using numeric::UsingTemplate;
 
 struct NumberCase {
   float value;
@@ -294,8 +294,8 @@ class PrintUsingTest : public testing_support::ConsoleTest {};
 TEST_F(PrintUsingTest, EachPieceIsFittedToTheRowOnItsOwn) {
   moveTo(5, 50);
   console::printUsing(console, kTeeValues,
-                      {console::Single(10), console::Single(-12.3f), console::Single(999.94f),
-                       console::Single(-123.4f)});
+                      {numeric::Single(10), numeric::Single(-12.3f), numeric::Single(999.94f),
+                       numeric::Single(-123.4f)});
   // The third piece does not fit behind the second and starts the next row; the line end of
   // the line is left to the caller.
   EXPECT_EQ(row(5), std::string(49, ' ') + "10.0      -12.3");
@@ -306,7 +306,7 @@ TEST_F(PrintUsingTest, EachPieceIsFittedToTheRowOnItsOwn) {
 TEST_F(PrintUsingTest, TemplateOf256BytesStopsWithError5BeforePrinting) {
   moveTo(3, 1);
   const std::string longTemplate = "##.#" + std::string(252, 'x');
-  const auto end = endOf([&] { console::printUsing(console, longTemplate, {console::Single(1)}); });
+  const auto end = endOf([&] { console::printUsing(console, longTemplate, {numeric::Single(1)}); });
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->errorReport, "Error 5  at pgm-ctr: 0");
   ASSERT_TRUE(platform.finalPicture.has_value());
@@ -317,7 +317,7 @@ TEST_F(PrintUsingTest, TemplateOf256BytesStopsWithError5BeforePrinting) {
 TEST_F(PrintUsingTest, TemplateOf255BytesIsPrinted) {
   moveTo(3, 1);
   const std::string longestTemplate = "##.#" + std::string(251, 'x');
-  EXPECT_FALSE(endOf([&] { console::printUsing(console, longestTemplate, {console::Single(1)}); }));
+  EXPECT_FALSE(endOf([&] { console::printUsing(console, longestTemplate, {numeric::Single(1)}); }));
   EXPECT_EQ(row(3), " 1.0" + std::string(76, 'x'));
 }
 

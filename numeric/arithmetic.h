@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-namespace console {
+namespace numeric {
 
 static_assert(LDBL_MANT_DIG == 64, "the numeric model needs the 80-bit extended format");
 
@@ -116,4 +116,4 @@ class Arithmetic {
   std::optional<ErrorNumber> pending_;
 };
 
-}  // namespace console
+}  // namespace numeric
