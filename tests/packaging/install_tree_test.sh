@@ -25,7 +25,8 @@ prefix="$stage/opt/attenuator test"
 failed=0
 files=(bin/attenuator libexec/attenuator/attenuator-window share/man/man1/attenuator.1.gz
   share/applications/attenuator.desktop share/icons/hicolor/scalable/apps/attenuator.svg
-  share/bash-completion/completions/attenuator share/doc/attenuator/README.md
+  share/bash-completion/completions/attenuator share/attenuator/design.schema.json
+  share/doc/attenuator/README.md
   share/doc/attenuator/LICENSE share/doc/attenuator/copyright share/doc/attenuator/changelog.gz
   share/doc/attenuator-window/copyright share/doc/attenuator-window/changelog.gz)
 for file in "${files[@]}"; do
@@ -53,7 +54,7 @@ if ! make -C "$2" uninstall BUILD="$build" DESTDIR="$stage" >"$root/uninstall.lo
 fi
 left=$(cd "$prefix" && find . -type f)
 [ -z "$left" ] || { echo "left after make uninstall:"; echo "$left"; failed=1; }
-for dir in libexec/attenuator share/doc/attenuator share/doc/attenuator-window; do
+for dir in libexec/attenuator share/attenuator share/doc/attenuator share/doc/attenuator-window; do
   [ ! -e "$prefix/$dir" ] || { echo "left after make uninstall: $dir/"; failed=1; }
 done
 for dir in bin share/doc share/man/man1 share/applications; do
