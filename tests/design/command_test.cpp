@@ -136,7 +136,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
-       "unknown format 'xml' for --format; choose text, json or csv"},
+       "unknown format 'xml' for --format; choose text, json, csv or spice"},
       {{"t", "--loss", "3", "--derate", "0.5"},
        "--derate must be at least 1, not 0.5: a part run above its rating fails"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
