@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "design/echo.h"
 #include "usage/version.h"
 
 namespace usage {
@@ -83,7 +84,7 @@ Answer usageError(std::string_view what, std::string_view word) {
   std::string message = "attenuator: ";
   message += what;
   message += " '";
-  message += word;
+  message += design::escapedForMessage(word);
   message += "'; see 'attenuator --help'\n";
   return {2, "", message};
 }
