@@ -5,6 +5,7 @@
 #include "app/screens.h"
 #include "console/code_page_437.h"
 #include "console/screen.h"
+#include "pads/network_drawings.h"
 
 namespace app {
 
@@ -34,12 +35,8 @@ constexpr console::Cp437Text kTeeSchematic(
     "              █R2\n"
     "              │\n"
     "              ┴");
-constexpr console::Cp437Text kPiSchematic(
-    "   o────┬────████────┬────o\n"
-    "        │     R5     │\n"
-    "        █R4          █R6\n"
-    "        │            │\n"
-    "        ┴            ┴");
+// The PI is the one `attenuator design` draws.
+constexpr console::Cp437Text kPiSchematic(pads::kPiDrawing);
 
 void printSchematic(Console& console, int column, std::string_view rows) {
   for (;;) {

@@ -1,43 +1,88 @@
 // SPDX-License-Identifier: MIT
 #include "design/command.h"
 
-#include <cerrno>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <iostream>
-#include <sstream>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "design/data.h"
+#include "design/option_table.h"
 #include "design/options.h"
 #include "design/text.h"
+#include "output/fd_stream.h"
 
 namespace design {
 
 namespace {
 
 // 0 once everything is written; a full disk or a closed output is no success: status 1 with
-// one line on `err`.
-int finishOutput(std::ostream& out, std::ostream& err) {
-  errno = 0;
+// one line on `err` that names the reason. `error` is the errno that stopped the writing, 0
+// when unknown.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& error) {
   out.flush();
   if (out) return 0;
   err << "attenuator: cannot write the output";
-  if (errno != 0) err << ": " << std::strerror(errno);
+  if (const int reason = error(); reason != 0) err << ": " << std::strerror(reason);
   err << '\n';
   return 1;
 }
 
-}  // namespace
+// Each design is written as soon as it is computed, so that a table of any length takes the
+// memory of one design, and its first row is out at once. A failed output stops the designing.
+void writeDesigns(const DesignOptions& options, std::ostream& out) {
+  if (!options.table) {
+    const pads::PadDesign d = pads::designPad(options.designs.front());
+    switch (options.format) {
+      case OutputFormat::Text:
+        writeText(out, d);
+        break;
+      case OutputFormat::Json: {
+        JsonWriter json(out, false);
+        json.add(d);
+        break;
+      }
+      case OutputFormat::Csv:
+        CsvWriter(out).add(d);
+        break;
+    }
+    return;
+  }
+  std::optional<TextTableWriter> text;
+  std::optional<JsonWriter> json;
+  std::optional<CsvWriter> csv;
+  if (options.format == OutputFormat::Json) json.emplace(out, true);
+  if (options.format == OutputFormat::Csv) csv.emplace(out);
+  bool first = true;
+  for (const pads::DesignRequest& request : options.designs) {
+    const pads::PadDesign d = pads::designPad(request);
+    switch (options.format) {
+      case OutputFormat::Text:
+        if (!text) text.emplace(out, d);
+        text->add(d);
+        break;
+      case OutputFormat::Json:
+        json->add(d);
+        break;
+      case OutputFormat::Csv:
+        csv->add(d);
+        break;
+    }
+    if (first) out.flush();
+    first = false;
+    if (!out) return;
+  }
+  if (json) json->finish();
+}
 
-std::string_view designUsage() {
-  return R"(Usage:
-  attenuator design NETWORK [--zin OHMS] [--zout OHMS]
-      (--loss DB | --min-loss | --pin POWER --pout POWER)
-      [--power POWER] [--series E6|E12|E24|E48|E96|E192|none]
-      [--derate FACTOR] [--table FROM:TO:STEP] [--format text|json|csv]
-  attenuator design --help
-
+// What the usage says before and after the options, which come from their table.
+constexpr std::string_view kDescription = R"(
 Designs a resistive attenuator between two impedances, rounds it to standard
 resistor values (IEC 60063) and measures what those values give in the
 circuit: the loss, the return loss and VSWR at both ports, each resistor's
@@ -56,25 +101,9 @@ Networks:
   splitter    resistive power splitter, equal impedances: R1 input, R2 and R3
               outputs, Z/3 each; 6.02 dB to each output, so no loss option
 
-Options:
-  --zin OHMS          source-side impedance (default 50)
-  --zout OHMS         load-side impedance (default: the same as --zin)
-  --loss DB           the loss
-  --min-loss          the least loss that matches two different impedances
-  --pin POWER --pout POWER
-                      the loss from two powers, 10 log10(pin / pout); --pin is
-                      also the power into the pad unless --power is given
-  --power POWER       the power into the pad, for dissipations and ratings
-  --series NAME       the standard values to round to (default E24); none for
-                      exact values only
-  --derate FACTOR     a rating is at least FACTOR times the dissipation
-                      (1 to 100, default 2); ratings go from 1/16 W to 1 kW
-  --table FROM:TO:STEP
-                      one design a loss, from FROM to TO dB in steps of STEP
-  --format FORMAT     text (default), json or csv
-  --help              this text
-
-Numbers are read as engineers write them: 62.5 or 62,5; 4.7k, 2.2M, 250m,
+)";
+constexpr std::string_view kAfterOptions =
+    R"(Numbers are read as engineers write them: 62.5 or 62,5; 4.7k, 2.2M, 250m,
 10u; resistor codes 4k7, 2R2, 1M5; units Ω, ohm, ohms, R, W and dB; powers
 also as 40dBm or 10dBW.
 
@@ -89,50 +118,71 @@ Examples:
   attenuator design pi --pin 100 --pout 25.1189 --format json
   attenuator design t --table 1:20:1 --format csv > pads.csv
 
+The JSON follows the JSON Schema share/attenuator/design.schema.json (every
+field with its unit).
+
 Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
 error (one line on standard error).
 )";
+
+}  // namespace
+
+std::string_view designUsage() {
+  static const std::string kUsage = "Usage:\n" + designSynopsis() + std::string(kDescription) +
+                                    "Options:\n" + designOptionHelp() + "\n" +
+                                    std::string(kAfterOptions);
+  return kUsage;
 }
 
-int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+namespace {
+
+int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                  const std::function<int()>& error) {
   DesignOptions options;
   try {
     options = readDesignOptions(arguments.subspan(arguments.empty() ? 0 : 1));
-  } catch (const UsageError& error) {
-    err << "attenuator: " << error.message << '\n';
+  } catch (const UsageError& e) {
+    err << "attenuator: " << e.message << '\n';
     return 2;
   }
   if (options.help) {
     out << designUsage();
-    return finishOutput(out, err);
+  } else {
+    writeDesigns(options, out);
   }
-  std::vector<pads::PadDesign> designs;
-  designs.reserve(options.designs.size());
-  for (const pads::DesignRequest& request : options.designs) {
-    designs.push_back(pads::designPad(request));
+  return finishOutput(out, err, error);
+}
+
+// A design that runs out of memory (a table too long for a small `ulimit -v`) ends with one
+// line and status 1, whatever part of the work it was in; the line itself needs no memory.
+int outOfMemory(std::ostream& err) {
+  err.clear();
+  err << "attenuator: out of memory\n";
+  err.flush();
+  return 1;
+}
+
+}  // namespace
+
+int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return designOrUsage(arguments, out, err, [] { return 0; });
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(err);
   }
-  switch (options.format) {
-    case OutputFormat::Text:
-      if (options.table) {
-        writeTextTable(out, designs);
-      } else {
-        writeText(out, designs.front());
-      }
-      break;
-    case OutputFormat::Json:
-      writeJson(out, designs, options.table);
-      break;
-    case OutputFormat::Csv:
-      writeCsv(out, designs);
-      break;
-  }
-  return finishOutput(out, err);
 }
 
 int runDesign(int argc, char** argv) {
-  std::vector<std::string_view> arguments(argv, argv + argc);
-  std::ios::sync_with_stdio(false);
-  return runDesign(arguments, std::cout, std::cerr);
+  // A reader that has gone (`| head`) ends the design with "Broken pipe", not a silent signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    std::vector<std::string_view> arguments(argv, argv + argc);
+    std::ios::sync_with_stdio(false);
+    output::FdStream out(STDOUT_FILENO);
+    return designOrUsage(arguments, out, std::cerr, [&out] { return out.error(); });
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(std::cerr);
+  }
 }
 
 }  // namespace design

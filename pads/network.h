@@ -3,7 +3,11 @@
 // A resistive pad as data: its resistors, the nodes each one joins, and the ports where the
 // source and the loads connect. Node 0 is the reference for the analysis; a balanced network
 // takes its input's return leg as node 0, since nothing in it is grounded.
+//
+// Every kind is one row of one table (networkProperties): its names, its resistors, what a
+// choice of standard values keeps equal, and its drawing.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +26,8 @@ struct Resistor {
   std::string name;  // as on the schematic: "R1", "R5a"
   int nodeA;
   int nodeB;
-  // Which of the network's values it takes: the two halves of a balanced arm share one, so
-  // that rounding gives both legs the same part.
+  // Which of the network's values it takes: the two legs of a balanced arm share one, so
+  // that they always get the same part.
   int choice;
 };
 
@@ -38,17 +42,61 @@ struct Network {
   int choiceCount;
 };
 
+// A resistor as the table lists it; its nodes may be kLowerImpedanceSide.
+struct ResistorRow {
+  std::string_view name;
+  int nodeA;
+  int nodeB;
+  int choice;
+};
+
+// Stands for the input or the output node, whichever has the lower impedance: the minimum-loss
+// pad's shunt goes there.
+inline constexpr int kLowerImpedanceSide = -1;
+
+// Two choices that mirror each other in a symmetric pad, R1 and R3 of a T: between equal
+// impedances their exact values are equal, and so are their standard values.
+struct Mirror {
+  int first;
+  int second;
+};
+
+struct NetworkProperties {
+  NetworkKind kind;
+  std::string_view key;    // the command's name: "t", "pi", "bridged-t", "l", "h", "o", "splitter"
+  std::string_view title;  // in a sentence: "T", "PI", "bridged T", "L", "H", "O", "splitter"
+  bool equalImpedancesOnly;
+  int nodeCount;
+  Port input;
+  std::span<const Port> outputs;
+  std::span<const ResistorRow> resistors;  // in the order of their names
+  int choiceCount;
+  std::span<const Mirror> mirrors;  // none for a network that is never symmetric
+  std::string_view drawing;         // rows separated by '\n'
+  // The drawing when the lower impedance is at the output, where it differs (the L's shunt).
+  std::string_view drawingLowerOut;
+};
+
+// Every network, in the order of NetworkKind.
+std::span<const NetworkProperties> allNetworks();
+const NetworkProperties& networkProperties(NetworkKind kind);
+
 // The network of the kind between the two impedances. Only the minimum-loss pad depends on
 // them: its series resistor goes on the higher-impedance side.
 Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut);
 
-// "t", "pi", "bridged-t", "l", "h", "o", "splitter": the command's name of the kind.
+// The command's name and the name in a sentence of the kind (see NetworkProperties).
 std::string_view networkKey(NetworkKind kind);
-
-// "T", "PI", "bridged T", "L", "H", "O", "splitter": the kind in a sentence.
 std::string_view networkTitle(NetworkKind kind);
 
 // Whether the kind works only between equal impedances.
 bool needsEqualImpedances(NetworkKind kind);
+
+// The mirror pairs the standard values must keep equal: the kind's mirrors between equal
+// impedances, none otherwise.
+std::span<const Mirror> mirrorsBetween(NetworkKind kind, double impedanceIn, double impedanceOut);
+
+// The schematic of the network between the two impedances, rows separated by '\n'.
+std::string_view networkDrawing(NetworkKind kind, double impedanceIn, double impedanceOut);
 
 }  // namespace pads

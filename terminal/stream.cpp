@@ -12,7 +12,7 @@
 
 #include "console/code_page_437.h"
 #include "console/runtime_errors.h"
-#include "terminal/write_all.h"
+#include "output/write_all.h"
 
 namespace terminal {
 
@@ -64,7 +64,7 @@ void StreamPlatform::writePage(const console::ScreenState& screen) {
   if (empty) return;
   std::string out = pageWritten_ ? "\f\n" : "";
   out += pageText(screen);
-  const int error = writeAll(outputFd_, out, -1);
+  const int error = output::writeAll(outputFd_, out, -1);
   pageWritten_ = true;
   // A reader that has quit (EPIPE) is no failure of the run; a full disk or a closed output is.
   if (error != 0 && error != EPIPE) {

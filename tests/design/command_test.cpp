@@ -274,6 +274,22 @@ TEST(DesignJson, ATableIsAnArrayOfDesigns) {
   }
 }
 
+// Written a design at a time, a table still reads as one document laid out as the whole
+// document's own two-space dump, to the byte; so does a single design.
+TEST(DesignJson, WrittenAsOneDocumentWouldBe) {
+  const std::vector<std::vector<std::string_view>> commands = {
+      {"h", "--zin", "50", "--zout", "75", "--table", "6:8:0.5", "--power", "1", "--format",
+       "json"},
+      {"t", "--table", "3:3:1", "--format", "json"},
+      {"splitter", "--power", "1", "--series", "none", "--format", "json"},
+  };
+  for (const std::vector<std::string_view>& command : commands) {
+    const Outcome r = run(command);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << command[0];
+  }
+}
+
 // Each loss is FROM + i STEP in the decimals given: 0.1 + 2 x 0.1 is 0.3, not the sum's
 // 0.30000000000000004, and the 600th of 0.1:60:0.1 is 60.
 TEST(DesignJson, TableLossesHaveTheDecimalsGiven) {
