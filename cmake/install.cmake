@@ -55,7 +55,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
 # The menu entry starts the window's program by its full path under the prefix it is installed
 # to, which need not be on the desktop's PATH (~/.local/bin often is not).
 install(CODE "
-  set(ATTENUATOR_WINDOW_PROGRAM
+  include(\"${CMAKE_CURRENT_LIST_DIR}/desktop_exec.cmake\")
+  attenuator_desktop_exec_path(ATTENUATOR_WINDOW_PROGRAM
     \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/attenuator/attenuator-window\")
   configure_file(\"${ATTENUATOR_PACKAGING}/attenuator.desktop.in\"
     \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\" @ONLY)

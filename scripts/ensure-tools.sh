@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb|fresh
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -49,6 +49,12 @@ case "${1:-run}" in
     need_headers+=(/usr/share/bash-completion/bash_completion)
     need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db libxml2-utils
       bash-completion)
+    ;;
+  fresh)
+    # scripts/fresh-machine-check.sh: a fresh Debian root to build in, as root.
+    need_commands=(debootstrap unshare chroot git tar)
+    need_packages=(debootstrap util-linux coreutils git tar)
+    need_headers=()
     ;;
 esac
 
