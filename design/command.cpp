@@ -118,6 +118,9 @@ Examples:
   attenuator design pi --pin 100 --pout 25.1189 --format json
   attenuator design t --table 1:20:1 --format csv > pads.csv
 
+The JSON follows the JSON Schema share/attenuator/design.schema.json (every
+field with its unit).
+
 Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
 error (one line on standard error).
 )";

@@ -127,6 +127,12 @@ void StreamPlatform::collectKeys(console::KeySink& sink) {
   char bytes[256];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // Only the end of the input ends the keys; an input that cannot be read (a folder, a closed
+  // descriptor, a failing disk) must not pass for an empty script that ran well.
+  if (count < 0) {
+    throw console::ProgramEnd{
+        1, std::string("attenuator: cannot read the keys: ") + std::strerror(errno)};
+  }
   Recorder recorder(decoded_);
   if (count > 0) {
     decoder_.feed(withEnterForLineEnds(std::string_view(bytes, static_cast<std::size_t>(count))),
