@@ -27,7 +27,7 @@ namespace {
 console::ProgramEnd runInTerminal(const terminal::TerminalSettings& settings) {
   terminal::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, settings.kittyKeys);
   terminal::TerminalPlatform platform(terminal, settings);
-  const console::ProgramEnd end = app::runProgram(platform);
+  console::ProgramEnd end = app::runProgram(platform);
   terminal.restore();
   return end;
 }
