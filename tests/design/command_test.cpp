@@ -194,7 +194,7 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
       // A lone 0xff, a sequence cut short, C1's CSI (U+009B) and an overlong "/"; then Ω.
       {{"t", "--loss", "3", "--format", "\xff\xce-\xc2\x9b\xc0\xaf\xce\xa9"},
        "unknown format '\\xff\\xce-\\xc2\\x9b\\xc0\\xaf\xce\xa9' for --format; choose text, "
-       "json or csv"},
+       "json, csv or spice"},
       {{"t", "--loss", "3", "--\x1b]0;x\x07"},
        "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
        "--pin, --pout, --power, --series, --derate, --table, --format and --help"},
