@@ -19,6 +19,10 @@ using pads::NetworkKind;
 constexpr std::string_view kOhm = "\xCE\xA9";
 constexpr std::string_view kInfinity = "\xE2\x88\x9E";
 
+// A table's row label and its columns.
+constexpr std::size_t kLabel = 8;
+constexpr std::size_t kColumn = 10;
+
 // `text` right-aligned in `width` columns, with at least one space before it when it fills
 // them, so that a wide figure never runs into the column before.
 std::string padLeft(std::string_view text, std::size_t width) {
@@ -143,61 +147,59 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   if (d.withStandard) out << '\n' << standardLine(d) << '\n';
 }
 
-void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& designs) {
-  const pads::PadDesign& first = designs.front();
+TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
+    : out_(out), power_(first.request.power.has_value()) {
   const pads::DesignRequest& q = first.request;
   const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
   std::string heading = title(first);
   if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
   if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";
-  out << heading << '\n';
-  writeSchematic(out, q);
+  out_ << heading << '\n';
+  writeSchematic(out_, q);
 
   // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").
   std::vector<std::string> names(network.choiceCount);
-  std::vector<std::size_t> firstResistor(network.choiceCount, 0);
+  firstResistor_.assign(network.choiceCount, 0);
   for (std::size_t i = network.resistors.size(); i-- > 0;) {
     const pads::Resistor& r = network.resistors[i];
     names[r.choice] = names[r.choice].empty() ? r.name : r.name + "," + names[r.choice];
-    firstResistor[r.choice] = i;
+    firstResistor_[r.choice] = i;
   }
-  constexpr std::size_t kLabel = 8;
-  constexpr std::size_t kColumn = 10;
   std::string head = padLeft("Loss", kLabel - 2) + "  ";
   for (const std::string& name : names) head += padLeft(name, kColumn);
   if (q.series) {
     head +=
         padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
   }
-  out << head << '\n';
-  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
-  std::string exact, standard, rating;
-  for (const pads::PadDesign& d : designs) {
-    exact.clear();
-    appendRight(exact, formatFigure(d.request.loss) + " dB", kLabel);
-    standard.clear();
-    appendRight(standard, series, kLabel);
-    rating.clear();
-    appendRight(rating, "rating", kLabel);
-    for (std::size_t c = 0; c < names.size(); ++c) {
-      const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
-      appendRight(exact, resistanceText(r.exact), kColumn);
-      if (r.standard) appendRight(standard, resistanceText(*r.standard), kColumn);
-      if (r.powerExact) appendRight(rating, ratingText(r), kColumn);
-    }
-    exact += '\n';
-    out << exact;
-    if (d.withStandard) {
-      appendRight(standard, formatFigure(d.withStandard->loss), kColumn);
-      appendRight(standard, returnLoss(d.withStandard->in), kColumn);
-      appendRight(standard, returnLoss(d.withStandard->out), kColumn);
-      standard += '\n';
-      out << standard;
-    }
-    if (q.power) {
-      rating += '\n';
-      out << rating;
-    }
+  out_ << head << '\n';
+  if (q.series) series_ = pads::seriesName(*q.series);
+}
+
+void TextTableWriter::add(const pads::PadDesign& d) {
+  exact_.clear();
+  appendRight(exact_, formatFigure(d.request.loss) + " dB", kLabel);
+  standard_.clear();
+  appendRight(standard_, series_, kLabel);
+  rating_.clear();
+  appendRight(rating_, "rating", kLabel);
+  for (const std::size_t first : firstResistor_) {
+    const pads::ResistorFigures& r = d.resistors[first];
+    appendRight(exact_, resistanceText(r.exact), kColumn);
+    if (r.standard) appendRight(standard_, resistanceText(*r.standard), kColumn);
+    if (r.powerExact) appendRight(rating_, ratingText(r), kColumn);
+  }
+  exact_ += '\n';
+  out_ << exact_;
+  if (d.withStandard) {
+    appendRight(standard_, formatFigure(d.withStandard->loss), kColumn);
+    appendRight(standard_, returnLoss(d.withStandard->in), kColumn);
+    appendRight(standard_, returnLoss(d.withStandard->out), kColumn);
+    standard_ += '\n';
+    out_ << standard_;
+  }
+  if (power_) {
+    rating_ += '\n';
+    out_ << rating_;
   }
 }
 

@@ -81,6 +81,7 @@ void WindowPlatform::enterTextMode() {
     throw NoDisplay(std::string("cannot open a window (") + SDL_GetError() + ")");
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
+  watchForDestruction(window_);
   // A small picture scaled by whole numbers needs no graphics card: SDL's own renderer draws
   // it exactly, the same on every display, with no driver threads.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -103,7 +104,7 @@ void WindowPlatform::present(const console::ScreenState& screen) {
   screen_ = &screen;
   if (window_ == nullptr) return;
   if (shown_ && shown_->cells == screen.cells && shown_->palette == screen.palette &&
-      shown_->borderColor == screen.borderColor) {
+      shown_->borderColour == screen.borderColour) {
     return;
   }
   shown_ = screen;
@@ -126,7 +127,7 @@ void WindowPlatform::draw() {
     }
   }
   SDL_UnlockTexture(texture_);
-  const console::Rgb border = console::toRgb(shown_->borderColor);
+  const console::Rgb border = console::toRgb(shown_->borderColour);
   SDL_SetRenderDrawColor(renderer_, border.red, border.green, border.blue, 0xFF);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -135,6 +136,15 @@ void WindowPlatform::draw() {
 
 void WindowPlatform::handle(const SDL_Event& event, KeySink* sink) {
   if (beeper_.handle(event)) return;
+  // A window destroyed by another client ends the program as closing it does.
+  if (!closed_ && ownWindowDestroyed(event)) {
+    closed_ = true;
+    if (sink != nullptr) {
+      sink->pressBreak();
+      sink->endOfInput();
+    }
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
