@@ -110,33 +110,33 @@ WEB ?= build-web
 WEB_PORT ?= 8000
 web:
 	@scripts/ensure-tools.sh web
-	@cmake -S . -B $(BUILD)-web-native -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+	@cmake -S . -B "$(BUILD)-web-native" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
 		-DATTENUATOR_WEB_TOOLS=ON >/dev/null
-	@cmake --build $(BUILD)-web-native -j $(JOBS) --target web_font_source web_native_frames attenuator
-	@mkdir -p $(BUILD)-wasm/include && ln -sfn /usr/include/nlohmann $(BUILD)-wasm/include/nlohmann
-	@$(BUILD)-web-native/web_font_source /usr/share/consolefonts $(BUILD)-wasm/font_data.cpp.new
-	@cmp -s $(BUILD)-wasm/font_data.cpp.new $(BUILD)-wasm/font_data.cpp || \
-		mv $(BUILD)-wasm/font_data.cpp.new $(BUILD)-wasm/font_data.cpp
-	@rm -f $(BUILD)-wasm/font_data.cpp.new
-	@export NODE_PATH=/usr/share/nodejs; emcmake cmake -S web -B $(BUILD)-wasm \
-		-DATTENUATOR_FONT_SOURCE=$(CURDIR)/$(BUILD)-wasm/font_data.cpp \
-		-DATTENUATOR_JSON_INCLUDE=$(CURDIR)/$(BUILD)-wasm/include \
-		-DATTENUATOR_SITE=$(CURDIR)/$(WEB) >/dev/null && \
-		cmake --build $(BUILD)-wasm -j $(JOBS)
-	@ls $(WEB)
+	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames attenuator
+	@mkdir -p "$(BUILD)-wasm/include" && ln -sfn /usr/include/nlohmann "$(BUILD)-wasm/include/nlohmann"
+	@"$(BUILD)-web-native/web_font_source" /usr/share/consolefonts "$(BUILD)-wasm/font_data.cpp.new"
+	@cmp -s "$(BUILD)-wasm/font_data.cpp.new" "$(BUILD)-wasm/font_data.cpp" || \
+		mv "$(BUILD)-wasm/font_data.cpp.new" "$(BUILD)-wasm/font_data.cpp"
+	@rm -f "$(BUILD)-wasm/font_data.cpp.new"
+	@export NODE_PATH=/usr/share/nodejs; emcmake cmake -S web -B "$(BUILD)-wasm" \
+		-DATTENUATOR_FONT_SOURCE="$(CURDIR)/$(BUILD)-wasm/font_data.cpp" \
+		-DATTENUATOR_JSON_INCLUDE="$(CURDIR)/$(BUILD)-wasm/include" \
+		-DATTENUATOR_SITE="$(CURDIR)/$(WEB)" >/dev/null && \
+		cmake --build "$(BUILD)-wasm" -j $(JOBS) >/dev/null
+	@echo "The site is in $(WEB)/: index.html, classic.html, attenuator.mjs"
 
 # The site on http://127.0.0.1:$(WEB_PORT)/ (this machine only), for trying it out.
 web-serve: web
 	@echo "Serving $(WEB) on http://127.0.0.1:$(WEB_PORT)/"
-	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
+	@python3 -m http.server --bind 127.0.0.1 --directory "$(WEB)" $(WEB_PORT)
 
 # The pages in Debian's chromium and attenuator.mjs under node, against the native program.
 test-web: web
 	@scripts/ensure-tools.sh test-web
-	@cd tests/web && npm ci --no-audit --no-fund --silent
-	@ATTENUATOR_BINARY=$(CURDIR)/$(BUILD)-web-native/attenuator \
-		ATTENUATOR_NATIVE_FRAMES=$(CURDIR)/$(BUILD)-web-native/web_native_frames \
-		ATTENUATOR_SITE=$(CURDIR)/$(WEB) node --test tests/web/
+	@cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	@ATTENUATOR_BINARY="$(CURDIR)/$(BUILD)-web-native/attenuator" \
+		ATTENUATOR_NATIVE_FRAMES="$(CURDIR)/$(BUILD)-web-native/web_native_frames" \
+		ATTENUATOR_SITE="$(CURDIR)/$(WEB)" node --test tests/web/
 
 # Every source formatted in place by the root .clang-format.
 format:

@@ -122,7 +122,7 @@ Scaled wideExpMinusOne(Wide x) {
 
 // e^x as a double, from x to 106 bits.
 double wideExp(Wide x) {
-  constexpr double kLargest = 709.782712893384;   // ln of the largest double
+  constexpr double kLargest = 709.782712893384;     // ln of the largest double
   constexpr double kSmallest = -745.1332191019412;  // ln of half the smallest subnormal
   if (std::isnan(x.hi)) return x.hi;
   if (x.hi > kLargest) return std::numeric_limits<double>::infinity();
@@ -158,7 +158,7 @@ double exponential(double x) {
 }
 
 double exponentialMinusOne(double x) {
-  if (std::isnan(x) || x == 0) return x;  // -0 stays -0
+  if (std::isnan(x) || x == 0) return x;    // -0 stays -0
   if (x < -40) return -1 + exponential(x);  // e^x is below half an ulp of 1
   if (x > 709.782712893384) return std::numeric_limits<double>::infinity();
   const Scaled e = wideExpMinusOne(Wide{x, 0});
@@ -170,9 +170,9 @@ double exponentialMinusOne(double x) {
 }
 
 double powerOfTen(double x) {
-  static constexpr std::array<double, 23> kExact = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr std::array<double, 23> kExact = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (x >= 0 && x <= 22 && x == std::floor(x)) return kExact[static_cast<std::size_t>(x)];
   return wideExp(kLn10 * x);
 }

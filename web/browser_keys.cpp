@@ -92,9 +92,8 @@ std::optional<KeyAction> keyAction(const BrowserKey& event) {
   namespace pc = console::pc_keys;
   // AltGr reaches a browser as Ctrl and Alt together on some systems; it types characters.
   const bool typing = event.altGraph || (event.ctrl && event.alt);
-  const Modifiers mods{.shift = event.shift,
-                       .alt = event.alt && !typing,
-                       .ctrl = event.ctrl && !typing};
+  const Modifiers mods{
+      .shift = event.shift, .alt = event.alt && !typing, .ctrl = event.ctrl && !typing};
   const std::string_view key = event.key;
   // Ctrl+Pause arrives as "Cancel" on some systems; the place of the key is still "Pause".
   if (key == "Pause" || key == "Cancel" || key == "ScrollLock" || event.code == "Pause") {
@@ -105,7 +104,8 @@ std::optional<KeyAction> keyAction(const BrowserKey& event) {
   if (key == "Tab") return press(pc::tabKey(mods));
   if (key == "Backspace") return press(pc::backspaceKey(mods));
   if (key == "Escape") return press(pc::escapeKey(mods));
-  if (const std::optional<NamedKey> named = namedKeyOf(key)) return press(pc::namedKey(*named, mods));
+  if (const std::optional<NamedKey> named = namedKeyOf(key))
+    return press(pc::namedKey(*named, mods));
 
   if (mods.alt || mods.ctrl) {
     std::optional<char32_t> character = unshiftedCharacterOf(event.code);

@@ -22,9 +22,14 @@
     // Resolves once a key event is queued; no timer, no polling.
     nextKeyEvent() {
       if (keyEvents.length > 0) return Promise.resolve();
+      document.body.dataset.waiting = "key";
       return new Promise((resolve) => {
         wake = resolve;
       });
+    },
+    // The pause after the attenuation line; keys typed meanwhile stay queued.
+    sleep(milliseconds) {
+      return new Promise((resolve) => setTimeout(resolve, milliseconds));
     },
     takeKeyEvent() {
       return keyEvents.length > 0 ? keyEvents.shift() : null;
@@ -70,6 +75,7 @@
     if (wake) {
       const resolve = wake;
       wake = null;
+      delete document.body.dataset.waiting;
       resolve();
     }
   });
@@ -94,6 +100,8 @@
     canvas.focus();
     module.ccall("attenuatorRunClassic", "number", [], [], { async: true }).then((status) => {
       running = false;
+      wake = null;
+      delete document.body.dataset.waiting;
       const report = module.UTF8ToString(module._attenuatorErrorReport());
       endedText.textContent = report
         ? `The program has stopped with a run-time error: ${report}.`

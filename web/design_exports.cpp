@@ -62,8 +62,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
   view["resistors"] = nlohmann::json::array();
   for (const pads::ResistorFigures& r : d.resistors) {
     view["resistors"].push_back(
-        {{"name", r.name},
-         {"label", design::resistanceText(r.standard ? *r.standard : r.exact)}});
+        {{"name", r.name}, {"label", design::resistanceText(r.standard ? *r.standard : r.exact)}});
   }
   return view;
 }

@@ -4,7 +4,8 @@
 // before every source of the browser build. Its std::bit_cast is missing, and its
 // std::to_chars takes integers only: the shortest decimal that reads back as a double is
 // found here by trying 1 to 17 digits, and laid out as std::to_chars lays it out (fixed
-// unless scientific is shorter; an exponent of at least two digits, "1e+16").
+// unless scientific is shorter; an exponent of at least two digits, "1e+16"). A float is
+// widened to double, which holds it exactly.
 
 #include <version>
 
@@ -76,6 +77,20 @@ inline to_chars_result shortest_to_chars(char* first, char* last, double value,
   }
   std::memcpy(first, text.data(), text.size());
   return {first + text.size(), errc{}};
+}
+
+// With a precision the digits are the exact binary value rounded, as printf rounds it.
+inline to_chars_result shortest_to_chars(char* first, char* last, double value, chars_format format,
+                                         int precision) {
+  const char* pattern = format == chars_format::scientific ? "%.*e"
+                        : format == chars_format::fixed    ? "%.*f"
+                                                           : "%.*g";
+  const int length = std::snprintf(nullptr, 0, pattern, precision, value);
+  if (length < 0 || length > last - first) return {last, errc::value_too_large};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), pattern, precision, value);
+  std::memcpy(first, text.data(), static_cast<std::size_t>(length));
+  return {first + length, errc{}};
 }
 
 template <class Integer, class = enable_if_t<is_integral_v<Integer>>>

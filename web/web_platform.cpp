@@ -8,10 +8,11 @@
 #include "web/browser_keys.h"
 
 // The page's side (web/classic.js) keeps the queue of keydown events and the canvas.
+// The JavaScript is kept out of clang-format's reach, which would space out its operators.
 // NOLINTBEGIN
+// clang-format off
 EM_ASYNC_JS(void, waitForKeys, (), { await Module.classicPage.nextKeyEvent(); });
-EM_ASYNC_JS(void, waitForTime, (int milliseconds),
-            { await new Promise(resolve => setTimeout(resolve, milliseconds)); });
+EM_ASYNC_JS(void, waitForTime, (int milliseconds), { await Module.classicPage.sleep(milliseconds); });
 // Writes the oldest queued event into `buffer` as key, code and modifiers ("a\tKeyA\t0000":
 // Shift, Ctrl, Alt, AltGr) and returns 1, or returns 0 when none is queued.
 EM_JS(int, takeKeyEvent, (char* buffer, int size), {
@@ -25,6 +26,7 @@ EM_JS(void, showPicture, (const void* pixels, int width, int height, int border)
                                  height, border);
 });
 EM_JS(void, ringBell, (), { Module.classicPage.beep(); });
+// clang-format on
 // NOLINTEND
 
 namespace web {
@@ -64,13 +66,13 @@ void rgbaPicture(const window::Picture& picture, const console::Palette& palette
 void WebPlatform::present(const console::ScreenState& screen) {
   screen_ = &screen;
   if (shown_ && shown_->cells == screen.cells && shown_->palette == screen.palette &&
-      shown_->borderColor == screen.borderColor) {
+      shown_->borderColour == screen.borderColour) {
     return;
   }
   shown_ = screen;
   window::renderPicture(screen, kBundledFont, picture_);
   rgbaPicture(picture_, screen.palette, pixels_.data());
-  const console::Rgb border = console::toRgb(screen.borderColor);
+  const console::Rgb border = console::toRgb(screen.borderColour);
   showPicture(pixels_.data(), window::kPictureWidth, window::kPictureHeight,
               border.red << 16 | border.green << 8 | border.blue);
 }
