@@ -64,24 +64,28 @@ install:
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # Removes what the last `make install` from this build folder put in place (give it the same
-# DESTDIR), and the package's own folders (its documents and the window's program) once they
-# are empty; a folder others share stays.
+# DESTDIR), and the package's own folders (its documents, its data and the window's program)
+# once they are empty; a folder others share stays.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || \
 		{ echo "$(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
-	@docdir=; libexecdir=; while IFS= read -r file || [ -n "$$file" ]; do \
+	@docdir=; windowdocdir=; datadir=; libexecdir=; \
+	while IFS= read -r file || [ -n "$$file" ]; do \
 		rm -fv "$(DESTDIR)$$file"; \
 		case $$file in \
 			*/doc/attenuator/*) docdir=$${file%/*} ;; \
+			*/doc/attenuator-window/*) windowdocdir=$${file%/*} ;; \
+			*/share/attenuator/*) datadir=$${file%/*} ;; \
 			*/libexec/attenuator/*) libexecdir=$${file%/*} ;; \
 		esac; \
 	done < $(BUILD)/install_manifest.txt; \
-	for dir in "$$docdir" "$$libexecdir"; do \
+	for dir in "$$docdir" "$$windowdocdir" "$$datadir" "$$libexecdir"; do \
 		[ -z "$$dir" ] || rmdir --ignore-fail-on-non-empty -v "$(DESTDIR)$$dir"; \
 	done
 	@rm -f $(BUILD)/install_manifest.txt
 
-# The Debian package, built with Debian's hardening flags, in $(BUILD)-deb/package/.
+# The Debian packages attenuator and attenuator-window, built with Debian's hardening flags,
+# in $(BUILD)-deb/package/.
 deb:
 	@scripts/ensure-tools.sh deb
 	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \

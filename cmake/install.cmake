@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Where `make install` and the Debian package put the program and its files: the binary, the
-# manual page, the desktop entry and its icon, bash completion, and the README, licence,
-# copyright and changelog in the doc folder.
+# Where `make install` and the Debian packages put the program and its files. Two components,
+# one package each: `terminal` (the program, its manual page, bash completion and the README,
+# licence, copyright and changelog) and `window` (the window's program, the desktop entry that
+# starts it and its icon), so that a terminal install brings no SDL, X11 or fonts.
 include(GNUInstallDirs)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -24,28 +25,43 @@ add_custom_target(packaging_files ALL DEPENDS
   ${CMAKE_BINARY_DIR}/packaging/attenuator.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 
 # `attenuator --window` looks for the window's program in bin/../libexec/attenuator.
-install(TARGETS attenuator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS attenuator-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/attenuator)
+install(TARGETS attenuator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT terminal)
+install(TARGETS attenuator-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/attenuator
+  COMPONENT window)
 # A stripped install (the package's) also drops the compiler's notes, as Debian's own
 # packages do.
-foreach(program ${CMAKE_INSTALL_FULL_BINDIR}/attenuator
-                ${CMAKE_INSTALL_FULL_LIBEXECDIR}/attenuator/attenuator-window)
+function(attenuator_strip_notes program component)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
         \"\$ENV{DESTDIR}${program}\" COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
-endforeach()
+    endif()" COMPONENT ${component})
+endfunction()
+attenuator_strip_notes(${CMAKE_INSTALL_FULL_BINDIR}/attenuator terminal)
+attenuator_strip_notes(${CMAKE_INSTALL_FULL_LIBEXECDIR}/attenuator/attenuator-window window)
+
 install(FILES ${CMAKE_BINARY_DIR}/packaging/attenuator.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${ATTENUATOR_PACKAGING}/attenuator.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ATTENUATOR_PACKAGING}/attenuator.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT terminal)
 install(FILES ${ATTENUATOR_PACKAGING}/attenuator.bash-completion
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME attenuator)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME attenuator
+  COMPONENT terminal)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
   ${ATTENUATOR_PACKAGING}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT terminal)
+
+# The menu entry starts the window's program by its full path under the prefix it is installed
+# to, which need not be on the desktop's PATH (~/.local/bin often is not).
+install(CODE "
+  set(ATTENUATOR_WINDOW_PROGRAM
+    \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/attenuator/attenuator-window\")
+  configure_file(\"${ATTENUATOR_PACKAGING}/attenuator.desktop.in\"
+    \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\" @ONLY)
+  file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\"
+    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")" COMPONENT window)
+install(FILES ${ATTENUATOR_PACKAGING}/attenuator.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)
+# Every Debian package carries its own copyright and changelog.
+install(FILES ${ATTENUATOR_PACKAGING}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/attenuator-window COMPONENT window)
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/data.h"
+#include "design/option_table.h"
 #include "design/options.h"
 #include "design/text.h"
 
@@ -28,16 +29,8 @@ int finishOutput(std::ostream& out, std::ostream& err) {
   return 1;
 }
 
-}  // namespace
-
-std::string_view designUsage() {
-  return R"(Usage:
-  attenuator design NETWORK [--zin OHMS] [--zout OHMS]
-      (--loss DB | --min-loss | --pin POWER --pout POWER)
-      [--power POWER] [--series E6|E12|E24|E48|E96|E192|none]
-      [--derate FACTOR] [--table FROM:TO:STEP] [--format text|json|csv]
-  attenuator design --help
-
+// What the usage says before and after the options, which come from their table.
+constexpr std::string_view kDescription = R"(
 Designs a resistive attenuator between two impedances, rounds it to standard
 resistor values (IEC 60063) and measures what those values give in the
 circuit: the loss, the return loss and VSWR at both ports, each resistor's
@@ -56,25 +49,9 @@ Networks:
   splitter    resistive power splitter, equal impedances: R1 input, R2 and R3
               outputs, Z/3 each; 6.02 dB to each output, so no loss option
 
-Options:
-  --zin OHMS          source-side impedance (default 50)
-  --zout OHMS         load-side impedance (default: the same as --zin)
-  --loss DB           the loss
-  --min-loss          the least loss that matches two different impedances
-  --pin POWER --pout POWER
-                      the loss from two powers, 10 log10(pin / pout); --pin is
-                      also the power into the pad unless --power is given
-  --power POWER       the power into the pad, for dissipations and ratings
-  --series NAME       the standard values to round to (default E24); none for
-                      exact values only
-  --derate FACTOR     a rating is at least FACTOR times the dissipation
-                      (1 to 100, default 2); ratings go from 1/16 W to 1 kW
-  --table FROM:TO:STEP
-                      one design a loss, from FROM to TO dB in steps of STEP
-  --format FORMAT     text (default), json or csv
-  --help              this text
-
-Numbers are read as engineers write them: 62.5 or 62,5; 4.7k, 2.2M, 250m,
+)";
+constexpr std::string_view kAfterOptions =
+    R"(Numbers are read as engineers write them: 62.5 or 62,5; 4.7k, 2.2M, 250m,
 10u; resistor codes 4k7, 2R2, 1M5; units Ω, ohm, ohms, R, W and dB; powers
 also as 40dBm or 10dBW.
 
@@ -92,6 +69,14 @@ Examples:
 Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
 error (one line on standard error).
 )";
+
+}  // namespace
+
+std::string_view designUsage() {
+  static const std::string kUsage = "Usage:\n" + designSynopsis() + std::string(kDescription) +
+                                    "Options:\n" + designOptionHelp() + "\n" +
+                                    std::string(kAfterOptions);
+  return kUsage;
 }
 
 int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
+#include "design/echo.h"
 #include "design/number_reading.h"
+#include "design/option_table.h"
 #include "design/quantity_format.h"
 #include "pads/formulas.h"
 
@@ -24,17 +27,12 @@ constexpr double kLeastImpedance = 1e-6;    // ohms
 constexpr double kLargestImpedance = 1e12;  // ohms
 constexpr double kLeastPower = 1e-12;       // W
 constexpr double kLargestPower = 1e12;      // W
-constexpr double kLargestDerate = 100;      // no rating is above 1 kW anyway
 constexpr int kMostTableRows = 100000;
 // How far (dB) a loss asked of the L pad may lie from its minimum: its last printed figure.
 constexpr double kLPadSlack = 0.005;
 
 [[noreturn]] void fail(std::string message) {
   throw UsageError{std::move(message)};
-}
-
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::optional<NetworkKind> networkFromName(std::string_view name) {
@@ -57,37 +55,11 @@ std::optional<NetworkKind> networkFromName(std::string_view name) {
   return found->second;
 }
 
-// The options that take a value, with what their value is and an example of one.
-struct ValueOption {
-  std::string_view name;
-  Quantity quantity;
-  std::string_view what;     // "an impedance"
-  std::string_view example;  // "ohms such as 50, 62.5, 4k7 or 1M5"
-};
-constexpr ValueOption kValueOptions[] = {
-    {"--zin", Quantity::Resistance, "an impedance", "ohms such as 50, 62.5, 4k7 or 1M5"},
-    {"--zout", Quantity::Resistance, "an impedance", "ohms such as 50, 62.5, 4k7 or 1M5"},
-    {"--loss", Quantity::Loss, "a loss", "dB such as 10 or 3,5"},
-    {"--pin", Quantity::Power, "a power", "watts such as 100, 250m or 40dBm"},
-    {"--pout", Quantity::Power, "a power", "watts such as 1, 250m or 30dBm"},
-    {"--power", Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
-    {"--derate", Quantity::Factor, "a factor", "a number such as 2 or 1.5"},
-    {"--series", Quantity::Factor, "", "E6, E12, E24, E48, E96, E192 or none"},
-    {"--table", Quantity::Factor, "", "FROM:TO:STEP in dB, such as 1:20:1"},
-    {"--format", Quantity::Factor, "", "text, json or csv"},
-};
-
-const ValueOption* valueOption(std::string_view name) {
-  for (const ValueOption& option : kValueOptions) {
-    if (option.name == name) return &option;
-  }
-  return nullptr;
-}
-
 // The arguments as given, each option once.
 struct Given {
   std::optional<std::string_view> network;
   std::map<std::string_view, std::string_view> values;  // by option name
+  std::set<std::string_view> switches;                  // the options that take no value
   bool minimumLoss = false;
 };
 
@@ -111,17 +83,17 @@ Given collect(std::span<const std::string_view> arguments) {
       name = argument.substr(0, equals);
       inlineValue = argument.substr(equals + 1);
     }
-    if (name == "--min-loss") {
-      if (inlineValue) fail("--min-loss takes no value; write --min-loss alone");
-      if (given.minimumLoss) fail("--min-loss is given twice; give it once");
-      given.minimumLoss = true;
+    const OptionRow* option = findDesignOption(name);
+    if (!option) fail("unknown option " + quoted(name) + "; the options are " + everyOptionName());
+    if (option->kind == ValueKind::None) {
+      if (inlineValue) {
+        fail(std::string(name) + " takes no value; write " + std::string(name) + " alone");
+      }
+      if (!given.switches.insert(name).second) {
+        fail(std::string(name) + " is given twice; give it once");
+      }
+      given.minimumLoss = given.switches.contains("--min-loss");
       continue;
-    }
-    const ValueOption* option = valueOption(name);
-    if (!option) {
-      fail("unknown option " + quoted(name) +
-           "; the options are --zin, --zout, --loss, --min-loss, --pin, --pout, --power, "
-           "--series, --derate, --table, --format and --help");
     }
     std::string_view value;
     if (inlineValue) {
@@ -129,7 +101,7 @@ Given collect(std::span<const std::string_view> arguments) {
     } else {
       // A value may be negative (-3 is read, and then judged), but is never the next option.
       if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
-        fail(std::string(name) + " needs a value: " + std::string(option->example));
+        fail(std::string(name) + " needs a value: " + valueExample(*option));
       }
       value = arguments[++i];
     }
@@ -147,13 +119,7 @@ std::optional<std::string_view> valueOf(const Given& given, std::string_view nam
 }
 
 double readValue(std::string_view name, std::string_view text) {
-  const ValueOption& option = *valueOption(name);
-  const std::optional<double> value = readQuantity(text, option.quantity);
-  if (!value) {
-    fail("cannot read " + quoted(text) + " as " + std::string(option.what) + " for " +
-         std::string(name) + "; write " + std::string(option.example));
-  }
-  return *value;
+  return readOptionNumber(*findDesignOption(name), text);
 }
 
 std::optional<double> readIfGiven(const Given& given, std::string_view name) {
@@ -179,8 +145,12 @@ std::string asWritten(std::string_view text, std::string_view unit) {
   return shown;
 }
 
+// The impedance of `name`; when not given, its default, or else `otherwise`.
 double readImpedance(const Given& given, std::string_view name, double otherwise) {
-  const std::optional<std::string_view> text = valueOf(given, name);
+  std::optional<std::string_view> text = valueOf(given, name);
+  if (!text && !findDesignOption(name)->defaultText.empty()) {
+    text = findDesignOption(name)->defaultText;
+  }
   if (!text) return otherwise;
   const double z = readValue(name, *text);
   const std::string shown = asWritten(*text, "\xCE\xA9");
@@ -317,6 +287,127 @@ std::vector<double> tableLosses(const LossRange& range) {
   return losses;
 }
 
+NetworkKind readNetwork(const Given& given) {
+  if (!given.network) {
+    fail(std::string("design needs a network: ") + std::string(kNetworks) +
+         " (see attenuator design --help)");
+  }
+  const std::optional<NetworkKind> network = networkFromName(*given.network);
+  if (!network) {
+    fail("unknown network " + quoted(*given.network) + "; choose " + std::string(kNetworks));
+  }
+  return *network;
+}
+
+void readImpedances(const Given& given, pads::DesignRequest& request) {
+  request.impedanceIn = readImpedance(given, "--zin", 0);
+  request.impedanceOut = readImpedance(given, "--zout", request.impedanceIn);
+  const double zin = request.impedanceIn;
+  const double zout = request.impedanceOut;
+  const NetworkKind network = request.network;
+  if (pads::needsEqualImpedances(network) && zin != zout) {
+    const std::string name = network == NetworkKind::Splitter
+                                 ? std::string("the splitter")
+                                 : "a " + std::string(pads::networkKey(network)) + " pad";
+    fail(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
+         "; give --zin alone, or the same --zout");
+  }
+}
+
+// The ways the loss and the power may be given, read but not yet judged against the network.
+struct LossWays {
+  std::optional<double> loss, powerIn, powerOut, power;
+  std::optional<std::string_view> table;
+  bool minimumLoss = false;
+  int count = 0;  // how many ways the loss is given
+  std::optional<AskedLoss> asked;
+};
+
+LossWays readLossWays(const Given& given, NetworkKind network) {
+  LossWays ways;
+  ways.loss = readIfGiven(given, "--loss");
+  ways.powerIn = readPower(given, "--pin");
+  ways.powerOut = readPower(given, "--pout");
+  ways.power = readPower(given, "--power");
+  ways.table = valueOf(given, "--table");
+  ways.minimumLoss = given.minimumLoss;
+  if (ways.powerIn.has_value() != ways.powerOut.has_value()) {
+    fail(std::string(ways.powerIn ? "--pin" : "--pout") + " goes with " +
+         (ways.powerIn ? "--pout" : "--pin") +
+         " to give the loss from two powers; for the power into the pad alone use --power");
+  }
+  ways.count = (ways.loss ? 1 : 0) + (ways.minimumLoss ? 1 : 0) + (ways.powerIn ? 1 : 0) +
+               (ways.table ? 1 : 0);
+  if (network == NetworkKind::Splitter && ways.count > 0) {
+    fail("the splitter's loss to each output is fixed at " + formatFigure(pads::splitterLoss()) +
+         " dB; leave out --loss, --min-loss, --pin, --pout and --table");
+  }
+  if (ways.count > 1) fail("give only one of --loss, --min-loss, --pin with --pout, and --table");
+  if (ways.powerIn && *ways.powerOut >= *ways.powerIn) {
+    fail("--pout (" + watts(*ways.powerOut) + ") must be less than --pin (" + watts(*ways.powerIn) +
+         "): a pad only loses power");
+  }
+  if (ways.loss) {
+    const std::string shown = asWritten(*valueOf(given, "--loss"), "dB");
+    ways.asked = AskedLoss{*ways.loss, shown, "--loss " + shown};
+  }
+  if (ways.powerIn) {
+    const double fromPowers = 10 * std::log10(*ways.powerIn / *ways.powerOut);
+    const std::string shown = workedOut(fromPowers);
+    ways.asked = AskedLoss{fromPowers, shown, "the loss from --pin and --pout (" + shown + ")"};
+  }
+  return ways;
+}
+
+// The loss given, judged against the network and its impedances.
+void checkLossWays(const LossWays& ways, NetworkKind network, double zin, double zout) {
+  if (ways.minimumLoss && zin == zout) {
+    fail(
+        "--min-loss needs two different impedances; between equal ones any loss above 0 dB "
+        "is possible, so give --loss");
+  }
+  if (network == NetworkKind::MinimumLoss) {
+    if (zin == zout) {
+      fail("an l pad matches two different impedances; give a --zout other than --zin");
+    }
+    const double minimum = pads::minimumLoss(zin, zout);
+    if (ways.table || (ways.asked && std::fabs(ways.asked->value - minimum) > kLPadSlack)) {
+      fail("an l pad works only at its minimum loss of " + formatFigure(minimum) + " dB " +
+           between(zin, zout) + "; leave out " + (ways.table ? "--table" : "the loss") +
+           " or use --min-loss");
+    }
+  } else if (network != NetworkKind::Splitter) {
+    if (ways.count == 0) fail("give the loss: --loss DB, --min-loss, or --pin and --pout");
+    if (ways.asked) checkLoss(*ways.asked, zin, zout);
+  }
+}
+
+// The options read on their own, each from its row: as given, or else its default.
+void applyPlainOptions(const Given& given, DesignOptions& options, pads::DesignRequest& request) {
+  for (const OptionRow& row : designOptionTable()) {
+    if (!row.apply) continue;
+    const std::optional<std::string_view> text = valueOf(given, row.name);
+    if (text || !row.defaultText.empty()) {
+      row.apply(row, text.value_or(row.defaultText), options, request);
+    }
+  }
+}
+
+void addTable(std::string_view text, DesignOptions& options, pads::DesignRequest request) {
+  const LossRange range = readTable(text);
+  const std::string first = asWritten(range.fromText, "dB");
+  const std::string last = asWritten(range.toText, "dB");
+  const double zin = request.impedanceIn;
+  const double zout = request.impedanceOut;
+  checkLoss({range.from, first, "the first loss of --table (" + first + ")"}, zin, zout);
+  checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
+  options.table = true;
+  for (const double each : tableLosses(range)) {
+    request.loss = each;
+    options.designs.push_back(request);
+  }
+}
+
 }  // namespace
 
 DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
@@ -328,138 +419,22 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     }
   }
   const Given given = collect(arguments);
-  if (!given.network) {
-    fail(std::string("design needs a network: ") + std::string(kNetworks) +
-         " (see attenuator design --help)");
-  }
-  const std::optional<NetworkKind> network = networkFromName(*given.network);
-  if (!network) {
-    fail("unknown network " + quoted(*given.network) + "; choose " + std::string(kNetworks));
-  }
-
-  pads::DesignRequest request{*network, 0, 0, 0, std::nullopt, pads::Series::E24, 2};
-  request.impedanceIn = readImpedance(given, "--zin", 50);
-  request.impedanceOut = readImpedance(given, "--zout", request.impedanceIn);
-  const double zin = request.impedanceIn;
-  const double zout = request.impedanceOut;
-  if (pads::needsEqualImpedances(*network) && zin != zout) {
-    const std::string name = *network == NetworkKind::Splitter
-                                 ? std::string("the splitter")
-                                 : "a " + std::string(pads::networkKey(*network)) + " pad";
-    fail(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
-         "; give --zin alone, or the same --zout");
-  }
-
-  const std::optional<double> loss = readIfGiven(given, "--loss");
-  const std::optional<double> powerIn = readPower(given, "--pin");
-  const std::optional<double> powerOut = readPower(given, "--pout");
-  const std::optional<double> power = readPower(given, "--power");
-  const std::optional<std::string_view> table = valueOf(given, "--table");
-  if (powerIn.has_value() != powerOut.has_value()) {
-    fail(std::string(powerIn ? "--pin" : "--pout") + " goes with " +
-         (powerIn ? "--pout" : "--pin") +
-         " to give the loss from two powers; for the power into the pad alone use --power");
-  }
-  const int lossSources =
-      (loss ? 1 : 0) + (given.minimumLoss ? 1 : 0) + (powerIn ? 1 : 0) + (table ? 1 : 0);
-  if (*network == NetworkKind::Splitter && lossSources > 0) {
-    fail("the splitter's loss to each output is fixed at " + formatFigure(pads::splitterLoss()) +
-         " dB; leave out --loss, --min-loss, --pin, --pout and --table");
-  }
-  if (lossSources > 1) {
-    fail("give only one of --loss, --min-loss, --pin with --pout, and --table");
-  }
-  if (powerIn && *powerOut >= *powerIn) {
-    fail("--pout (" + watts(*powerOut) + ") must be less than --pin (" + watts(*powerIn) +
-         "): a pad only loses power");
-  }
-  std::optional<AskedLoss> asked;
-  if (loss) {
-    const std::string shown = asWritten(*valueOf(given, "--loss"), "dB");
-    asked = AskedLoss{*loss, shown, "--loss " + shown};
-  }
-  if (powerIn) {
-    const double fromPowers = 10 * std::log10(*powerIn / *powerOut);
-    const std::string shown = workedOut(fromPowers);
-    asked = AskedLoss{fromPowers, shown, "the loss from --pin and --pout (" + shown + ")"};
-  }
-  if (given.minimumLoss && zin == zout) {
-    fail(
-        "--min-loss needs two different impedances; between equal ones any loss above 0 dB "
-        "is possible, so give --loss");
-  }
-
-  if (*network == NetworkKind::MinimumLoss) {
-    if (zin == zout) {
-      fail("an l pad matches two different impedances; give a --zout other than --zin");
+  pads::DesignRequest request{readNetwork(given), 0, 0, 0, std::nullopt, pads::Series::E24, 2};
+  readImpedances(given, request);
+  const LossWays ways = readLossWays(given, request.network);
+  checkLossWays(ways, request.network, request.impedanceIn, request.impedanceOut);
+  request.power = ways.power ? ways.power : ways.powerIn;
+  applyPlainOptions(given, options, request);
+  if (ways.table) {
+    addTable(*ways.table, options, request);
+  } else {
+    if (ways.minimumLoss) {
+      request.loss = pads::minimumLoss(request.impedanceIn, request.impedanceOut);
+    } else if (ways.asked) {
+      request.loss = ways.asked->value;
     }
-    const double minimum = pads::minimumLoss(zin, zout);
-    if (table || (asked && std::fabs(asked->value - minimum) > kLPadSlack)) {
-      fail("an l pad works only at its minimum loss of " + formatFigure(minimum) + " dB " +
-           between(zin, zout) + "; leave out " + (table ? "--table" : "the loss") +
-           " or use --min-loss");
-    }
-  } else if (*network != NetworkKind::Splitter) {
-    if (lossSources == 0) fail("give the loss: --loss DB, --min-loss, or --pin and --pout");
-    if (asked) checkLoss(*asked, zin, zout);
+    options.designs.push_back(request);
   }
-
-  request.power = power ? power : powerIn;
-  if (const auto name = valueOf(given, "--series")) {
-    if (*name == "none") {
-      request.series = std::nullopt;
-    } else {
-      request.series = pads::seriesFromName(*name);
-      if (!request.series) {
-        fail("unknown series " + quoted(*name) +
-             " for --series; choose E6, E12, E24, E48, "
-             "E96, E192 or none");
-      }
-    }
-  }
-  if (const auto derate = readIfGiven(given, "--derate")) {
-    const std::string_view text = *valueOf(given, "--derate");
-    if (*derate < 1) {
-      fail("--derate must be at least 1, not " + std::string(text) +
-           ": a part run above its rating fails");
-    }
-    if (*derate > kLargestDerate) {
-      fail("--derate must be at most 100, not " + std::string(text) +
-           ": no rating is above 1 kW anyway");
-    }
-    request.derate = *derate;
-  }
-  if (const auto format = valueOf(given, "--format")) {
-    if (*format == "text") {
-      options.format = OutputFormat::Text;
-    } else if (*format == "json") {
-      options.format = OutputFormat::Json;
-    } else if (*format == "csv") {
-      options.format = OutputFormat::Csv;
-    } else {
-      fail("unknown format " + quoted(*format) + " for --format; choose text, json or csv");
-    }
-  }
-
-  if (table) {
-    const LossRange range = readTable(*table);
-    const std::string first = asWritten(range.fromText, "dB");
-    const std::string last = asWritten(range.toText, "dB");
-    checkLoss({range.from, first, "the first loss of --table (" + first + ")"}, zin, zout);
-    checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
-    options.table = true;
-    for (const double each : tableLosses(range)) {
-      request.loss = each;
-      options.designs.push_back(request);
-    }
-    return options;
-  }
-  if (given.minimumLoss) {
-    request.loss = pads::minimumLoss(zin, zout);
-  } else if (asked) {
-    request.loss = asked->value;
-  }
-  options.designs.push_back(request);
   return options;
 }
 

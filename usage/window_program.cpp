@@ -43,10 +43,11 @@ int startWindowProgram(char* argv[]) {
                  std::strerror(errno));
     return 2;
   }
-  std::fprintf(stderr,
-               "attenuator: --window: the window's program (%s) is not installed beside "
-               "attenuator; install the attenuator package again\n",
-               kWindowProgram);
+  // The terminal package alone has no window: the window is a package of its own.
+  std::fputs(
+      "attenuator: --window: the window comes with the attenuator-window package, which is not "
+      "installed; install it to open the window\n",
+      stderr);
   return 2;
 }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What the bash completion offers for a table of command lines, the word being completed last.
-# Usage: bash bash_completion_test.sh attenuator.bash-completion
+# The options of `attenuator design` come from its option table, as design_option_table prints
+# it, so that the completion follows every option added there.
+# Usage: bash bash_completion_test.sh attenuator.bash-completion design_option_table
 set -uo pipefail
+table=$("$2") || { echo "cannot run $2"; exit 1; }
 # shellcheck source=../../packaging/attenuator.bash-completion
 source "$1"
 
@@ -25,8 +28,27 @@ expect() {
   fi
 }
 
-design_options="--zin --zout --loss --min-loss --pin --pout --power --series --derate --table --format --help"
+design_options=$(cut -d' ' -f1 <<<"$table" | tr '\n' ' ')
+design_options=${design_options% }
 networks="t pi bridged-t l h o splitter tee"
+
+# Every option of the table: a word option offers its words, any other value is the user's
+# own, and a value is never taken for the network.
+while read -r name kind _ words; do
+  case $kind in
+    word) expect "$words" attenuator design pi "$name" "" ;;
+    number | range) expect "" attenuator design pi "$name" "" ;;
+  esac
+  if [ "$kind" != switch ]; then
+    COMP_WORDS=(attenuator design "$name" 1 "")
+    COMP_CWORD=4
+    _attenuator
+    [[ " ${COMPREPLY[*]} " == " $networks "* ]] || {
+      echo "[attenuator design $name 1]: the value is taken for the network: '${COMPREPLY[*]}'"
+      failed=$((failed + 1))
+    }
+  fi
+done <<<"$table"
 
 expect "design --window --help --version" attenuator ""
 expect "" attenuator --sc

@@ -23,14 +23,21 @@ fi
 rm -f "$root.log"
 prefix=$root/opt/attenuator-test
 failed=0
-for file in bin/attenuator libexec/attenuator/attenuator-window share/man/man1/attenuator.1.gz share/applications/attenuator.desktop \
-  share/icons/hicolor/scalable/apps/attenuator.svg share/bash-completion/completions/attenuator \
-  share/doc/attenuator/README.md share/doc/attenuator/LICENSE share/doc/attenuator/copyright \
-  share/doc/attenuator/changelog.gz; do
+files=(bin/attenuator libexec/attenuator/attenuator-window share/man/man1/attenuator.1.gz
+  share/applications/attenuator.desktop share/icons/hicolor/scalable/apps/attenuator.svg
+  share/bash-completion/completions/attenuator share/doc/attenuator/README.md
+  share/doc/attenuator/LICENSE share/doc/attenuator/copyright share/doc/attenuator/changelog.gz
+  share/doc/attenuator-window/copyright share/doc/attenuator-window/changelog.gz)
+for file in "${files[@]}"; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; failed=1; }
 done
 count=$(cd "$prefix" && find . -type f | wc -l)
-[ "$count" = 10 ] || { echo "$count files installed, not 10:"; (cd "$prefix" && find . -type f); failed=1; }
+[ "$count" = ${#files[@]} ] ||
+  { echo "$count files installed, not ${#files[@]}:"; (cd "$prefix" && find . -type f); failed=1; }
+# The menu entry starts the window's program where this install put it.
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/attenuator.desktop")
+[ "$exec_line" = "/opt/attenuator-test/libexec/attenuator/attenuator-window --window" ] ||
+  { echo "the desktop entry runs '$exec_line'"; failed=1; }
 for program in bin/attenuator libexec/attenuator/attenuator-window; do
   [ -x "$prefix/$program" ] || { echo "not executable: $program"; failed=1; }
 done
@@ -45,11 +52,11 @@ fi
 rm -f "$root.log"
 left=$(cd "$prefix" && find . -type f)
 [ -z "$left" ] || { echo "left after make uninstall:"; echo "$left"; failed=1; }
-for dir in libexec/attenuator share/doc/attenuator; do
+for dir in libexec/attenuator share/doc/attenuator share/doc/attenuator-window; do
   [ ! -e "$prefix/$dir" ] || { echo "left after make uninstall: $dir/"; failed=1; }
 done
 for dir in bin share/doc share/man/man1 share/applications; do
   [ -d "$prefix/$dir" ] || { echo "make uninstall took the shared folder $dir/"; failed=1; }
 done
-[ "$failed" = 0 ] && echo "install tree: all 10 files in place, and all gone after make uninstall"
+[ "$failed" = 0 ] && echo "install tree: all ${#files[@]} files in place, and all gone after make uninstall"
 exit "$failed"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The manual page: groff and man render it without one warning, it has every section a reader
-# looks for, and it names every option that the completion offers.
-# Usage: manual_page_test.sh attenuator.1 attenuator.bash-completion
+# looks for, it names every option that the completion offers, and it describes every option of
+# the option table of `attenuator design` (as design_option_table prints it).
+# Usage: manual_page_test.sh attenuator.1 attenuator.bash-completion design_option_table
 set -uo pipefail
-page=$1 completion=$2
+page=$1 completion=$2 table=$3
 failed=0
 
 warnings=$(groff -man -ww -z "$page" 2>&1)
@@ -31,6 +32,24 @@ for word in $words; do
   roff=${word//-/\\-}
   grep -qF -- "$roff" "$page" || { echo "the page does not name $word"; failed=1; }
 done
+
+# Each option of the table stands in the usage of `attenuator design` and heads a paragraph of
+# the options (after .TP), and each word of a word option is named.
+synopsis=$(sed -n '/^\.SY "attenuator design"/,/^\.YS/p' "$page")
+headings=$(grep -A1 '^\.TP' "$page")
+options=$("$table") || { echo "cannot run $table"; failed=1; }
+while read -r name _ _ words; do
+  [ -n "$name" ] || continue
+  roff=${name//-/\\-}
+  # Not followed by more of a name: \-\-loss is not \-\-loss\-tolerance.
+  pattern="${roff//\\/\\\\}([^a-z\\]|\\[^-]|$)"
+  grep -qE -- "$pattern" <<<"$synopsis" || { echo "the usage of design lacks $name"; failed=1; }
+  grep -qE -- "$pattern" <<<"$headings" || { echo "no paragraph of the options is on $name"; failed=1; }
+  for word in $words; do
+    grep -qF -- "${word//-/\\-}" "$page" || { echo "the page does not name $word of $name"; failed=1; }
+  done
+done <<<"$options"
+[ "$(wc -l <<<"$options")" -gt 10 ] || { echo "too few options in the table: $options"; failed=1; }
 
 [ "$failed" = 0 ] && echo "manual page: no warnings, every section and option"
 exit "$failed"

@@ -14,8 +14,9 @@ using testing_support::ChildOptions;
 using testing_support::programUnderTest;
 using testing_support::runChild;
 
-// `attenuator` copied alone into a folder of its own: `--window` finds no window program
-// beside it, nor in the package's folder, and says so instead of failing in silence.
+// `attenuator` copied alone into a folder of its own, as the terminal package installs it
+// without the window's: `--window` finds no window program beside it, nor in the package's
+// folder, and names the package that brings it.
 TEST(WindowProgram, AMissingWindowProgramIsOneLineAndStatusTwo) {
   const fs::path folder =
       fs::temp_directory_path() / ("attenuator-alone-" + std::to_string(::getpid()));
@@ -31,8 +32,8 @@ TEST(WindowProgram, AMissingWindowProgramIsOneLineAndStatusTwo) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "attenuator: --window: the window's program (attenuator-window) is not installed "
-            "beside attenuator; install the attenuator package again\n");
+            "attenuator: --window: the window comes with the attenuator-window package, which "
+            "is not installed; install it to open the window\n");
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+#include "design/option_table.h"
+
+#include <optional>
+
+#include "design/echo.h"
+#include "pads/series.h"
+
+namespace design {
+
+namespace {
+
+// A message line that fits 80 columns: the usage is wrapped at this width.
+constexpr std::size_t kUsageWidth = 79;
+// The usage line is wrapped shorter, so that each of its lines holds whole groups.
+constexpr std::size_t kSynopsisWidth = 72;
+constexpr std::string_view kSynopsisIndent = "      ";
+// Where the help of an option starts, and the widest name and value that still leave it there.
+constexpr std::size_t kHelpColumn = 22;
+
+[[noreturn]] void fail(std::string message) {
+  throw UsageError{std::move(message)};
+}
+
+void applySeries(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                 pads::DesignRequest& request) {
+  if (text == "none") {
+    request.series = std::nullopt;
+    return;
+  }
+  request.series = pads::seriesFromName(text);
+  if (!request.series) failUnknownWord(row, text);
+}
+
+void applyDerate(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                 pads::DesignRequest& request) {
+  // No rating is above 1 kW, so a factor above 100 buys nothing.
+  constexpr double kLargestDerate = 100;
+  const double derate = readOptionNumber(row, text);
+  if (derate < 1) {
+    fail("--derate must be at least 1, not " + std::string(text) +
+         ": a part run above its rating fails");
+  }
+  if (derate > kLargestDerate) {
+    fail("--derate must be at most 100, not " + std::string(text) +
+         ": no rating is above 1 kW anyway");
+  }
+  request.derate = derate;
+}
+
+void applyFormat(const OptionRow& row, std::string_view text, DesignOptions& options,
+                 pads::DesignRequest& /*request*/) {
+  if (text == "text") {
+    options.format = OutputFormat::Text;
+  } else if (text == "json") {
+    options.format = OutputFormat::Json;
+  } else if (text == "csv") {
+    options.format = OutputFormat::Csv;
+  } else {
+    failUnknownWord(row, text);
+  }
+}
+
+constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
+constexpr std::string_view kFormatWords[] = {"text", "json", "csv"};
+
+constexpr std::span<const std::string_view> kNoWords;
+constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
+
+using enum ValueKind;
+using enum InSynopsis;
+constexpr OptionRow kRows[] = {
+    {"--zin", "OHMS", "source-side impedance (default 50)", "50", Number, Optional,
+     Quantity::Resistance, "an impedance", kOhms},
+    {"--zout", "OHMS", "load-side impedance (default: the same as --zin)", "", Number, Optional,
+     Quantity::Resistance, "an impedance", kOhms},
+    {"--loss", "DB", "the loss", "", Number, LossWay, Quantity::Loss, "a loss",
+     "dB such as 10 or 3,5"},
+    {"--min-loss", "", "the least loss that matches two different impedances", "", None, LossWay},
+    {"--pin", "POWER",
+     "the loss from two powers, 10 log10(pin / pout); --pin is\n"
+     "also the power into the pad unless --power is given",
+     "", Number, LossWay, Quantity::Power, "a power", "watts such as 100, 250m or 40dBm"},
+    {"--pout", "POWER", "", "", Number, WithPrevious, Quantity::Power, "a power",
+     "watts such as 1, 250m or 30dBm"},
+    {"--power", "POWER", "the power into the pad, for dissipations and ratings", "", Number,
+     Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
+    {"--series", "NAME",
+     "the standard values to round to (default E24); none for\n"
+     "exact values only",
+     "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
+    {"--derate", "FACTOR",
+     "a rating is at least FACTOR times the dissipation\n"
+     "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
+     "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
+     applyDerate},
+    {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
+     Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
+    {"--format", "FORMAT", "text (default), json or csv", "text", Word, Optional, Quantity::Factor,
+     "format", "", kFormatWords, applyFormat},
+    {"--help", "", "this text", "", None, UsageLineOfItsOwn},
+};
+
+// `text` wrapped at `width` columns; each line after the first starts with `indent`, and
+// the first is taken to start at column `column`.
+std::string wrapped(std::string_view text, std::size_t column, std::size_t width,
+                    std::string_view indent) {
+  std::string result;
+  std::size_t at = column;
+  bool lineStart = true;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!lineStart && at + 1 + word.size() > width) {
+      result += "\n";
+      result += indent;
+      at = indent.size();
+      lineStart = true;
+    }
+    if (!lineStart) {
+      result += ' ';
+      ++at;
+    }
+    result += word;
+    at += word.size();
+    lineStart = false;
+  }
+  return result;
+}
+
+// "--zin OHMS", or for a Word option "--series E6|E12|…|none".
+std::string synopsisItem(const OptionRow& row) {
+  std::string item(row.name);
+  if (row.kind == Word) {
+    for (std::size_t i = 0; i < row.words.size(); ++i) {
+      item += i == 0 ? ' ' : '|';
+      item += row.words[i];
+    }
+  } else if (!row.valueName.empty()) {
+    item += " " + std::string(row.valueName);
+  }
+  return item;
+}
+
+// The items of the usage line after NETWORK, each kept whole when the line is wrapped: the
+// spaces inside an item are held as "\x1f" until then.
+std::string synopsisItems() {
+  std::string items;
+  std::string lossWays;
+  const auto add = [&items](std::string item) {
+    for (char& c : item) {
+      if (c == ' ') c = '\x1f';
+    }
+    items += " " + item;
+  };
+  const std::span<const OptionRow> rows = designOptionTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OptionRow& row = rows[i];
+    std::string item = synopsisItem(row);
+    while (i + 1 < rows.size() && rows[i + 1].synopsis == WithPrevious) {
+      item += " " + synopsisItem(rows[++i]);
+    }
+    if (row.synopsis == Optional) add("[" + item + "]");
+    if (row.synopsis == LossWay) {
+      const bool groupEnds = i + 1 >= rows.size() || rows[i + 1].synopsis != LossWay;
+      lossWays += (lossWays.empty() ? "" : " | ") + item;
+      if (groupEnds) add("(" + lossWays + ")");
+    }
+  }
+  return items;
+}
+
+}  // namespace
+
+std::span<const OptionRow> designOptionTable() {
+  return kRows;
+}
+
+const OptionRow* findDesignOption(std::string_view name) {
+  for (const OptionRow& row : kRows) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+double readOptionNumber(const OptionRow& row, std::string_view text) {
+  const std::optional<double> value = readQuantity(text, row.quantity);
+  if (!value) {
+    fail("cannot read " + quoted(text) + " as " + std::string(row.what) + " for " +
+         std::string(row.name) + "; write " + std::string(row.example));
+  }
+  return *value;
+}
+
+void failUnknownWord(const OptionRow& row, std::string_view text) {
+  fail("unknown " + std::string(row.what) + " " + quoted(text) + " for " + std::string(row.name) +
+       "; choose " + listInWords(row.words, "or"));
+}
+
+std::string listInWords(std::span<const std::string_view> words, std::string_view last) {
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) list += i + 1 == words.size() ? " " + std::string(last) + " " : ", ";
+    list += words[i];
+  }
+  return list;
+}
+
+std::string valueExample(const OptionRow& row) {
+  if (row.kind == Word) return listInWords(row.words, "or");
+  return std::string(row.example);
+}
+
+std::string everyOptionName() {
+  std::vector<std::string_view> names;
+  for (const OptionRow& row : kRows) names.push_back(row.name);
+  return listInWords(names, "and");
+}
+
+std::string designSynopsis() {
+  std::string items =
+      wrapped("attenuator design NETWORK" + synopsisItems(), 2, kSynopsisWidth, kSynopsisIndent);
+  for (char& c : items) {
+    if (c == '\x1f') c = ' ';
+  }
+  std::string synopsis = "  " + items + "\n";
+  for (const OptionRow& row : kRows) {
+    if (row.synopsis == UsageLineOfItsOwn)
+      synopsis += "  attenuator design " + synopsisItem(row) + "\n";
+  }
+  return synopsis;
+}
+
+std::string designOptionHelp() {
+  const std::string indent(kHelpColumn, ' ');
+  std::string help;
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    const OptionRow& row = kRows[i];
+    if (row.synopsis == WithPrevious) continue;
+    std::string heading = "  " + std::string(row.name);
+    if (!row.valueName.empty()) heading += " " + std::string(row.valueName);
+    for (std::size_t next = i + 1; next < std::size(kRows) && kRows[next].synopsis == WithPrevious;
+         ++next) {
+      heading += " " + std::string(kRows[next].name) + " " + std::string(kRows[next].valueName);
+    }
+    if (heading.size() + 2 <= kHelpColumn) {
+      help += heading + std::string(kHelpColumn - heading.size(), ' ');
+    } else {
+      help += heading + "\n" + indent;
+    }
+    std::string_view lines = row.help;
+    for (bool first = true; !lines.empty() || first; first = false) {
+      const std::size_t end = lines.find('\n');
+      if (!first) help += indent;
+      help += wrapped(lines.substr(0, end), kHelpColumn, kUsageWidth, indent) + "\n";
+      lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+  }
+  return help;
+}
+
+}  // namespace design
