@@ -419,7 +419,8 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     }
   }
   const Given given = collect(arguments);
-  pads::DesignRequest request{readNetwork(given), 0, 0, 0, std::nullopt, pads::Series::E24, 2};
+  pads::DesignRequest request{readNetwork(given), 0, 0,  0,           std::nullopt,
+                              pads::Series::E24,  2, {}, std::nullopt};
   readImpedances(given, request);
   const LossWays ways = readLossWays(given, request.network);
   checkLossWays(ways, request.network, request.impedanceIn, request.impedanceOut);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,79 @@ std::string standardLine(const pads::PadDesign& d) {
          formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
 }
 
+// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ"; empty for one part.
+std::string madeOf(const pads::ResistorFigures& r) {
+  if (r.connection == pads::Connection::Single) return "";
+  const std::string_view join = r.connection == pads::Connection::Series ? " + " : " \xE2\x88\xA5 ";
+  return "= " + resistance(r.parts[0].value) + std::string(join) + resistance(r.parts[1].value);
+}
+
+// "5 %", "1.5 %"
+std::string percentText(double percent) {
+  return formatFigure(percent) + " %";
+}
+
+// "loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB"
+std::string toleranceFigures(const pads::ToleranceFigures& t) {
+  const auto least = [](const std::optional<double>& rl) {
+    return rl ? formatFigure(*rl) : std::string(kInfinity);
+  };
+  return "loss " + formatFigure(t.lossMin) + " to " + formatFigure(t.lossMax) +
+         " dB, return loss at least " + least(t.returnLossInMin) + " / " +
+         least(t.returnLossOutMin) + " dB";
+}
+
+// "R4 62 Ω, R5 240 Ω, R6 62 Ω: loss 20.12 dB, return loss 35.2/35.2 dB (in/out)"
+std::string alternativeLine(const pads::PadDesign& d, const pads::Alternative& a) {
+  std::string line;
+  const pads::Network network =
+      pads::makeNetwork(d.request.network, d.request.impedanceIn, d.request.impedanceOut);
+  // One value a choice: the legs of a balanced arm together, "R1a,R1b 20.47 Ω".
+  for (int c = 0; c < network.choiceCount; ++c) {
+    std::string names;
+    double value = 0;
+    for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+      if (network.resistors[i].choice != c) continue;
+      names += (names.empty() ? "" : ",") + network.resistors[i].name;
+      value = a.values[i];
+    }
+    line += (c == 0 ? "" : ", ") + names + " " + resistance(value);
+  }
+  return line + ": loss " + decibels(a.figures.loss) + ", return loss " + returnLoss(a.figures.in) +
+         "/" + returnLoss(a.figures.out) + " dB (in/out)";
+}
+
+// Below a table's row: how the pairs are made, the runners-up in the same columns, and the
+// range the tolerance gives.
+void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
+                      const std::vector<std::string>& names,
+                      const std::vector<std::size_t>& firstResistor) {
+  constexpr std::size_t kLabel = 8;
+  constexpr std::size_t kColumn = 10;
+  std::string pairs;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
+    if (r.connection == pads::Connection::Single) continue;
+    pairs += (pairs.empty() ? "" : ", ") + names[c] + " " + madeOf(r);
+  }
+  if (!pairs.empty()) out << std::string(kLabel + 2, ' ') << pairs << '\n';
+  for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
+    const pads::Alternative& alt = d.alternatives[a];
+    std::string row = padLeft("alt " + std::to_string(a + 1), kLabel);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      appendRight(row, resistance(alt.values[firstResistor[c]]), kColumn);
+    }
+    appendRight(row, formatFigure(alt.figures.loss), kColumn);
+    appendRight(row, returnLoss(alt.figures.in), kColumn);
+    appendRight(row, returnLoss(alt.figures.out), kColumn);
+    out << row << '\n';
+  }
+  if (d.tolerance) {
+    out << padLeft(percentText(d.tolerance->percent), kLabel) << "  "
+        << toleranceFigures(*d.tolerance) << '\n';
+  }
+}
+
 }  // namespace
 
 void writeText(std::ostream& out, const pads::PadDesign& d) {
@@ -131,8 +205,30 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
       row += padLeft(ratingText(r), ratingWidth);
     }
     out << row << '\n';
+    if (r.connection == pads::Connection::Single) continue;
+    out << padRight("", 8) << madeOf(r) << '\n';
+    // Each part with its share of the dissipation and its own rating.
+    for (const pads::PartFigures& part : r.parts) {
+      if (!r.powerExact) break;
+      std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(resistance(part.value), 11);
+      partRow += padLeft("", 14);
+      if (part.powerStandard) partRow += padLeft(formatSi(*part.powerStandard, "W"), 12);
+      partRow += padLeft(part.rating ? formatSi(*part.rating, "W") : "over 1 kW", ratingWidth);
+      out << partRow << '\n';
+    }
   }
   if (d.withStandard) out << '\n' << standardLine(d) << '\n';
+  if (d.tolerance) {
+    out << "With " << percentText(d.tolerance->percent)
+        << " parts: " << toleranceFigures(*d.tolerance) << '\n';
+  }
+  if (!d.alternatives.empty()) {
+    out << "\nNext by the same rule:\n";
+    for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+      out << padLeft(std::to_string(i + 1) + ".", 4) << ' ' << alternativeLine(d, d.alternatives[i])
+          << '\n';
+    }
+  }
 }
 
 void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& designs) {
@@ -190,6 +286,7 @@ void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& desig
       rating += '\n';
       out << rating;
     }
+    writeTableExtras(out, d, names, firstResistor);
   }
 }
 

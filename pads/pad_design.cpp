@@ -103,7 +103,7 @@ PadDesign designPad(DesignRequest request) {
 
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const Resistor& resistor = network.resistors[i];
-    ResistorFigures figures{resistor.name, exact[resistor.choice], std::nullopt, std::nullopt,
+    ResistorFigures figures{resistor.name, exact[resistor.choice], std::nullopt,       std::nullopt,
                             std::nullopt,  std::nullopt,           Connection::Single, {}};
     if (request.series) figures.standard = standard[resistor.choice];
     if (exactOperation) {

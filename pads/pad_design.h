@@ -22,10 +22,10 @@ struct DesignRequest {
   // dB, at least the minimum loss (above 0 between equal impedances); the minimum-loss pad
   // and the splitter have their own loss, which replaces this one.
   double loss;
-  std::optional<double> power;   // W into the pad; none: no dissipations or ratings
-  std::optional<Series> series;  // none: exact values only
-  double derate = 2;             // a rating is at least this many times the dissipation
-  ChoiceRule choice = {};        // how the standard values are chosen
+  std::optional<double> power;             // W into the pad; none: no dissipations or ratings
+  std::optional<Series> series;            // none: exact values only
+  double derate = 2;                       // a rating is at least this many times the dissipation
+  ChoiceRule choice = {};                  // how the standard values are chosen
   std::optional<double> tolerancePercent;  // none: no corners
 };
 

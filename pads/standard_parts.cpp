@@ -36,11 +36,13 @@ PartChoice parallelPair(double a, double b) {
 // The two series values on either side of `value`, and `value` itself when it is one.
 void addSingles(std::vector<PartChoice>& to, Series series, double value) {
   const Neighbours n = neighbours(series, value);
-  to.push_back(singlePart(nextBelow(series, n.below)));
-  to.push_back(singlePart(n.below));
+  const double below = nextBelow(series, value);
+  const double above = nextAbove(series, value);
+  to.push_back(singlePart(nextBelow(series, below)));
+  to.push_back(singlePart(below));
   if (n.above == n.below) to.push_back(singlePart(n.above));
-  to.push_back(singlePart(n.above));
-  to.push_back(singlePart(nextAbove(series, n.above)));
+  to.push_back(singlePart(above));
+  to.push_back(singlePart(nextAbove(series, above)));
 }
 
 // Every pair near `x`: for each larger part a of a series pair (x/2 <= a < x), the neighbours
@@ -124,10 +126,9 @@ std::vector<PartChoice> partCandidates(Series series, double exact, int partsPer
     }
   }
   // The two below, the exact one, the two above.
-  const auto firstNotBelow =
-      std::find_if(distinct.begin(), distinct.end(), [exact](const PartChoice& c) {
-        return c.value > exact || sameValue(c.value, exact);
-      });
+  const auto firstNotBelow = std::find_if(
+      distinct.begin(), distinct.end(),
+      [exact](const PartChoice& c) { return c.value > exact || sameValue(c.value, exact); });
   auto from = firstNotBelow - std::min<std::ptrdiff_t>(2, firstNotBelow - distinct.begin());
   auto to = firstNotBelow;
   if (to != distinct.end() && sameValue(to->value, exact)) ++to;

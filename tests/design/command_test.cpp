@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -47,7 +48,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"x", "--loss", "3"}, "unknown network 'x'; choose t, pi, bridged-t, l, h, o or splitter"},
       {{"t", "--loss", "3", "--foo"},
        "unknown option '--foo'; the options are --zin, --zout, --loss, --min-loss, --pin, "
-       "--pout, --power, --series, --derate, --table, --format and --help"},
+       "--pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
+       "--alternatives, --tolerance, --table, --format and --help"},
       {{"t", "--loss"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "--zin", "50"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "3", "--zin", "5x"},
@@ -143,6 +145,22 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--derate must be at most 100, not 1e9: no rating is above 1 kW anyway"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "100.001"},
        "--derate must be at most 100, not 100.001: no rating is above 1 kW anyway"},
+      {{"t", "--loss", "6", "--loss-tolerance", "0"},
+       "--loss-tolerance must be more than 0 dB, not 0: it is the loss error that counts as "
+       "much as the return-loss goal"},
+      {{"t", "--loss", "6", "--min-return-loss", "-1"},
+       "--min-return-loss must be above 0 and at most 200 dB, not -1"},
+      {{"t", "--loss", "6", "--parts", "3"},
+       "unknown number of parts '3' for --parts; choose 1 or 2"},
+      {{"t", "--loss", "6", "--parts", "2", "--series", "none"},
+       "--parts 2 combines parts of a series; give a --series other than none"},
+      {{"t", "--loss", "6", "--alternatives", "2.5"},
+       "--alternatives must be a whole number from 0 to 20, not 2.5"},
+      {{"t", "--loss", "6", "--alternatives", "21"},
+       "--alternatives must be a whole number from 0 to 20, not 21"},
+      {{"t", "--loss", "6", "--tolerance", "60%"}, "--tolerance must be from 0 to 50 %, not 60%"},
+      {{"t", "--loss", "6", "--tolerance", "five"},
+       "cannot read 'five' as a tolerance for --tolerance; write a percentage such as 1, 2 or 5"},
       {{"t", "--table", "1:20"}, "--table takes FROM:TO:STEP in dB, such as 1:20:1, not '1:20'"},
       {{"t", "--table", "1:20:0"},
        "--table takes FROM:TO:STEP in dB, such as 1:20:1 with a STEP above 0, not '1:20:0'"},
@@ -405,18 +423,44 @@ TEST(DesignText, TheMinimumLossShowsAWireAndAnOpenShunt) {
 }
 
 TEST(DesignText, TheValuesAndWhatTheStandardOnesGive) {
-  // 10 dB T at 50 ohms: 27, 33, 27 ohms (see the standard values' test) give 50.1 ohms at both
-  // ports, a reflection of 0.1 / 100.1: 60.01 dB and a VSWR of 1.002.
+  // 10 dB T at 50 ohms: 27, 36, 27 ohms give 27 + 36 || 77 = 51.531 ohms at both ports, a
+  // reflection of 1.531 / 101.531: 36.43 dB and a VSWR of 1.031. Of 1 V in, 24.531 / 51.531 V
+  // reach the shunt and 50 / 77 of that the load: 10.07 dB.
   const Outcome r = run({"t", "--loss", "10", "--power", "1"});
   ASSERT_EQ(r.status, 0);
   const std::vector<std::string> rows = lines(r.out);
   EXPECT_EQ(rows[0], "T pad, 50 Ω to 50 Ω, loss 10 dB, 1 W in");
   EXPECT_NE(r.out.find("R1          25.97 Ω       27 Ω"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("R2          35.14 Ω       33 Ω"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R2          35.14 Ω       36 Ω"), std::string::npos) << r.out;
   EXPECT_EQ(rows.back(),
-            "With E24: loss 10.47 dB, return loss 60.01/60.01 dB, VSWR 1.002/1.002 (in/out)");
+            "With E24: loss 10.07 dB, return loss 36.43/36.43 dB, VSWR 1.031/1.031 (in/out)");
   const Outcome perfect = run({"splitter", "--zin", "30"});
   EXPECT_NE(perfect.out.find("return loss ∞/∞ dB, VSWR 1/1"), std::string::npos) << perfect.out;
 }
 
 }  // namespace
+
+// A 20 dB PI at 50 ohms is 550/9 = 61.11, 247.5, 61.11 ohms: 75 || 330 is 24750 / 405 = 550/9
+// and 240 + 7.5 is 247.5, so two E24 parts make it exactly. At 10 W in, R4 takes 500 / 61.11
+// = 8.182 W, of which 75 ohms 330 / 405 and 330 ohms 75 / 405; R5 takes 20.12^2 / 247.5 =
+// 1.636 W, shared 240 : 7.5; twice 49.6 mW needs 100 mW.
+TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
+  const Outcome r = run({"pi", "--loss", "20", "--power", "10", "--parts", "2", "--tolerance", "5",
+                         "--alternatives", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  const auto at =
+      std::find(rows.begin(), rows.end(),
+                "R4          61.11 Ω    61.11 Ω       8.182 W     8.182 W         20 W");
+  ASSERT_NE(at, rows.end()) << r.out;
+  EXPECT_EQ(at[1], "        = 75 Ω ∥ 330 Ω");
+  EXPECT_EQ(at[2], "                          75 Ω                   6.667 W         20 W");
+  EXPECT_EQ(at[3], "                         330 Ω                   1.515 W          5 W");
+  EXPECT_EQ(at[5], "        = 240 Ω + 7.5 Ω");
+  EXPECT_EQ(at[7], "                         7.5 Ω                  49.59 mW       100 mW");
+  EXPECT_NE(r.out.find("With E24: loss 20 dB, return loss ∞/∞ dB"), std::string::npos);
+  EXPECT_NE(r.out.find("\nWith 5 % parts: loss 19."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nNext by the same rule:\n  1. R4 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  3. R4 "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\n  4. "), std::string::npos) << r.out;
+}
