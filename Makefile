@@ -10,64 +10,69 @@ MAKEFLAGS += --no-print-directory
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
 	find app bench console design numeric fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build sanitize fuzz bench install uninstall deb format format-check tidy clean
+.PHONY: run test build test-build sanitize fuzz bench install uninstall deb format format-check tidy clean
 
-# Warnings stay warnings here: a newer compiler's new warning must not stop a user's build.
+# Each configuration has a folder of its own, so that alternating `make run` and `make test`
+# rebuilds nothing. Warnings stay warnings here: a newer compiler's new warning must not stop a
+# user's build.
 build:
 	@scripts/ensure-tools.sh run
-	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target attenuator
+	@cmake -S . -B "$(BUILD)" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF
+	@cmake --build "$(BUILD)" -j $(JOBS) --target attenuator
 
 run: build
-	@$(BUILD)/attenuator
+	@"$(BUILD)/attenuator"
 
-test:
+# The program and its tests, warnings as errors, in $(BUILD)-test.
+test-build:
 	@scripts/ensure-tools.sh test
-	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cmake -S . -B "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON
+	@cmake --build "$(BUILD)-test" -j $(JOBS)
+
+test: test-build
+	@cd "$(BUILD)-test" && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite under address and undefined-behaviour sanitizers.
 sanitize:
 	@scripts/ensure-tools.sh test
-	@cmake -S . -B $(BUILD)-sanitize -DATTENUATOR_SANITIZE=ON -DATTENUATOR_WERROR=ON >/dev/null
-	@cmake --build $(BUILD)-sanitize -j $(JOBS)
-	@cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+	@cmake -S . -B "$(BUILD)-sanitize" -DATTENUATOR_SANITIZE=ON -DATTENUATOR_WERROR=ON
+	@cmake --build "$(BUILD)-sanitize" -j $(JOBS)
+	@cd "$(BUILD)-sanitize" && ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS each (clang, address and undefined-behaviour sanitizers).
 fuzz:
 	@scripts/ensure-tools.sh fuzz
-	@cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DATTENUATOR_FUZZ=ON \
-		-DATTENUATOR_SANITIZE=ON -DATTENUATOR_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
-	@fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	@cmake -S . -B "$(BUILD)-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DATTENUATOR_FUZZ=ON \
+		-DATTENUATOR_SANITIZE=ON -DATTENUATOR_TESTS=OFF
+	@cmake --build "$(BUILD)-fuzz" -j $(JOBS) --target fuzzers
+	@fuzz/run.sh "$(BUILD)-fuzz" $(FUZZ_SECONDS)
 
 # The figures of the program, built as `make build` builds it, in a pseudo-terminal and in its
 # window; then the computation.
 bench:
 	@scripts/ensure-tools.sh bench
-	@cmake -S . -B $(BUILD)-bench -DATTENUATOR_BENCH=ON \
-		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS) --target attenuator bench_programs
-	@$(BUILD)-bench/bench/pty_bench $(BUILD)-bench/attenuator $(BUILD)-bench/bench/raw_echo
-	@$(BUILD)-bench/bench/window_bench $(BUILD)-bench/attenuator
-	@$(BUILD)-bench/bench/compute_bench --benchmark_min_time=0.2
-	@$(BUILD)-bench/bench/design_bench $(BUILD)-bench/attenuator
+	@cmake -S . -B "$(BUILD)-bench" -DATTENUATOR_BENCH=ON \
+		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF
+	@cmake --build "$(BUILD)-bench" -j $(JOBS) --target attenuator bench_programs
+	@"$(BUILD)-bench/bench/pty_bench" "$(BUILD)-bench/attenuator" "$(BUILD)-bench/bench/raw_echo"
+	@"$(BUILD)-bench/bench/window_bench" "$(BUILD)-bench/attenuator"
+	@"$(BUILD)-bench/bench/compute_bench" --benchmark_min_time=0.2
+	@"$(BUILD)-bench/bench/design_bench" "$(BUILD)-bench/attenuator"
 
 # The program and its manual, desktop entry, icon, completion and documents under PREFIX
 # (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.
 install:
 	@scripts/ensure-tools.sh run
-	@cmake -S . -B $(BUILD) -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
-		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+	@cmake -S . -B "$(BUILD)" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	@cmake --build "$(BUILD)" -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)"
 
 # Removes what the last `make install` from this build folder put in place (give it the same
 # DESTDIR), and the package's own folders (its documents, its data and the window's program)
 # once they are empty; a folder others share stays.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || \
+	@test -f "$(BUILD)/install_manifest.txt" || \
 		{ echo "$(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
 	@docdir=; windowdocdir=; datadir=; libexecdir=; \
 	while IFS= read -r file || [ -n "$$file" ]; do \
@@ -78,24 +83,24 @@ uninstall:
 			*/share/attenuator/*) datadir=$${file%/*} ;; \
 			*/libexec/attenuator/*) libexecdir=$${file%/*} ;; \
 		esac; \
-	done < $(BUILD)/install_manifest.txt; \
+	done < "$(BUILD)/install_manifest.txt"; \
 	for dir in "$$docdir" "$$windowdocdir" "$$datadir" "$$libexecdir"; do \
 		[ -z "$$dir" ] || rmdir --ignore-fail-on-non-empty -v "$(DESTDIR)$$dir"; \
 	done
-	@rm -f $(BUILD)/install_manifest.txt
+	@rm -f "$(BUILD)/install_manifest.txt"
 
 # The Debian packages attenuator and attenuator-window, built with Debian's hardening flags,
 # in $(BUILD)-deb/package/.
 deb:
 	@scripts/ensure-tools.sh deb
 	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-		cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		cmake -S . -B "$(BUILD)-deb" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 		-DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-	@cmake --build $(BUILD)-deb -j $(JOBS)
-	@cd $(BUILD)-deb && cpack -G DEB >/dev/null
-	@ls $(BUILD)-deb/package/*.deb
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	@cmake --build "$(BUILD)-deb" -j $(JOBS)
+	@cd "$(BUILD)-deb" && cpack -G DEB >/dev/null
+	@ls "$(BUILD)-deb/package/"*.deb
 
 # Every source formatted in place by the root .clang-format.
 format:
@@ -110,10 +115,10 @@ format-check:
 # The checks of .clang-tidy over every source of the program and its tests.
 tidy:
 	@scripts/ensure-tools.sh tidy
-	@cmake -S . -B $(BUILD)-tidy -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF >/dev/null
-	@run-clang-tidy -quiet -p $(BUILD)-tidy \
-		"$(CURDIR)/(app|console|design|numeric|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >$(BUILD)-tidy/tidy.log 2>&1 \
-		|| { grep -E "warning:|error:" $(BUILD)-tidy/tidy.log | sort -u >&2; exit 1; }
+	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF
+	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
+		"$(CURDIR)/(app|console|design|numeric|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-tidy $(BUILD)-deb
+	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-tidy" "$(BUILD)-deb"

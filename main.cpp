@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "app/dialogue.h"
@@ -16,7 +16,9 @@
 #include "design/command.h"
 #include "terminal/stream.h"
 #include "terminal/terminal_platform.h"
+#include "usage/commands.h"
 #include "usage/usage.h"
+#include "usage/window_options.h"
 #include "usage/window_program.h"
 
 namespace {
@@ -28,14 +30,9 @@ std::unique_ptr<console::Platform> makePlatform(const terminal::TerminalSettings
   return std::make_unique<terminal::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (const std::optional<int> status = usage::answerCommandLine(argc, argv)) return *status;
-  if (argc > 1 && std::string_view(argv[1]) == "design")
-    return design::runDesign(argc - 1, argv + 1);
-  // Any other words left over are the window's (`--window`, `--scale N`).
-  if (argc > 1) return usage::startWindowProgram(argv);
+// No words: the full-screen program in this terminal, or stream mode when the keys come from
+// elsewhere.
+int runInteractive(const usage::CommandLine&) {
   if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
@@ -57,4 +54,38 @@ int main(int argc, char** argv) {
   terminal::Terminal::restore();
   if (!end.errorReport.empty()) std::fprintf(stderr, "%s\n", end.errorReport.c_str());
   return end.exitStatus;
+}
+
+int runDesignCommand(const usage::CommandLine& line) {
+  return design::runDesign(line.argc - 1, line.argv + 1);
+}
+
+// A command line that asks for the window is the window's program's to judge, bad words and
+// all: it knows what its options should have been.
+int runWindow(const usage::CommandLine& line) {
+  return usage::startWindowProgram(line.argv);
+}
+
+bool isDesignWord(std::string_view word) {
+  return word == "design";
+}
+
+// Every top-level command. `design` reads the words after it as its own; --help and --version
+// are answered wherever they stand, the first of them winning, before the window's words.
+constexpr std::array kCommands = {
+    usage::Command{"the calculator", nullptr, usage::WordPlace::anywhere, 0, runInteractive},
+    usage::Command{"design", isDesignWord, usage::WordPlace::first, 0, runDesignCommand},
+    usage::Command{"--help", usage::isHelpWord, usage::WordPlace::anywhere, 1, usage::printHelp},
+    usage::Command{"--version", usage::isVersionWord, usage::WordPlace::anywhere, 1,
+                   usage::printVersion},
+    usage::Command{"--window", usage::isWindowWord, usage::WordPlace::anywhere, 2, runWindow},
+};
+constexpr usage::Command kUnknown{"an unknown word", nullptr, usage::WordPlace::anywhere, 0,
+                                  usage::reportUnknownWord};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const usage::CommandLine line = usage::CommandLine::of(argc, argv);
+  return usage::chooseCommand(kCommands, line, kUnknown).run(line);
 }

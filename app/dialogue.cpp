@@ -10,7 +10,7 @@ namespace app {
 
 void runDialogue(console::Console& console) {
   console::selectScreenMode(console, console::kTextMode);
-  console::setColors(console, 7, 1);  // light grey on blue
+  console::setColours(console, 7, 1);  // light grey on blue
   showTitleScreen(console);
   // Kept across calculations: a quantity that a pass does not ask for keeps its value.
   CalculationInputs inputs;

@@ -66,7 +66,7 @@ void resultsScreen(benchmark::State& state, app::ChosenNetwork network) {
   console::Console console(platform);
   console::startProgram(console);
   console::selectScreenMode(console, console::kTextMode);
-  console::setColors(console, 7, 1);
+  console::setColours(console, 7, 1);
   const app::CalculationInputs inputs = typicalInputs();
   for (auto _ : state) {
     app::showResults(console, inputs, network);

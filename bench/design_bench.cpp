@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // `attenuator design` as whole processes against /bin/true: one design rounded to E192, and a
 // table of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96. Each run's output goes
-// to /dev/null; the figure is the median wall time from spawn to exit.
+// to /dev/null; the figure is the median wall time from spawn to exit. Then a table of 100,000
+// designs in JSON, read from a pipe: its peak memory and the time to its first byte.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +56,52 @@ double median(const std::vector<std::string>& command) {
   return times[times.size() / 2];
 }
 
+// The peak resident memory (kB) of one run and the milliseconds from spawn to its first byte
+// of output, which is read from a pipe and thrown away.
+struct StreamFigures {
+  long peakKb;
+  double firstByteMs;
+};
+
+StreamFigures streamOnce(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) std::exit(1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "design_bench: cannot start %s\n", argv[0]);
+    std::exit(1);
+  }
+  ::close(pipeFds[1]);
+  posix_spawn_file_actions_destroy(&actions);
+  char buffer[65536];
+  double firstByteMs = -1;
+  ssize_t count;
+  while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    if (firstByteMs < 0) {
+      firstByteMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+    }
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "design_bench: %s failed\n", argv[0]);
+    std::exit(1);
+  }
+  return {usage.ru_maxrss, firstByteMs};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,5 +134,14 @@ int main(int argc, char** argv) {
                 reference / 1000, ratio, ("<= " + std::to_string(int(f.goal)) + "x").c_str(),
                 ratio <= f.goal ? "" : "MISSED");
   }
+  // 5.8 to 105.7 dB in steps of 0.001: 99,901 designs, about 150 MB of JSON.
+  const std::vector<std::string> table = {
+      program,           "design",   "h",    "--zin",   "50", "--zout",   "75",  "--table",
+      "5.8:105.7:0.001", "--series", "E192", "--power", "1",  "--format", "json"};
+  const StreamFigures stream = streamOnce(table);
+  std::printf("%-40s %13.1f MB %16s %8s %7s %s\n", "100,000-row JSON table: peak memory",
+              stream.peakKb / 1000.0, "", "", "< 20 MB", stream.peakKb < 20000 ? "" : "MISSED");
+  std::printf("%-40s %13.1f ms %16s %8s %7s %s\n", "100,000-row JSON table: first byte",
+              stream.firstByteMs, "", "", "< 50 ms", stream.firstByteMs < 50 ? "" : "MISSED");
   return 0;
 }

@@ -223,7 +223,7 @@ std::size_t changedCellBytes(const console::ScreenState& from, const console::Sc
   auto looks = [](const console::ScreenState& s, std::size_t i) {
     const console::Cell& c = s.cells[i];
     const bool blank = c.code == 0 || c.code == ' ' || c.code == 0xFF;
-    return std::array<int, 3>{blank ? ' ' : c.code, blank ? -1 : s.palette[c.color & 15],
+    return std::array<int, 3>{blank ? ' ' : c.code, blank ? -1 : s.palette[c.colour & 15],
                               s.palette[c.background & 15]};
   };
   std::size_t bytes = 0;

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Where `make install` and the Debian packages put the program and its files. Two components,
-# one package each: `terminal` (the program, its manual page, bash completion and the README,
-# licence, copyright and changelog) and `window` (the window's program, the desktop entry that
+# one package each: `terminal` (the program, its manual page, bash completion, the JSON Schema
+# of its design output and the README, licence, copyright and changelog) and `window` (the window's program, the desktop entry that
 # starts it and its icon), so that a terminal install brings no SDL, X11 or fonts.
 include(GNUInstallDirs)
 
@@ -45,6 +45,9 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/attenuator.1.gz
 install(FILES ${ATTENUATOR_PACKAGING}/attenuator.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME attenuator
   COMPONENT terminal)
+# The JSON Schema of `attenuator design --format json`, for programs that read it.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/design.schema.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/attenuator COMPONENT terminal)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
   ${ATTENUATOR_PACKAGING}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT terminal)
@@ -52,7 +55,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
 # The menu entry starts the window's program by its full path under the prefix it is installed
 # to, which need not be on the desktop's PATH (~/.local/bin often is not).
 install(CODE "
-  set(ATTENUATOR_WINDOW_PROGRAM
+  include(\"${CMAKE_CURRENT_LIST_DIR}/desktop_exec.cmake\")
+  attenuator_desktop_exec_path(ATTENUATOR_WINDOW_PROGRAM
     \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/attenuator/attenuator-window\")
   configure_file(\"${ATTENUATOR_PACKAGING}/attenuator.desktop.in\"
     \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\" @ONLY)

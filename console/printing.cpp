@@ -42,7 +42,7 @@ void TextScreen::wrap(bool moreOfRunFollows) {
 
 void TextScreen::drawGlyph(unsigned char byte, bool moreOfRunFollows) {
   screen_.at(screen_.cursorRow, screen_.cursorColumn) =
-      Cell{byte, static_cast<std::uint8_t>(screen_.textColor), 0};
+      Cell{byte, static_cast<std::uint8_t>(screen_.textColour), 0};
   if (++screen_.cursorColumn > kColumns) wrap(moreOfRunFollows);
 }
 
@@ -190,17 +190,17 @@ void TextScreen::scrollUp() {
   screen_.cursorColumn = 1;
 }
 
-void setColors(ScreenState& screen, int foreground, int background) {
-  screen.textColor = foreground & 15;
+void setColours(ScreenState& screen, int foreground, int background) {
+  screen.textColour = foreground & 15;
   screen.palette = kDefaultPalette;
-  screen.palette[0] = static_cast<SixBitColor>(background & 63);
-  screen.borderColor = 0x00;
+  screen.palette[0] = static_cast<SixBitColour>(background & 63);
+  screen.borderColour = 0x00;
 }
 
 void invertCursorCell(ScreenState& screen) {
   if (screen.lineEndPending()) return;  // no cell stands at the cursor until the scroll
   Cell& cell = screen.at(screen.cursorRow, screen.cursorColumn);
-  cell.color = static_cast<std::uint8_t>(15 - cell.color);
+  cell.colour = static_cast<std::uint8_t>(15 - cell.colour);
   cell.background = static_cast<std::uint8_t>(15 - cell.background);
 }
 

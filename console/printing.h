@@ -67,7 +67,7 @@ class TextScreen {
 
 // Foreground `foreground & 15`; the palette back to its defaults with entry 0 (the
 // background of the whole picture) set to `background & 63`.
-void setColors(ScreenState& screen, int foreground, int background);
+void setColours(ScreenState& screen, int foreground, int background);
 
 // Shows the cell at the cursor inverted (each pixel colour c becomes 15 - c) or undoes it.
 void invertCursorCell(ScreenState& screen);

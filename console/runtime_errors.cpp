@@ -66,7 +66,7 @@ void stopWithError(Console& console, numeric::ErrorNumber error,
                    numeric::ProgramPosition position) {
   // On the program's picture the report is white; on a display that never left its own
   // character mode, light grey.
-  console.screen.textColor = console.inTextMode ? 15 : 7;
+  console.screen.textColour = console.inTextMode ? 15 : 7;
   TextScreen text(console.screen, console.printingOutside);
   text.newLine();
   text.print("Error");

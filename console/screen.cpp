@@ -27,15 +27,15 @@ void selectScreenMode(Console& console, int mode) {
     console.inTextMode = true;
     screen.cells.fill(Cell{});
     screen.palette = kDefaultPalette;
-    screen.borderColor = 0x00;
+    screen.borderColour = 0x00;
     screen.cursorRow = 1;
     screen.cursorColumn = 1;
   }
-  screen.textColor = 15;
+  screen.textColour = 15;
 }
 
-void setColors(Console& console, int foreground, int background) {
-  setColors(console.screen, foreground, background);
+void setColours(Console& console, int foreground, int background) {
+  setColours(console.screen, foreground, background);
 }
 
 void clearScreen(Console& console) {

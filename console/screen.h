@@ -17,7 +17,7 @@ inline constexpr int kTextMode = 9;  // the 640 x 350, 16-colour mode with 80 x 
 
 // Mode 9 only; a display that cannot show it stops the program with error 5 at position 12.
 void selectScreenMode(Console& console, int mode);
-void setColors(Console& console, int foreground, int background);
+void setColours(Console& console, int foreground, int background);
 void clearScreen(Console& console);
 void printText(Console& console, std::string_view text);
 // One byte as an output run of its own.

@@ -13,18 +13,18 @@ inline constexpr int kColumns = 80;
 // Rows 1-24 form the printing area; printing never writes row 25.
 inline constexpr int kLastPrintingRow = 24;
 
-// One character cell. Its glyph's set pixels take palette index `color`, all other pixels
+// One character cell. Its glyph's set pixels take palette index `colour`, all other pixels
 // palette index `background`. A cleared cell is a blank with both indices 0.
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t color = 0;       // 0-15
+  std::uint8_t colour = 0;      // 0-15
   std::uint8_t background = 0;  // 0-15; 0 except under the line editor's (inverted) cursor
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 // A colour of the EGA 64-colour encoding: bits 0, 1, 2 are blue, green, red at two thirds
 // of full intensity, bits 3, 4, 5 the same at one third.
-using SixBitColor = std::uint8_t;
+using SixBitColour = std::uint8_t;
 
 struct Rgb {
   std::uint8_t red = 0;
@@ -34,7 +34,7 @@ struct Rgb {
 };
 
 // 0x14 (brown) is red at two thirds and green at one third: (AA, 55, 00).
-constexpr Rgb toRgb(SixBitColor value) {
+constexpr Rgb toRgb(SixBitColour value) {
   auto component = [value](int twoThirdsBit, int oneThirdBit) {
     return static_cast<std::uint8_t>(((value >> twoThirdsBit) & 1) * 0xAA +
                                      ((value >> oneThirdBit) & 1) * 0x55);
@@ -42,16 +42,16 @@ constexpr Rgb toRgb(SixBitColor value) {
   return Rgb{component(2, 5), component(1, 4), component(0, 3)};
 }
 
-using Palette = std::array<SixBitColor, 16>;
+using Palette = std::array<SixBitColour, 16>;
 inline constexpr Palette kDefaultPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 struct ScreenState {
   int cursorRow = 1;     // 1-24 while printing (25 only by the cursor-movement codes)
   int cursorColumn = 1;  // 1-80; 0 while a line end is pending on row 24
-  int textColor = 15;    // palette index of the set pixels of characters written next
+  int textColour = 15;   // palette index of the set pixels of characters written next
   Palette palette = kDefaultPalette;
-  SixBitColor borderColor = 0x00;
+  SixBitColour borderColour = 0x00;
   std::array<Cell, kRows * kColumns> cells{};
 
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "design/command.h"
 
-#include <cerrno>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <iostream>
-#include <sstream>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,21 +16,69 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/text.h"
+#include "output/fd_stream.h"
 
 namespace design {
 
 namespace {
 
 // 0 once everything is written; a full disk or a closed output is no success: status 1 with
-// one line on `err`.
-int finishOutput(std::ostream& out, std::ostream& err) {
-  errno = 0;
+// one line on `err` that names the reason. `error` is the errno that stopped the writing, 0
+// when unknown.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& error) {
   out.flush();
   if (out) return 0;
   err << "attenuator: cannot write the output";
-  if (errno != 0) err << ": " << std::strerror(errno);
+  if (const int reason = error(); reason != 0) err << ": " << std::strerror(reason);
   err << '\n';
   return 1;
+}
+
+// Each design is written as soon as it is computed, so that a table of any length takes the
+// memory of one design, and its first row is out at once. A failed output stops the designing.
+void writeDesigns(const DesignOptions& options, std::ostream& out) {
+  if (!options.table) {
+    const pads::PadDesign d = pads::designPad(options.designs.front());
+    switch (options.format) {
+      case OutputFormat::Text:
+        writeText(out, d);
+        break;
+      case OutputFormat::Json: {
+        JsonWriter json(out, false);
+        json.add(d);
+        break;
+      }
+      case OutputFormat::Csv:
+        CsvWriter(out).add(d);
+        break;
+    }
+    return;
+  }
+  std::optional<TextTableWriter> text;
+  std::optional<JsonWriter> json;
+  std::optional<CsvWriter> csv;
+  if (options.format == OutputFormat::Json) json.emplace(out, true);
+  if (options.format == OutputFormat::Csv) csv.emplace(out);
+  bool first = true;
+  for (const pads::DesignRequest& request : options.designs) {
+    const pads::PadDesign d = pads::designPad(request);
+    switch (options.format) {
+      case OutputFormat::Text:
+        if (!text) text.emplace(out, d);
+        text->add(d);
+        break;
+      case OutputFormat::Json:
+        json->add(d);
+        break;
+      case OutputFormat::Csv:
+        csv->add(d);
+        break;
+    }
+    if (first) out.flush();
+    first = false;
+    if (!out) return;
+  }
+  if (json) json->finish();
 }
 
 // What the usage says before and after the options, which come from their table.
@@ -66,6 +118,9 @@ Examples:
   attenuator design pi --pin 100 --pout 25.1189 --format json
   attenuator design t --table 1:20:1 --format csv > pads.csv
 
+The JSON follows the JSON Schema share/attenuator/design.schema.json (every
+field with its unit).
+
 Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
 error (one line on standard error).
 )";
@@ -79,45 +134,55 @@ std::string_view designUsage() {
   return kUsage;
 }
 
-int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+namespace {
+
+int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                  const std::function<int()>& error) {
   DesignOptions options;
   try {
     options = readDesignOptions(arguments.subspan(arguments.empty() ? 0 : 1));
-  } catch (const UsageError& error) {
-    err << "attenuator: " << error.message << '\n';
+  } catch (const UsageError& e) {
+    err << "attenuator: " << e.message << '\n';
     return 2;
   }
   if (options.help) {
     out << designUsage();
-    return finishOutput(out, err);
+  } else {
+    writeDesigns(options, out);
   }
-  std::vector<pads::PadDesign> designs;
-  designs.reserve(options.designs.size());
-  for (const pads::DesignRequest& request : options.designs) {
-    designs.push_back(pads::designPad(request));
+  return finishOutput(out, err, error);
+}
+
+// A design that runs out of memory (a table too long for a small `ulimit -v`) ends with one
+// line and status 1, whatever part of the work it was in; the line itself needs no memory.
+int outOfMemory(std::ostream& err) {
+  err.clear();
+  err << "attenuator: out of memory\n";
+  err.flush();
+  return 1;
+}
+
+}  // namespace
+
+int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return designOrUsage(arguments, out, err, [] { return 0; });
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(err);
   }
-  switch (options.format) {
-    case OutputFormat::Text:
-      if (options.table) {
-        writeTextTable(out, designs);
-      } else {
-        writeText(out, designs.front());
-      }
-      break;
-    case OutputFormat::Json:
-      writeJson(out, designs, options.table);
-      break;
-    case OutputFormat::Csv:
-      writeCsv(out, designs);
-      break;
-  }
-  return finishOutput(out, err);
 }
 
 int runDesign(int argc, char** argv) {
-  std::vector<std::string_view> arguments(argv, argv + argc);
-  std::ios::sync_with_stdio(false);
-  return runDesign(arguments, std::cout, std::cerr);
+  // A reader that has gone (`| head`) ends the design with "Broken pipe", not a silent signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    std::vector<std::string_view> arguments(argv, argv + argc);
+    std::ios::sync_with_stdio(false);
+    output::FdStream out(STDOUT_FILENO);
+    return designOrUsage(arguments, out, std::cerr, [&out] { return out.error(); });
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(std::cerr);
+  }
 }
 
 }  // namespace design

@@ -3,56 +3,119 @@
 
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "design/json_layout.h"
 #include "pads/network.h"
 
 namespace design {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// An infinite value (a resistor that is not there) is null like a missing one.
-Json number(std::optional<double> value) {
-  if (!value || !std::isfinite(*value)) return nullptr;
-  return *value;
+void writeSeries(JsonLayout& json, const pads::DesignRequest& request) {
+  json.key("series");
+  if (request.series) {
+    json.string(pads::seriesName(*request.series));
+  } else {
+    json.null();
+  }
 }
 
-Json seriesOf(const pads::DesignRequest& request) {
-  if (!request.series) return nullptr;
-  return std::string(pads::seriesName(*request.series));
+std::string_view connectionName(pads::Connection connection) {
+  switch (connection) {
+    case pads::Connection::Single:
+      return "single";
+    case pads::Connection::Series:
+      return "series";
+    case pads::Connection::Parallel:
+      return "parallel";
+  }
+  return "";
 }
 
-Json designObject(const pads::PadDesign& d) {
-  Json resistors = Json::array();
+// The runners-up: each resistor's value by name, and what they give.
+void writeAlternatives(JsonLayout& json, const pads::PadDesign& d) {
+  json.key("alternatives");
+  json.beginArray();
+  for (const pads::Alternative& a : d.alternatives) {
+    json.beginObject();
+    json.key("values");
+    json.beginObject();
+    for (std::size_t i = 0; i < a.values.size(); ++i) json.field(d.resistors[i].name, a.values[i]);
+    json.endObject();
+    json.field("loss", a.figures.loss);
+    json.field("returnLossIn", a.figures.in.returnLoss);
+    json.field("returnLossOut", a.figures.out.returnLoss);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeTolerance(JsonLayout& json, const pads::PadDesign& d) {
+  json.key("tolerance");
+  if (!d.tolerance) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.field("percent", d.tolerance->percent);
+  json.field("lossMin", d.tolerance->lossMin);
+  json.field("lossMax", d.tolerance->lossMax);
+  json.field("returnLossInMin", d.tolerance->returnLossInMin);
+  json.field("returnLossOutMin", d.tolerance->returnLossOutMin);
+  json.endObject();
+}
+
+void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
+  json.beginObject();
+  json.field("network", pads::networkKey(d.request.network));
+  json.field("impedanceIn", d.request.impedanceIn);
+  json.field("impedanceOut", d.request.impedanceOut);
+  json.field("loss", d.request.loss);
+  json.field("minimumLoss", d.minimumLoss);
+  json.field("powerIn", d.request.power);
+  writeSeries(json, d.request);
+  json.key("resistors");
+  json.beginArray();
   for (const pads::ResistorFigures& r : d.resistors) {
-    resistors.push_back({{"name", r.name},
-                         {"exact", number(r.exact)},
-                         {"standard", number(r.standard)},
-                         {"powerExact", number(r.powerExact)},
-                         {"powerStandard", number(r.powerStandard)},
-                         {"rating", number(r.rating)}});
+    json.beginObject();
+    json.field("name", r.name);
+    json.field("exact", r.exact);
+    json.field("standard", r.standard);
+    json.field("powerExact", r.powerExact);
+    json.field("powerStandard", r.powerStandard);
+    json.field("rating", r.rating);
+    json.field("connection", connectionName(r.connection));
+    json.key("parts");
+    json.beginArray();
+    for (const pads::PartFigures& part : r.parts) {
+      json.beginObject();
+      json.field("value", part.value);
+      json.field("powerStandard", part.powerStandard);
+      json.field("rating", part.rating);
+      json.endObject();
+    }
+    json.endArray();
+    json.endObject();
   }
-  Json withStandard = nullptr;
+  json.endArray();
+  json.key("withStandard");
   if (d.withStandard) {
-    withStandard = {{"loss", d.withStandard->loss},
-                    {"returnLossIn", number(d.withStandard->in.returnLoss)},
-                    {"returnLossOut", number(d.withStandard->out.returnLoss)},
-                    {"vswrIn", d.withStandard->in.vswr},
-                    {"vswrOut", d.withStandard->out.vswr}};
+    json.beginObject();
+    json.field("loss", d.withStandard->loss);
+    json.field("returnLossIn", d.withStandard->in.returnLoss);
+    json.field("returnLossOut", d.withStandard->out.returnLoss);
+    json.field("vswrIn", d.withStandard->in.vswr);
+    json.field("vswrOut", d.withStandard->out.vswr);
+    json.endObject();
+  } else {
+    json.null();
   }
-  return {{"network", std::string(pads::networkKey(d.request.network))},
-          {"impedanceIn", d.request.impedanceIn},
-          {"impedanceOut", d.request.impedanceOut},
-          {"loss", d.request.loss},
-          {"minimumLoss", d.minimumLoss},
-          {"powerIn", number(d.request.power)},
-          {"series", seriesOf(d.request)},
-          {"resistors", resistors},
-          {"withStandard", withStandard}};
+  writeAlternatives(json, d);
+  writeTolerance(json, d);
+  json.endObject();
 }
 
 // The shortest text that reads back as the same double; empty for none.
@@ -65,40 +128,58 @@ std::string field(std::optional<double> value) {
 
 }  // namespace
 
-void writeJson(std::ostream& out, const std::vector<pads::PadDesign>& designs, bool asArray) {
-  if (asArray) {
-    Json all = Json::array();
-    for (const pads::PadDesign& d : designs) all.push_back(designObject(d));
-    out << all.dump(2) << '\n';
-  } else {
-    out << designObject(designs.front()).dump(2) << '\n';
-  }
+JsonWriter::JsonWriter(std::ostream& out, bool asArray) : out_(out), json_(out), asArray_(asArray) {
+  if (asArray_) json_.beginArray();
 }
 
-void writeCsv(std::ostream& out, const std::vector<pads::PadDesign>& designs) {
-  out << "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
-         "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
-         "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut\n";
-  for (const pads::PadDesign& d : designs) {
-    const std::string series =
-        d.request.series ? std::string(pads::seriesName(*d.request.series)) : "";
-    std::optional<double> loss, returnLossIn, returnLossOut, vswrIn, vswrOut;
-    if (d.withStandard) {
-      loss = d.withStandard->loss;
-      returnLossIn = d.withStandard->in.returnLoss;
-      returnLossOut = d.withStandard->out.returnLoss;
-      vswrIn = d.withStandard->in.vswr;
-      vswrOut = d.withStandard->out.vswr;
-    }
-    for (const pads::ResistorFigures& r : d.resistors) {
-      out << pads::networkKey(d.request.network) << ',' << field(d.request.impedanceIn) << ','
-          << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
-          << field(d.minimumLoss) << ',' << field(d.request.power) << ',' << series << ',' << r.name
-          << ',' << field(r.exact) << ',' << field(r.standard) << ',' << field(r.powerExact) << ','
-          << field(r.powerStandard) << ',' << field(r.rating) << ',' << field(loss) << ','
-          << field(returnLossIn) << ',' << field(returnLossOut) << ',' << field(vswrIn) << ','
-          << field(vswrOut) << '\n';
-    }
+void JsonWriter::add(const pads::PadDesign& design) {
+  writeDesignObject(json_, design);
+  if (!asArray_) out_ << '\n';
+}
+
+void JsonWriter::finish() {
+  if (!asArray_) return;
+  json_.endArray();
+  out_ << '\n';
+}
+
+CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
+  out_ << "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
+          "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
+          "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
+          "part2,"
+          "tolerance.percent,tolerance.lossMin,tolerance.lossMax,tolerance.returnLossInMin,"
+          "tolerance.returnLossOutMin\n";
+}
+
+void CsvWriter::add(const pads::PadDesign& d) {
+  const std::string series =
+      d.request.series ? std::string(pads::seriesName(*d.request.series)) : "";
+  std::optional<double> loss, returnLossIn, returnLossOut, vswrIn, vswrOut;
+  if (d.withStandard) {
+    loss = d.withStandard->loss;
+    returnLossIn = d.withStandard->in.returnLoss;
+    returnLossOut = d.withStandard->out.returnLoss;
+    vswrIn = d.withStandard->in.vswr;
+    vswrOut = d.withStandard->out.vswr;
+  }
+  std::string tolerance = ",,,,";
+  if (d.tolerance) {
+    const pads::ToleranceFigures& t = *d.tolerance;
+    tolerance = field(t.percent) + ',' + field(t.lossMin) + ',' + field(t.lossMax) + ',' +
+                field(t.returnLossInMin) + ',' + field(t.returnLossOutMin);
+  }
+  for (const pads::ResistorFigures& r : d.resistors) {
+    out_ << pads::networkKey(d.request.network) << ',' << field(d.request.impedanceIn) << ','
+         << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
+         << field(d.minimumLoss) << ',' << field(d.request.power) << ',' << series << ',' << r.name
+         << ',' << field(r.exact) << ',' << field(r.standard) << ',' << field(r.powerExact) << ','
+         << field(r.powerStandard) << ',' << field(r.rating) << ',' << field(loss) << ','
+         << field(returnLossIn) << ',' << field(returnLossOut) << ',' << field(vswrIn) << ','
+         << field(vswrOut) << ',' << connectionName(r.connection) << ','
+         << field(r.parts.size() > 0 ? std::optional(r.parts[0].value) : std::nullopt) << ','
+         << field(r.parts.size() > 1 ? std::optional(r.parts[1].value) : std::nullopt) << ','
+         << tolerance << '\n';
   }
 }
 

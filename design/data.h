@@ -5,16 +5,34 @@
 // figure does not apply: no series, no power, a resistor that is not there, a perfect match.
 
 #include <ostream>
-#include <vector>
 
+#include "design/json_layout.h"
 #include "pads/pad_design.h"
 
 namespace design {
 
-// One object, or with `asArray` an array of them.
-void writeJson(std::ostream& out, const std::vector<pads::PadDesign>& designs, bool asArray);
+// One object, or with `asArray` an array of them, each written as it is added; finish()
+// closes the array. Nothing is built in memory but the text of one number at a time.
+class JsonWriter {
+ public:
+  JsonWriter(std::ostream& out, bool asArray);
+  void add(const pads::PadDesign& design);
+  void finish();
 
-// A header row and one row a resistor and design.
-void writeCsv(std::ostream& out, const std::vector<pads::PadDesign>& designs);
+ private:
+  std::ostream& out_;
+  JsonLayout json_;
+  bool asArray_;
+};
+
+// A header row, then one row a resistor and design as each design is added.
+class CsvWriter {
+ public:
+  explicit CsvWriter(std::ostream& out);
+  void add(const pads::PadDesign& design);
+
+ private:
+  std::ostream& out_;
+};
 
 }  // namespace design

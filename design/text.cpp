@@ -20,6 +20,10 @@ using pads::NetworkKind;
 constexpr std::string_view kOhm = "\xCE\xA9";
 constexpr std::string_view kInfinity = "\xE2\x88\x9E";
 
+// A table's row label and its columns.
+constexpr std::size_t kLabel = 8;
+constexpr std::size_t kColumn = 10;
+
 // `text` right-aligned in `width` columns, with at least one space before it when it fills
 // them, so that a wide figure never runs into the column before.
 std::string padLeft(std::string_view text, std::size_t width) {
@@ -124,24 +128,50 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
          least(t.returnLossOutMin) + " dB";
 }
 
-// "R4 62 Ω, R5 240 Ω, R6 62 Ω: loss 20.12 dB, return loss 35.2/35.2 dB (in/out)"
-std::string alternativeLine(const pads::PadDesign& d, const pads::Alternative& a) {
-  std::string line;
-  const pads::Network network =
-      pads::makeNetwork(d.request.network, d.request.impedanceIn, d.request.impedanceOut);
-  // One value a choice: the legs of a balanced arm together, "R1a,R1b 20.47 Ω".
-  for (int c = 0; c < network.choiceCount; ++c) {
-    std::string names;
-    double value = 0;
-    for (std::size_t i = 0; i < network.resistors.size(); ++i) {
-      if (network.resistors[i].choice != c) continue;
-      names += (names.empty() ? "" : ",") + network.resistors[i].name;
-      value = a.values[i];
-    }
-    line += (c == 0 ? "" : ", ") + names + " " + resistance(value);
+// One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b"), and the
+// first resistor of each choice gives its value.
+struct ChoiceColumns {
+  std::vector<std::string> names;
+  std::vector<std::size_t> firstResistor;
+};
+ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
+                        std::vector<std::size_t>(network.choiceCount, 0)};
+  for (std::size_t i = network.resistors.size(); i-- > 0;) {
+    const pads::Resistor& r = network.resistors[i];
+    std::string& name = columns.names[r.choice];
+    name = name.empty() ? r.name : r.name + "," + name;
+    columns.firstResistor[r.choice] = i;
   }
-  return line + ": loss " + decibels(a.figures.loss) + ", return loss " + returnLoss(a.figures.in) +
-         "/" + returnLoss(a.figures.out) + " dB (in/out)";
+  return columns;
+}
+
+// A runner-up as a row of the table's columns: its values, loss and return losses.
+std::string alternativeRow(std::string_view label, const pads::Alternative& alt,
+                           const std::vector<std::size_t>& firstResistor) {
+  std::string row = padLeft(label, kLabel);
+  for (const std::size_t first : firstResistor) {
+    appendRight(row, resistance(alt.values[first]), kColumn);
+  }
+  appendRight(row, formatFigure(alt.figures.loss), kColumn);
+  appendRight(row, returnLoss(alt.figures.in), kColumn);
+  appendRight(row, returnLoss(alt.figures.out), kColumn);
+  return row;
+}
+
+// The runners-up of one design under a heading of the table's columns.
+void writeAlternatives(std::ostream& out, const pads::PadDesign& d) {
+  const ChoiceColumns columns = choiceColumns(d.request);
+  std::string head = "\nNext by the same rule:\n" + std::string(kLabel, ' ');
+  for (const std::string& name : columns.names) head += padLeft(name, kColumn);
+  head +=
+      padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
+  out << head << '\n';
+  for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+    out << alternativeRow(std::to_string(i + 1) + ".", d.alternatives[i], columns.firstResistor)
+        << '\n';
+  }
 }
 
 // Below a table's row: how the pairs are made, the runners-up in the same columns, and the
@@ -149,8 +179,6 @@ std::string alternativeLine(const pads::PadDesign& d, const pads::Alternative& a
 void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
                       const std::vector<std::string>& names,
                       const std::vector<std::size_t>& firstResistor) {
-  constexpr std::size_t kLabel = 8;
-  constexpr std::size_t kColumn = 10;
   std::string pairs;
   for (std::size_t c = 0; c < names.size(); ++c) {
     const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
@@ -159,15 +187,7 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
   }
   if (!pairs.empty()) out << std::string(kLabel + 2, ' ') << pairs << '\n';
   for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
-    const pads::Alternative& alt = d.alternatives[a];
-    std::string row = padLeft("alt " + std::to_string(a + 1), kLabel);
-    for (std::size_t c = 0; c < names.size(); ++c) {
-      appendRight(row, resistance(alt.values[firstResistor[c]]), kColumn);
-    }
-    appendRight(row, formatFigure(alt.figures.loss), kColumn);
-    appendRight(row, returnLoss(alt.figures.in), kColumn);
-    appendRight(row, returnLoss(alt.figures.out), kColumn);
-    out << row << '\n';
+    out << alternativeRow("alt " + std::to_string(a + 1), d.alternatives[a], firstResistor) << '\n';
   }
   if (d.tolerance) {
     out << padLeft(percentText(d.tolerance->percent), kLabel) << "  "
@@ -222,72 +242,65 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     out << "With " << percentText(d.tolerance->percent)
         << " parts: " << toleranceFigures(*d.tolerance) << '\n';
   }
-  if (!d.alternatives.empty()) {
-    out << "\nNext by the same rule:\n";
-    for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
-      out << padLeft(std::to_string(i + 1) + ".", 4) << ' ' << alternativeLine(d, d.alternatives[i])
-          << '\n';
-    }
-  }
+  if (!d.alternatives.empty()) writeAlternatives(out, d);
 }
 
-void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& designs) {
-  const pads::PadDesign& first = designs.front();
+TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
+    : out_(out), power_(first.request.power.has_value()) {
   const pads::DesignRequest& q = first.request;
   const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
   std::string heading = title(first);
   if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
   if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";
-  out << heading << '\n';
-  writeSchematic(out, q);
+  out_ << heading << '\n';
+  writeSchematic(out_, q);
 
   // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").
-  std::vector<std::string> names(network.choiceCount);
-  std::vector<std::size_t> firstResistor(network.choiceCount, 0);
+  std::vector<std::string>& names = names_;
+  names.assign(network.choiceCount, "");
+  firstResistor_.assign(network.choiceCount, 0);
   for (std::size_t i = network.resistors.size(); i-- > 0;) {
     const pads::Resistor& r = network.resistors[i];
     names[r.choice] = names[r.choice].empty() ? r.name : r.name + "," + names[r.choice];
-    firstResistor[r.choice] = i;
+    firstResistor_[r.choice] = i;
   }
-  constexpr std::size_t kLabel = 8;
-  constexpr std::size_t kColumn = 10;
   std::string head = padLeft("Loss", kLabel - 2) + "  ";
   for (const std::string& name : names) head += padLeft(name, kColumn);
   if (q.series) {
     head +=
         padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
   }
-  out << head << '\n';
-  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
-  std::string exact, standard, rating;
-  for (const pads::PadDesign& d : designs) {
-    exact.clear();
-    appendRight(exact, formatFigure(d.request.loss) + " dB", kLabel);
-    standard.clear();
-    appendRight(standard, series, kLabel);
-    rating.clear();
-    appendRight(rating, "rating", kLabel);
-    for (std::size_t c = 0; c < names.size(); ++c) {
-      const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
-      appendRight(exact, resistance(r.exact), kColumn);
-      if (r.standard) appendRight(standard, resistance(*r.standard), kColumn);
-      if (r.powerExact) appendRight(rating, ratingText(r), kColumn);
-    }
-    exact += '\n';
-    out << exact;
-    if (d.withStandard) {
-      appendRight(standard, formatFigure(d.withStandard->loss), kColumn);
-      appendRight(standard, returnLoss(d.withStandard->in), kColumn);
-      appendRight(standard, returnLoss(d.withStandard->out), kColumn);
-      standard += '\n';
-      out << standard;
-    }
-    if (q.power) {
-      rating += '\n';
-      out << rating;
-    }
-    writeTableExtras(out, d, names, firstResistor);
+  out_ << head << '\n';
+  if (q.series) series_ = pads::seriesName(*q.series);
+}
+
+void TextTableWriter::add(const pads::PadDesign& d) {
+  exact_.clear();
+  appendRight(exact_, formatFigure(d.request.loss) + " dB", kLabel);
+  standard_.clear();
+  appendRight(standard_, series_, kLabel);
+  rating_.clear();
+  appendRight(rating_, "rating", kLabel);
+  for (const std::size_t first : firstResistor_) {
+    const pads::ResistorFigures& r = d.resistors[first];
+    appendRight(exact_, resistance(r.exact), kColumn);
+    if (r.standard) appendRight(standard_, resistance(*r.standard), kColumn);
+    if (r.powerExact) appendRight(rating_, ratingText(r), kColumn);
   }
+  exact_ += '\n';
+  out_ << exact_;
+  if (d.withStandard) {
+    appendRight(standard_, formatFigure(d.withStandard->loss), kColumn);
+    appendRight(standard_, returnLoss(d.withStandard->in), kColumn);
+    appendRight(standard_, returnLoss(d.withStandard->out), kColumn);
+    standard_ += '\n';
+    out_ << standard_;
+  }
+  if (power_) {
+    rating_ += '\n';
+    out_ << rating_;
+  }
+  writeTableExtras(out_, d, names_, firstResistor_);
 }
 
 }  // namespace design

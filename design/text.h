@@ -4,7 +4,9 @@
 // values give; or, for a table of losses, one row of values a loss, handbook style. Four
 // significant figures with SI prefixes, within 80 columns.
 
+#include <cstddef>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "pads/pad_design.h"
@@ -13,7 +15,20 @@ namespace design {
 
 void writeText(std::ostream& out, const pads::PadDesign& design);
 
-// The designs of one network and pair of impedances at a range of losses.
-void writeTextTable(std::ostream& out, const std::vector<pads::PadDesign>& designs);
+// The designs of one network and pair of impedances at a range of losses: the heading and the
+// schematic from the first one, then a row of values a design as each is added.
+class TextTableWriter {
+ public:
+  TextTableWriter(std::ostream& out, const pads::PadDesign& first);
+  void add(const pads::PadDesign& design);
+
+ private:
+  std::ostream& out_;
+  std::vector<std::size_t> firstResistor_;  // by column: the first resistor of its choice
+  std::vector<std::string> names_;          // by column: "R1a,R1b"
+  std::string series_;                      // the series' name; empty without one
+  bool power_;                              // whether a rating row follows each design
+  std::string exact_, standard_, rating_;   // the rows of one design, reused
+};
 
 }  // namespace design

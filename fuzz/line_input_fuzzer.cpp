@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::Console console(platform);
   console::startProgram(console);
   console::selectScreenMode(console, console::kTextMode);
-  console::setColors(console, 7, 1);
+  console::setColours(console, 7, 1);
   try {
     for (int entry = 0;; ++entry) {
       console::tabTo(console, 30);

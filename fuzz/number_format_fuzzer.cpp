@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::Console console(platform);
   console::startProgram(console);
   console::selectScreenMode(console, console::kTextMode);
-  console::setColors(console, 7, 1);
+  console::setColours(console, 7, 1);
   try {
     switch (stored.size()) {
       case 0:

@@ -23,10 +23,10 @@ inline void requireScreenValid(const console::ScreenState& screen) {
   FUZZ_REQUIRE(screen.cursorRow >= 1 && screen.cursorRow <= console::kLastPrintingRow);
   FUZZ_REQUIRE(screen.cursorColumn >= 0 && screen.cursorColumn <= console::kColumns);
   FUZZ_REQUIRE(screen.cursorColumn != 0 || screen.cursorRow == console::kLastPrintingRow);
-  FUZZ_REQUIRE(screen.textColor >= 0 && screen.textColor <= 15);
+  FUZZ_REQUIRE(screen.textColour >= 0 && screen.textColour <= 15);
   int inverted = 0;
   for (const console::Cell& cell : screen.cells) {
-    FUZZ_REQUIRE(cell.color <= 15 && cell.background <= 15);
+    FUZZ_REQUIRE(cell.colour <= 15 && cell.background <= 15);
     if (cell.background != 0) ++inverted;
   }
   FUZZ_REQUIRE(inverted <= 1);

@@ -179,9 +179,41 @@ struct DrivenCircuit {
   Real powerOut;                    // W into the first output's load
 };
 
+// A balanced network as its unbalanced twin (see NetworkProperties::unbalancedTwin): the twin
+// and its values, each the sum of the halves of its choice.
+struct Twin {
+  const Network* network = nullptr;  // none: the network is measured as it is
+  std::array<double, kMostNodes> values{};
+  std::array<int, kMostNodes> halves{};  // by choice: how many resistors share it
+
+  std::span<const double> valueSpan() const {
+    return {values.data(), static_cast<std::size_t>(network->choiceCount)};
+  }
+};
+
+const Network& twinNetwork(NetworkKind kind) {
+  // The twins (T and PI) do not depend on the impedances.
+  static const Network tee = makeNetwork(NetworkKind::Tee, 1, 1);
+  static const Network pi = makeNetwork(NetworkKind::Pi, 1, 1);
+  return kind == NetworkKind::Tee ? tee : pi;
+}
+
+Twin twinOf(const Network& network, std::span<const double> values) {
+  Twin twin;
+  const std::optional<NetworkKind> kind = networkProperties(network.kind).unbalancedTwin;
+  if (!kind) return twin;
+  twin.network = &twinNetwork(*kind);
+  for (const Resistor& r : network.resistors) ++twin.halves[r.choice];
+  for (int c = 0; c < network.choiceCount; ++c) twin.values[c] = twin.halves[c] * values[c];
+  return twin;
+}
+
 }  // namespace
 
 double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut) {
+  if (const Twin twin = twinOf(network, values); twin.network) {
+    return inputImpedance(*twin.network, twin.valueSpan(), impedanceOut);
+  }
   NodalSystem<ExtendedReal> system(network, values);
   loadOutputs(system, network, 0, impedanceOut);
   system.factor();
@@ -190,6 +222,9 @@ double inputImpedance(const Network& network, std::span<const double> values, do
 
 double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
                        double impedanceOut) {
+  if (const Twin twin = twinOf(network, values); twin.network) {
+    return outputImpedance(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
+  }
   NodalSystem<ExtendedReal> system(network, values);
   system.addConductance(network.input, 1 / ExtendedReal(impedanceIn));
   loadOutputs(system, network, 1, impedanceOut);
@@ -203,6 +238,17 @@ double Operation::loss() const {
 
 Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
                     double impedanceOut, double availablePower) {
+  if (const Twin twin = twinOf(network, values); twin.network) {
+    Measurement m =
+        measure(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut, availablePower);
+    // Each half carries the arm's current through half its resistance: half its power.
+    std::vector<double> armPowers = std::move(m.operation.resistorPowers);
+    m.operation.resistorPowers.clear();
+    for (const Resistor& r : network.resistors) {
+      m.operation.resistorPowers.push_back(armPowers[r.choice] / twin.halves[r.choice]);
+    }
+    return m;
+  }
   using Real = ExtendedReal;
   const DrivenCircuit<Real> circuit(network, values, impedanceIn, impedanceOut, availablePower);
   Measurement result;
@@ -228,6 +274,9 @@ Measurement measure(const Network& network, std::span<const double> values, doub
 
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
                          double impedanceOut) {
+  if (const Twin twin = twinOf(network, values); twin.network) {
+    return measurePorts(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
+  }
   const DrivenCircuit<double> circuit(network, values, impedanceIn, impedanceOut, 1);
   return {circuit.powerIn(), circuit.powerOut, circuit.inputImpedance(),
           circuit.outputImpedance(network, impedanceOut)};

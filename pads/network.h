@@ -7,6 +7,7 @@
 // Every kind is one row of one table (networkProperties): its names, its resistors, what a
 // choice of standard values keeps equal, and its drawing.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ struct NetworkProperties {
   std::string_view drawing;         // rows separated by '\n'
   // The drawing when the lower impedance is at the output, where it differs (the L's shunt).
   std::string_view drawingLowerOut;
+  // A balanced network is measured as this unbalanced one. Nothing in it is grounded, so the
+  // two legs of an arm carry one current and its halves act as one resistor of their sum; in
+  // the twin, each choice is that one resistor. Solved as it is drawn, the legs' voltages
+  // to the reference dwarf the output's at a ratio of 1e15 and the figures lose their digits.
+  std::optional<NetworkKind> unbalancedTwin = std::nullopt;
 };
 
 // Every network, in the order of NetworkKind.

@@ -16,9 +16,9 @@ checks=tests/packaging
 make deb BUILD="$build" >/dev/null
 # The option table of `attenuator design`, which the manual page and the completion follow, from
 # the test build (as `make test` configures it).
-cmake -S . -B "$build" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target design_option_table >/dev/null
-option_table=$PWD/$build/tests/packaging/design_option_table
+cmake -S . -B "$build-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON >/dev/null
+cmake --build "$build-test" -j "${JOBS:-2}" --target design_option_table >/dev/null
+option_table=$PWD/$build-test/tests/packaging/design_option_table
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build-deb/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 terminal_deb=$PWD/$build-deb/package/attenuator_${version}_$arch.deb

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb|fresh
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -18,10 +18,12 @@ case "${1:-run}" in
   test)
     # Xvfb, xdotool and ImageMagick run the window on a virtual display, type into it and
     # take its picture.
-    need_commands+=(tmux Xvfb xdotool import groff desktop-file-validate man xmllint)
+    # python3-jsonschema checks design's JSON against its schema; ngspice simulates its netlists.
+    need_commands+=(tmux Xvfb xdotool import groff desktop-file-validate man xmllint python3
+      ngspice)
     need_packages+=(tmux googletest libgtest-dev locales xvfb xdotool imagemagick groff-base
-      desktop-file-utils man-db libxml2-utils)
-    need_headers+=(/usr/include/gtest/gtest.h)
+      desktop-file-utils man-db libxml2-utils python3 python3-jsonschema ngspice)
+    need_headers+=(/usr/include/gtest/gtest.h /usr/lib/python3/dist-packages/jsonschema/__init__.py)
     ;;
   fuzz)
     need_commands+=(clang++)
@@ -47,6 +49,12 @@ case "${1:-run}" in
     need_headers+=(/usr/share/bash-completion/bash_completion)
     need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db libxml2-utils
       bash-completion)
+    ;;
+  fresh)
+    # scripts/fresh-machine-check.sh: a fresh Debian root to build in, as root.
+    need_commands=(debootstrap unshare chroot git tar)
+    need_packages=(debootstrap util-linux coreutils git tar)
+    need_headers=()
     ;;
 esac
 

@@ -151,7 +151,7 @@ std::string Presenter::frame(const console::ScreenState& screen) {
 
 Presenter::Shown Presenter::shownCell(const console::ScreenState& screen, int row, int column) {
   const console::Cell& cell = screen.at(row, column);
-  Shown shown{cell.code, screen.palette[cell.color & 15], screen.palette[cell.background & 15]};
+  Shown shown{cell.code, screen.palette[cell.colour & 15], screen.palette[cell.background & 15]};
   if (isBlank(shown.code)) {
     shown.code = ' ';
     shown.glyph = shown.background;  // a change of an unseen colour is no change
@@ -160,8 +160,8 @@ Presenter::Shown Presenter::shownCell(const console::ScreenState& screen, int ro
 }
 
 bool Presenter::showsAsInForce(const Shown& shown) const {
-  if (!advancesOneCell(shown.code) || shown.background != terminal_.backgroundColor) return false;
-  return isBlank(shown.code) || shown.glyph == terminal_.glyphColor;
+  if (!advancesOneCell(shown.code) || shown.background != terminal_.backgroundColour) return false;
+  return isBlank(shown.code) || shown.glyph == terminal_.glyphColour;
 }
 
 void Presenter::moveCursor(std::string& out, int row, int column) {
@@ -189,18 +189,18 @@ void Presenter::moveCursor(std::string& out, int row, int column) {
 }
 
 void Presenter::appendCell(std::string& out, const Shown& shown, int column) {
-  const bool glyphColorChanges = !isBlank(shown.code) && terminal_.glyphColor != shown.glyph;
-  const bool backgroundChanges = terminal_.backgroundColor != shown.background;
-  if (glyphColorChanges || backgroundChanges) {
+  const bool glyphColourChanges = !isBlank(shown.code) && terminal_.glyphColour != shown.glyph;
+  const bool backgroundChanges = terminal_.backgroundColour != shown.background;
+  if (glyphColourChanges || backgroundChanges) {
     out += "\x1b[";
-    if (glyphColorChanges) {
-      out += colorParameters(shown.glyph, depth_, false);
-      terminal_.glyphColor = shown.glyph;
+    if (glyphColourChanges) {
+      out += colourParameters(shown.glyph, depth_, false);
+      terminal_.glyphColour = shown.glyph;
       if (backgroundChanges) out += ';';
     }
     if (backgroundChanges) {
-      out += colorParameters(shown.background, depth_, true);
-      terminal_.backgroundColor = shown.background;
+      out += colourParameters(shown.background, depth_, true);
+      terminal_.backgroundColour = shown.background;
     }
     out += 'm';
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/screen_state.h"
-#include "terminal/colors.h"
+#include "terminal/colours.h"
 #include "terminal/terminal_size.h"
 
 namespace terminal {
@@ -22,7 +22,7 @@ enum class Charset {
 
 class Presenter {
  public:
-  Presenter(ColorDepth depth, Charset charset) : depth_(depth), charset_(charset) {}
+  Presenter(ColourDepth depth, Charset charset) : depth_(depth), charset_(charset) {}
 
   // What brings the terminal from the frame last sent to `screen`; "" when nothing changed.
   // On a terminal smaller than 80 x 25 it is a one-line message instead, sent once.
@@ -43,8 +43,8 @@ class Presenter {
   // What one cell shows: its character and the colour values of glyph and background.
   struct Shown {
     std::uint8_t code = 0;
-    console::SixBitColor glyph = 0;
-    console::SixBitColor background = 0;
+    console::SixBitColour glyph = 0;
+    console::SixBitColour background = 0;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
 
@@ -52,8 +52,8 @@ class Presenter {
   struct TerminalState {
     int cursorRow = 1;  // 0: not known
     int cursorColumn = 1;
-    int glyphColor = -1;  // the six-bit colours in force; -1: not known
-    int backgroundColor = -1;
+    int glyphColour = -1;  // the six-bit colours in force; -1: not known
+    int backgroundColour = -1;
   };
 
   static std::size_t index(int row, int column) {
@@ -67,7 +67,7 @@ class Presenter {
   void appendCell(std::string& out, const Shown& shown, int column);
   void appendGlyph(std::string& out, std::uint8_t code) const;
 
-  ColorDepth depth_;
+  ColourDepth depth_;
   Charset charset_;
   TerminalSize size_;
   std::array<Shown, console::kRows * console::kColumns> shown_{};

@@ -12,7 +12,7 @@
 
 #include "console/code_page_437.h"
 #include "console/runtime_errors.h"
-#include "terminal/write_all.h"
+#include "output/write_all.h"
 
 namespace terminal {
 
@@ -64,7 +64,7 @@ void StreamPlatform::writePage(const console::ScreenState& screen) {
   if (empty) return;
   std::string out = pageWritten_ ? "\f\n" : "";
   out += pageText(screen);
-  const int error = writeAll(outputFd_, out, -1);
+  const int error = output::writeAll(outputFd_, out, -1);
   pageWritten_ = true;
   // A reader that has quit (EPIPE) is no failure of the run; a full disk or a closed output is.
   if (error != 0 && error != EPIPE) {
@@ -127,6 +127,12 @@ void StreamPlatform::collectKeys(console::KeySink& sink) {
   char bytes[256];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // Only the end of the input ends the keys; an input that cannot be read (a folder, a closed
+  // descriptor, a failing disk) must not pass for an empty script that ran well.
+  if (count < 0) {
+    throw console::ProgramEnd{
+        1, std::string("attenuator: cannot read the keys: ") + std::strerror(errno)};
+  }
   Recorder recorder(decoded_);
   if (count > 0) {
     decoder_.feed(withEnterForLineEnds(std::string_view(bytes, static_cast<std::size_t>(count))),

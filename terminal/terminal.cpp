@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "terminal/write_all.h"
+#include "output/write_all.h"
 
 namespace terminal {
 
@@ -103,12 +103,12 @@ void switchOn() {
   // TCSANOW: keys typed before the program took the terminal stay, as type-ahead.
   ::tcsetattr(gInputFd, TCSANOW, &gRaw);
   // Taken again over a frame a stop cut short: CAN ends its escape sequence.
-  if (gEntered) writeAll(gOutputFd, kCancel, kRoomWaitMs);
-  writeAll(gOutputFd, kTakeScreen, kRoomWaitMs);
+  if (gEntered) output::writeAll(gOutputFd, kCancel, kRoomWaitMs);
+  output::writeAll(gOutputFd, kTakeScreen, kRoomWaitMs);
   if (gKittyKeys) {
     // Once on the alternate screen's stack is enough: the entry of before goes first.
-    if (gEntered) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
-    writeAll(gOutputFd, kPushKittyKeys, kRoomWaitMs);
+    if (gEntered) output::writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
+    output::writeAll(gOutputFd, kPushKittyKeys, kRoomWaitMs);
   }
   gEntered = 1;
 }
@@ -120,10 +120,10 @@ void switchOff() {
   gEntered = 0;
   const int saved = errno;
   if (inForeground()) {
-    writeAll(gOutputFd, kCancel, kRoomWaitMs);
+    output::writeAll(gOutputFd, kCancel, kRoomWaitMs);
     // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
-    if (gKittyKeys) writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
-    writeAll(gOutputFd, kGiveScreenBack, kRoomWaitMs);
+    if (gKittyKeys) output::writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
+    output::writeAll(gOutputFd, kGiveScreenBack, kRoomWaitMs);
     // Unread input goes too, so that keys typed ahead do not spill into the shell.
     ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
   }
@@ -286,7 +286,7 @@ bool Terminal::write(std::string_view bytes) {
     gResumed = true;
     return true;
   }
-  return writeAll(gOutputFd, bytes, kRoomWaitMs) == 0;
+  return output::writeAll(gOutputFd, bytes, kRoomWaitMs) == 0;
 }
 
 TerminalSize Terminal::size() const {

@@ -65,7 +65,7 @@ class CountingSink final : public KeySink {
 TerminalSettings TerminalSettings::fromEnvironment() {
   TerminalSettings settings;
   const std::string_view term = environment("TERM");
-  settings.colorDepth = chooseColorDepth(environment("COLORTERM"), term);
+  settings.colourDepth = chooseColourDepth(environment("COLORTERM"), term);
   std::string_view locale = environment("LC_ALL");
   if (locale.empty()) locale = environment("LC_CTYPE");
   if (locale.empty()) locale = environment("LANG");
@@ -83,7 +83,7 @@ TerminalSettings TerminalSettings::fromEnvironment() {
 
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalSettings& settings)
     : terminal_(inputFd, outputFd, settings.kittyKeys),
-      presenter_(settings.colorDepth, settings.charset),
+      presenter_(settings.colourDepth, settings.charset),
       decoder_(KeyDecoder::Options{true, settings.escTimeout}) {}
 
 void TerminalPlatform::enterTextMode() {

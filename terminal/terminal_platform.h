@@ -15,7 +15,7 @@ namespace terminal {
 
 // What the terminal platform takes from the environment.
 struct TerminalSettings {
-  ColorDepth colorDepth = ColorDepth::Direct;
+  ColourDepth colourDepth = ColourDepth::Direct;
   Charset charset = Charset::Utf8;
   std::chrono::milliseconds escTimeout{40};
   bool kittyKeys = true;

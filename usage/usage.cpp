@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "usage/usage.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "output/write_all.h"
 #include "usage/version.h"
 
 namespace usage {
@@ -74,18 +77,27 @@ Exit status:
 The manual: man attenuator
 )";
 
-// Words that start another mode, or belong to one, and are passed on to it untouched.
-bool isWindowWord(std::string_view word) {
-  return word == "--window" || word == "--scale" || word.starts_with("--scale=");
-}
-
-Answer usageError(std::string_view what, std::string_view word) {
+std::string usageError(std::string_view what, std::string_view word) {
   std::string message = "attenuator: ";
   message += what;
   message += " '";
   message += word;
   message += "'; see 'attenuator --help'\n";
-  return {2, "", message};
+  return message;
+}
+
+int writeOut(const std::string& text) {
+  // A reader that has gone says "Broken pipe" here, not a silent signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  // The one write loop waits through a full non-blocking output; a help text that never
+  // arrived (a full disk, a closed output, a reader gone) is no success.
+  if (const int error = output::writeAll(STDOUT_FILENO, text, -1); error != 0) {
+    const std::string message =
+        std::string("attenuator: cannot write the output: ") + std::strerror(error) + "\n";
+    output::writeAll(STDERR_FILENO, message, -1);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -98,35 +110,28 @@ std::string helpText() {
   return std::string(kHelp);
 }
 
-std::optional<Answer> answerArguments(std::span<const char* const> arguments) {
-  if (arguments.empty()) return std::nullopt;
-  if (std::string_view(arguments.front()) == "design") return std::nullopt;
-  for (const std::string_view word : arguments) {
-    if (word == "--help" || word == "-h") return Answer{0, helpText(), ""};
-    if (word == "--version") return Answer{0, versionText(), ""};
-  }
-  // A command line that asks for the window is the window's to judge, bad words and all: it
-  // knows what its options should have been.
-  for (const std::string_view word : arguments) {
-    if (isWindowWord(word)) return std::nullopt;
-  }
-  const std::string_view word = arguments.front();
-  if (word.starts_with("-")) return usageError("unknown option", word);
-  return usageError("unknown command", word);
+bool isHelpWord(std::string_view word) {
+  return word == "--help" || word == "-h";
 }
 
-std::optional<int> answerCommandLine(int argc, const char* const* argv) {
-  const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
-  const std::optional<Answer> answer = answerArguments(arguments);
-  if (!answer) return std::nullopt;
-  std::fputs(answer->out.c_str(), stdout);
-  std::fputs(answer->err.c_str(), stderr);
-  // A help text that never arrived (a full disk, a closed output) is no success.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "attenuator: cannot write the output: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return answer->exitStatus;
+bool isVersionWord(std::string_view word) {
+  return word == "--version";
+}
+
+int printHelp(const CommandLine&) {
+  return writeOut(helpText());
+}
+
+int printVersion(const CommandLine&) {
+  return writeOut(versionText());
+}
+
+int reportUnknownWord(const CommandLine& line) {
+  const std::string_view word = line.words.empty() ? "" : line.words.front();
+  const std::string message =
+      usageError(word.starts_with("-") ? "unknown option" : "unknown command", word);
+  output::writeAll(STDERR_FILENO, message, -1);
+  return 2;
 }
 
 }  // namespace usage

@@ -1,28 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The answers of the command line that need no mode: --help, --version and words that no
-// mode knows.
+// The commands that need no mode: --help, --version, and the one line for a word that no
+// command knows.
 
-#include <optional>
-#include <span>
 #include <string>
+#include <string_view>
+
+#include "usage/commands.h"
 
 namespace usage {
 
-// What to write and the exit status, when the command line is answered here.
-struct Answer {
-  int exitStatus = 0;
-  std::string out;  // for standard output
-  std::string err;  // for standard error
-};
+bool isHelpWord(std::string_view word);     // --help, -h
+bool isVersionWord(std::string_view word);  // --version
 
-// The words after the program's name. Nothing (the interactive program) and the words of the
-// other modes (`design …`, `--window`, `--scale N`) give no answer: they are for the modes.
-// Every other command line is answered here.
-std::optional<Answer> answerArguments(std::span<const char* const> arguments);
-
-// answerArguments on main's arguments; writes the answer and gives its exit status.
-std::optional<int> answerCommandLine(int argc, const char* const* argv);
+// Each writes its answer and gives the exit status: the help text or the version on standard
+// output (1 when it cannot be written), or the unknown first word on standard error (2).
+int printHelp(const CommandLine& line);
+int printVersion(const CommandLine& line);
+int reportUnknownWord(const CommandLine& line);
 
 // "attenuator 1.0.0" and a line end.
 std::string versionText();

@@ -51,14 +51,14 @@ void Beeper::beep() {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 1024;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtainedFormat_, 0);
     if (device_ == 0) return;  // no device now; perhaps at the next beep
   }
   // A square wave at a moderate level, as a PC speaker gives it.
-  const int samples = spec_.freq * kToneMilliseconds / 1000;
+  const int samples = obtainedFormat_.freq * kToneMilliseconds / 1000;
   std::vector<Sint16> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
-    const bool high = (i * 2 * kToneHertz / spec_.freq) % 2 == 0;
+    const bool high = (i * 2 * kToneHertz / obtainedFormat_.freq) % 2 == 0;
     tone[static_cast<std::size_t>(i)] = high ? 6000 : -6000;
   }
   SDL_ClearQueuedAudio(device_);

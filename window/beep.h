@@ -24,7 +24,7 @@ class Beeper {
   bool audioReady_ = false;  // the audio subsystem started
   bool failed_ = false;      // no audio here: every beep is silent
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec obtainedFormat_{};
   Uint32 doneEvent_ = 0;  // registered event type: a tone has played out
   SDL_TimerID timer_ = 0;
 };

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "window/font.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "console/code_page_437.h"
 
@@ -22,6 +28,11 @@ constexpr std::uint16_t kPsf1Sequence = 0xFFFE;   // a combining sequence follow
 constexpr std::uint32_t kPsf2HasTable = 0x01;
 constexpr std::uint8_t kPsf2Separator = 0xFF;
 constexpr std::uint8_t kPsf2Sequence = 0xFE;
+constexpr std::uint32_t kPsf2HeaderSize = 32;
+// A console font is a few kB; these bounds keep a device, a growing file or a gzip bomb put in
+// its place from filling the memory.
+constexpr off_t kLargestFontFile = 1 << 20;
+constexpr std::size_t kLargestUnpackedFont = 4 << 20;
 
 std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
@@ -81,16 +92,23 @@ PsfFont parsePsf1(std::span<const std::uint8_t> bytes) {
 }
 
 PsfFont parsePsf2(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 32) throw FontError("the header is cut short");
+  if (bytes.size() < kPsf2HeaderSize) throw FontError("the header is cut short");
   const std::uint32_t headerSize = littleEndian32(bytes, 8);
   const std::uint32_t flags = littleEndian32(bytes, 12);
   const std::uint32_t count = littleEndian32(bytes, 16);
   const std::uint32_t glyphBytes = littleEndian32(bytes, 20);
   const std::uint32_t height = littleEndian32(bytes, 24);
   const std::uint32_t width = littleEndian32(bytes, 28);
-  if (width != kGlyphWidth || height != kGlyphHeight || glyphBytes != kGlyphHeight) {
+  if (width != kGlyphWidth || height != kGlyphHeight) {
     throw FontError("its glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, not 8 x 14");
+  }
+  if (glyphBytes != kGlyphHeight) {
+    throw FontError("its glyphs take " + std::to_string(glyphBytes) +
+                    " bytes each, not the 14 of 8 x 14 pixels");
+  }
+  if (headerSize < kPsf2HeaderSize) {
+    throw FontError("its header claims " + std::to_string(headerSize) + " bytes, fewer than 32");
   }
   if (count > 65536) throw FontError("it claims " + std::to_string(count) + " glyphs");
   PsfFont font;
@@ -140,22 +158,75 @@ PsfFont parsePsf(std::span<const std::uint8_t> bytes) {
   throw FontError("it is not a PSF font");
 }
 
-PsfFont readPsfFile(const std::filesystem::path& path) {
-  // zlib reads a file that is not gzip'd as it stands.
-  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
-  if (!file) throw FontError("cannot open " + path.string());
+namespace {
+
+// What a file that is no regular file is, for a message.
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
+
+// The bytes of the font file at `path`, unpacked when it is gzip'd; nothing when there is no
+// such file. Only a regular file of a font's size is read: the open does not wait (a FIFO
+// would block it for ever), and the unpacked bytes are bounded.
+std::optional<std::vector<std::uint8_t>> readFontBytes(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw FontError("cannot open " + path.string() + ": " + std::strerror(errno));
+  }
+  // zlib reads a file that is not gzip'd as it stands; gzclose closes the descriptor too.
+  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzdopen(fd, "rb"), gzclose);
+  if (!file) {
+    ::close(fd);
+    throw FontError("cannot read " + path.string() + ": " + std::strerror(ENOMEM));
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    throw FontError("cannot read " + path.string() + ": " + std::strerror(errno));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw FontError(path.string() + ": it is " + fileKind(status.st_mode) + ", not a font file");
+  }
+  if (status.st_size > kLargestFontFile) {
+    throw FontError(path.string() + ": it is over 1 MB, far larger than a console font");
+  }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[16384];
   int count;
   while ((count = gzread(file.get(), buffer, sizeof buffer)) > 0) {
+    if (bytes.size() + static_cast<std::size_t>(count) > kLargestUnpackedFont) {
+      throw FontError(path.string() + ": it unpacks to over 4 MB, far larger than a console font");
+    }
     bytes.insert(bytes.end(), buffer, buffer + count);
   }
-  if (count < 0) throw FontError("cannot read " + path.string());
+  if (count < 0) {
+    int zlibError = Z_OK;
+    const char* reason = gzerror(file.get(), &zlibError);
+    throw FontError("cannot read " + path.string() + ": " +
+                    (zlibError == Z_ERRNO ? std::strerror(errno) : reason));
+  }
+  return bytes;
+}
+
+PsfFont parseFontFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   try {
     return parsePsf(bytes);
   } catch (const FontError& error) {
     throw FontError(path.string() + ": " + error.what());
   }
+}
+
+}  // namespace
+
+PsfFont readPsfFile(const std::filesystem::path& path) {
+  const std::optional<std::vector<std::uint8_t>> bytes = readFontBytes(path);
+  if (!bytes) throw FontError("cannot open " + path.string() + ": " + std::strerror(ENOENT));
+  return parseFontFile(path, *bytes);
 }
 
 CodePage437Font buildCodePage437Font(const PsfFont& unicodeFont, const PsfFont& byPosition) {
@@ -176,11 +247,12 @@ CodePage437Font buildCodePage437Font(const PsfFont& unicodeFont, const PsfFont& 
 Font loadSystemFont(const std::filesystem::path& folder) {
   auto read = [&](const char* file, const char* package) {
     const std::filesystem::path path = folder / file;
-    if (!std::filesystem::exists(path)) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFontBytes(path);
+    if (!bytes) {
       throw FontError("the console font " + path.string() + " is missing; install the package " +
                       package + " (apt-get install " + package + ")");
     }
-    return readPsfFile(path);
+    return parseFontFile(path, *bytes);
   };
   const PsfFont unicodeFont = read(kUnicodeFontFile, kUnicodeFontPackage);
   const PsfFont byPosition = read(kPositionFontFile, kPositionFontPackage);

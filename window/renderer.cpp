@@ -13,7 +13,7 @@ void renderPicture(const console::ScreenState& screen, const Font& font, Picture
       for (int y = 0; y < kGlyphHeight; ++y) {
         std::uint8_t* line = origin + y * kPictureWidth;
         for (int x = 0; x < kGlyphWidth; ++x) {
-          line[x] = pixelSet(glyph, x, y) ? cell.color : cell.background;
+          line[x] = pixelSet(glyph, x, y) ? cell.colour : cell.background;
         }
       }
     }

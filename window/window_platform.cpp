@@ -103,7 +103,7 @@ void WindowPlatform::present(const console::ScreenState& screen) {
   screen_ = &screen;
   if (window_ == nullptr) return;
   if (shown_ && shown_->cells == screen.cells && shown_->palette == screen.palette &&
-      shown_->borderColor == screen.borderColor) {
+      shown_->borderColour == screen.borderColour) {
     return;
   }
   shown_ = screen;
@@ -126,7 +126,7 @@ void WindowPlatform::draw() {
     }
   }
   SDL_UnlockTexture(texture_);
-  const console::Rgb border = console::toRgb(shown_->borderColor);
+  const console::Rgb border = console::toRgb(shown_->borderColour);
   SDL_SetRenderDrawColor(renderer_, border.red, border.green, border.blue, 0xFF);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

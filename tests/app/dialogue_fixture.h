@@ -83,7 +83,7 @@ inline void expectColours(const console::ScreenState& screen, int reportRow = 0)
     for (int column = 1; column <= console::kColumns; ++column) {
       const console::Cell& cell = screen.at(row, column);
       if (cell.code == ' ') continue;
-      EXPECT_EQ(cell.color, row == reportRow ? 15 : 7) << "row " << row << ", column " << column;
+      EXPECT_EQ(cell.colour, row == reportRow ? 15 : 7) << "row " << row << ", column " << column;
       EXPECT_EQ(cell.background, 0) << "row " << row << ", column " << column;
     }
   }

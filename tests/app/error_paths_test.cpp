@@ -231,7 +231,7 @@ TEST(ErrorPaths, DisplayWithoutTheTextModeStopsBeforeTheTitle) {
   ExpectedScreen s;
   s.at(2, 1, "Error 5  at pgm-ctr: 12");
   expectScreen(run.console.screen, s);
-  EXPECT_EQ(run.console.screen.at(2, 1).color, 7);
+  EXPECT_EQ(run.console.screen.at(2, 1).colour, 7);
   EXPECT_EQ(run.platform.stepsLeft(), 1u);
 }
 

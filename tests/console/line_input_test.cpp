@@ -30,7 +30,7 @@ void placeCursor(console::Console& console, int row, int column) {
 
 class EditLineTest : public ::testing::Test {
  protected:
-  EditLineTest() { console.screen.textColor = 7; }
+  EditLineTest() { console.screen.textColour = 7; }
 
   testing_support::FakePlatform platform;
   console::Console console{platform};
@@ -41,7 +41,7 @@ TEST_F(EditLineTest, StoresAndEchoesTypedKeys) {
   platform.type("-12.5\r");
   EXPECT_EQ(console::editLine(console), "-12.5");
   EXPECT_EQ(rowText(console.screen, 3), std::string(9, ' ') + "-12.5");
-  EXPECT_EQ(console.screen.at(3, 10).color, 7);
+  EXPECT_EQ(console.screen.at(3, 10).colour, 7);
   EXPECT_EQ(cursorOf(console.screen), (Position{3, 15}));  // Enter is not shown
 }
 
@@ -259,7 +259,7 @@ std::vector<Position> invertedCells(const console::ScreenState& screen) {
 TEST(EditLineCursor, ShownInvertedOnlyWhileWaiting) {
   testing_support::FakePlatform platform;
   console::Console console(platform);
-  console.screen.textColor = 7;
+  console.screen.textColour = 7;
   placeCursor(console, 5, 10);
   platform.type("ab\b\r");
   EXPECT_EQ(console::editLine(console), "a");

@@ -30,9 +30,9 @@ TEST_F(StopWithErrorTest, ReportOnANewLineInWhiteThenTheEnd) {
   ASSERT_TRUE(platform.finalPicture.has_value());
   const console::ScreenState& last = *platform.finalPicture;
   EXPECT_EQ(testing_support::rowText(last, 10), "Error 11  at pgm-ctr: 784");
-  EXPECT_EQ(last.at(10, 1).color, 15);
+  EXPECT_EQ(last.at(10, 1).colour, 15);
   EXPECT_EQ(last.at(10, 26).code, ' ');  // the blank behind the position
-  EXPECT_EQ(last.at(9, 50).color, 7);
+  EXPECT_EQ(last.at(9, 50).colour, 7);
   EXPECT_EQ(last.cursorRow, 10);
   EXPECT_EQ(last.cursorColumn, 27);  // no line end after the report
   // The end put the palette back before the display was left.
@@ -85,7 +85,7 @@ TEST(EndProgramInTheSameModeTest, LastScreenStaysInTheDefaultColours) {
   console::Console console(platform);
   console::startProgram(console);
   console::selectScreenMode(console, console::kTextMode);
-  console::setColors(console, 7, 1);
+  console::setColours(console, 7, 1);
   console::printText(console, "kept");
   try {
     console::stopWithError(console, ErrorNumber::DivisionByZero, 1275);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// selectScreenMode, setColors, fillString, and the break request when printing.
+// selectScreenMode, setColours, fillString, and the break request when printing.
 #include <string>
 
 #include "console/keyboard.h"
@@ -22,9 +22,9 @@ TEST(ScreenModeTest, SwitchingOnClearsAndResetsPaletteAndCursor) {
   EXPECT_EQ(console.screen.at(3, 3), Cell{});
   EXPECT_EQ(console.screen.palette, console::kDefaultPalette);
   EXPECT_EQ(console.screen.cursorRow, 1);
-  EXPECT_EQ(console.screen.textColor, 15);
-  console::setColors(console, 7, 1);
-  EXPECT_EQ(console.screen.textColor, 7);
+  EXPECT_EQ(console.screen.textColour, 15);
+  console::setColours(console, 7, 1);
+  EXPECT_EQ(console.screen.textColour, 7);
   EXPECT_EQ(console::toRgb(console.screen.palette[0]), (console::Rgb{0x00, 0x00, 0xAA}));
   EXPECT_EQ(console::toRgb(console.screen.palette[7]), (console::Rgb{0xAA, 0xAA, 0xAA}));
   EXPECT_EQ(console::toRgb(console.screen.palette[6]), (console::Rgb{0xAA, 0x55, 0x00}));
@@ -37,11 +37,11 @@ TEST(ScreenModeTest, AlreadyInTheModeKeepsPictureAndCursor) {
   console::startProgram(console);
   console.screen.at(3, 3).code = 'x';
   console.screen.cursorRow = 7;
-  console.screen.textColor = 2;
+  console.screen.textColour = 2;
   console::selectScreenMode(console, console::kTextMode);
   EXPECT_EQ(console.screen.at(3, 3).code, 'x');
   EXPECT_EQ(console.screen.cursorRow, 7);
-  EXPECT_EQ(console.screen.textColor, 15);
+  EXPECT_EQ(console.screen.textColour, 15);
 }
 
 TEST(ScreenModeTest, DisplayWithoutTheModeStopsWithError5At12) {
@@ -58,18 +58,18 @@ TEST(ScreenModeTest, DisplayWithoutTheModeStopsWithError5At12) {
   }
   EXPECT_FALSE(platform.finalPicture.has_value());  // the start display was never left
   EXPECT_EQ(testing_support::rowText(console.screen, 2), "Error 5  at pgm-ctr: 12");
-  EXPECT_EQ(console.screen.at(2, 1).color, 7);
+  EXPECT_EQ(console.screen.at(2, 1).colour, 7);
 }
 
-class ColorsTest : public ConsoleTest {};
+class ColoursTest : public ConsoleTest {};
 
-TEST_F(ColorsTest, MasksAndRecoloursTheWholeBackgroundAtOnce) {
+TEST_F(ColoursTest, MasksAndRecoloursTheWholeBackgroundAtOnce) {
   console::printText(console, "old");
-  console::setColors(console, 0x1C, 0x47);
-  EXPECT_EQ(console.screen.textColor, 0x0C);
+  console::setColours(console, 0x1C, 0x47);
+  EXPECT_EQ(console.screen.textColour, 0x0C);
   EXPECT_EQ(console.screen.palette[0], 0x07);
   EXPECT_EQ(console.screen.palette[1], 0x01);
-  EXPECT_EQ(console.screen.borderColor, 0x00);
+  EXPECT_EQ(console.screen.borderColour, 0x00);
   EXPECT_EQ(console.screen.at(1, 1), (Cell{'o', 7, 0}));  // keeps its colour
   console::printText(console, "new");
   EXPECT_EQ(console.screen.at(1, 4), (Cell{'n', 12, 0}));

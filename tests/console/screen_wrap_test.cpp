@@ -103,7 +103,7 @@ TEST_F(ScreenWrapTest, ClearScreenClearsRow25AndHomesTheCursor) {
   console::clearScreen(console);
   for (int r = 1; r <= console::kRows; ++r) EXPECT_EQ(row(r), "") << "row " << r;
   EXPECT_EQ(cursor(), (Position{1, 1}));
-  EXPECT_EQ(console.screen.textColor, 7);
+  EXPECT_EQ(console.screen.textColour, 7);
   ASSERT_EQ(platform.clearedPages.size(), 1u);
   EXPECT_EQ(testing_support::rowText(platform.clearedPages[0], 12).substr(39), "text");
 }

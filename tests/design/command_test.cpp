@@ -212,19 +212,73 @@ std::vector<std::string> keysOf(const Json& object) {
 }
 
 void expectShape(const Json& design, std::size_t resistorCount) {
-  EXPECT_EQ(keysOf(design), (std::vector<std::string>{"impedanceIn", "impedanceOut", "loss",
-                                                      "minimumLoss", "network", "powerIn",
-                                                      "resistors", "series", "withStandard"}));
+  EXPECT_EQ(keysOf(design),
+            (std::vector<std::string>{"alternatives", "impedanceIn", "impedanceOut", "loss",
+                                      "minimumLoss", "network", "powerIn", "resistors", "series",
+                                      "tolerance", "withStandard"}));
   ASSERT_EQ(design["resistors"].size(), resistorCount);
   for (const Json& r : design["resistors"]) {
-    EXPECT_EQ(keysOf(r), (std::vector<std::string>{"exact", "name", "powerExact", "powerStandard",
-                                                   "rating", "standard"}));
+    EXPECT_EQ(keysOf(r),
+              (std::vector<std::string>{"connection", "exact", "name", "parts", "powerExact",
+                                        "powerStandard", "rating", "standard"}));
+    for (const Json& part : r["parts"]) {
+      EXPECT_EQ(keysOf(part), (std::vector<std::string>{"powerStandard", "rating", "value"}));
+    }
   }
   if (!design["withStandard"].is_null()) {
     EXPECT_EQ(
         keysOf(design["withStandard"]),
         (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "vswrIn", "vswrOut"}));
   }
+  for (const Json& a : design["alternatives"]) {
+    EXPECT_EQ(keysOf(a),
+              (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "values"}));
+    EXPECT_EQ(a["values"].size(), resistorCount);
+  }
+  if (!design["tolerance"].is_null()) {
+    EXPECT_EQ(keysOf(design["tolerance"]),
+              (std::vector<std::string>{"lossMax", "lossMin", "percent", "returnLossInMin",
+                                        "returnLossOutMin"}));
+  }
+}
+
+// The pairs, their parts' shares of the power, the runners-up and the tolerance, read back:
+// the 20 dB PI of 75 || 330 and 240 + 7.5 ohms (see the text's test).
+TEST(DesignJson, PairsAlternativesAndToleranceParseBack) {
+  const Outcome r = run({"pi", "--loss", "20", "--power", "10", "--parts", "2", "--tolerance", "5",
+                         "--alternatives", "2", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  expectShape(design, 3);
+  const Json& r4 = design["resistors"][0];
+  EXPECT_EQ(r4["connection"], "parallel");
+  EXPECT_NEAR(r4["standard"].get<double>(), 550.0 / 9, 1e-9);
+  EXPECT_EQ(r4["parts"][0]["value"], 75.0);
+  EXPECT_EQ(r4["parts"][1]["value"], 330.0);
+  EXPECT_NEAR(r4["parts"][0]["powerStandard"].get<double>(), 500 / (550.0 / 9) * 330 / 405, 1e-6);
+  EXPECT_EQ(r4["parts"][1]["rating"], 5.0);
+  const Json& r5 = design["resistors"][1];
+  EXPECT_EQ(r5["connection"], "series");
+  EXPECT_EQ(r5["parts"][1]["value"], 7.5);
+  EXPECT_EQ(r5["parts"][1]["rating"], 0.1);
+  EXPECT_TRUE(design["withStandard"]["returnLossIn"].is_null()) << "an exact pad";
+  ASSERT_EQ(design["alternatives"].size(), 2u);
+  EXPECT_TRUE(design["alternatives"][0]["values"]["R5"].is_number());
+  const Json& t = design["tolerance"];
+  EXPECT_EQ(t["percent"], 5.0);
+  EXPECT_LT(t["lossMin"].get<double>(), 20);
+  EXPECT_GT(t["lossMax"].get<double>(), 20);
+  EXPECT_TRUE(t["returnLossInMin"].is_number());
+
+  // One part a resistor: single, and the one part; no tolerance, no runners-up.
+  const Json plain = Json::parse(run({"t", "--loss", "10", "--format", "json"}).out);
+  expectShape(plain, 3);
+  EXPECT_EQ(plain["resistors"][1]["connection"], "single");
+  ASSERT_EQ(plain["resistors"][1]["parts"].size(), 1u);
+  EXPECT_EQ(plain["resistors"][1]["parts"][0]["value"], plain["resistors"][1]["standard"]);
+  EXPECT_TRUE(plain["resistors"][1]["parts"][0]["powerStandard"].is_null());
+  EXPECT_TRUE(plain["alternatives"].empty());
+  EXPECT_TRUE(plain["tolerance"].is_null());
 }
 
 TEST(DesignJson, ParsesBackWithExactlyTheFields) {
@@ -292,6 +346,22 @@ TEST(DesignJson, ATableIsAnArrayOfDesigns) {
   }
 }
 
+// Written a design at a time, a table still reads as one document laid out as the whole
+// document's own two-space dump, to the byte; so does a single design.
+TEST(DesignJson, WrittenAsOneDocumentWouldBe) {
+  const std::vector<std::vector<std::string_view>> commands = {
+      {"h", "--zin", "50", "--zout", "75", "--table", "6:8:0.5", "--power", "1", "--format",
+       "json"},
+      {"t", "--table", "3:3:1", "--format", "json"},
+      {"splitter", "--power", "1", "--series", "none", "--format", "json"},
+  };
+  for (const std::vector<std::string_view>& command : commands) {
+    const Outcome r = run(command);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << command[0];
+  }
+}
+
 // Each loss is FROM + i STEP in the decimals given: 0.1 + 2 x 0.1 is 0.3, not the sum's
 // 0.30000000000000004, and the 600th of 0.1:60:0.1 is 60.
 TEST(DesignJson, TableLossesHaveTheDecimalsGiven) {
@@ -320,8 +390,10 @@ TEST(DesignCsv, AHeaderAndOneRowAResistor) {
   EXPECT_EQ(rows[0],
             "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
             "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
-            "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut");
-  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 17);
+            "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
+            "part2,tolerance.percent,tolerance.lossMin,tolerance.lossMax,"
+            "tolerance.returnLossInMin,tolerance.returnLossOutMin");
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 25);
   EXPECT_TRUE(rows[1].starts_with("h,50,75,6,5.71947")) << rows[1];
   EXPECT_NE(rows[1].find(",E24,R1a,"), std::string::npos) << rows[1];
   EXPECT_NE(rows[1].find(",,,,"), std::string::npos) << "no power: empty fields";
@@ -351,6 +423,10 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
       {"t", "--table", "0.1:60:0.1", "--series", "E96", "--power", "1"},
       {"bridged-t", "--table", "1:60:1", "--power", "1"},
       {"o", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--series", "none"},
+      {"bridged-t", "--loss", "40", "--power", "1k", "--parts", "2", "--tolerance", "5",
+       "--alternatives", "20"},
+      {"h", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--power", "1", "--parts", "2",
+       "--tolerance", "1", "--alternatives", "3"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -460,7 +536,10 @@ TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
   EXPECT_EQ(at[7], "                         7.5 Ω                  49.59 mW       100 mW");
   EXPECT_NE(r.out.find("With E24: loss 20 dB, return loss ∞/∞ dB"), std::string::npos);
   EXPECT_NE(r.out.find("\nWith 5 % parts: loss 19."), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\nNext by the same rule:\n  1. R4 "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\n  3. R4 "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("\n  4. "), std::string::npos) << r.out;
+  const auto next = std::find(rows.begin(), rows.end(), "Next by the same rule:");
+  ASSERT_NE(next, rows.end()) << r.out;
+  EXPECT_EQ(next[1], "                R4        R5        R6   loss dB  RL in dB RL out dB");
+  ASSERT_EQ(rows.end() - next, 5) << "three runners-up";
+  EXPECT_TRUE(next[2].starts_with("      1.")) << next[2];
+  EXPECT_TRUE(next[4].starts_with("      3.")) << next[4];
 }

@@ -15,17 +15,19 @@
 
 namespace {
 
+using testing_support::ChildOutput;
 using testing_support::ChildRun;
 
 // `attenuator` with `arguments`, its standard input empty.
-ChildRun runBinary(std::vector<std::string> arguments) {
+ChildRun runBinary(std::vector<std::string> arguments, ChildOutput output = ChildOutput::Read) {
   const std::string binary = testing_support::programUnderTest();
   if (binary.empty()) {
     ADD_FAILURE() << "ATTENUATOR_BINARY is not set";
     return {};
   }
   return testing_support::runChild(
-      binary, {.deadline = std::chrono::seconds(20), .arguments = std::move(arguments)});
+      binary,
+      {.output = output, .deadline = std::chrono::seconds(20), .arguments = std::move(arguments)});
 }
 
 TEST(DesignProgram, ADesignOnStandardOutput) {
@@ -61,6 +63,61 @@ TEST(DesignProgram, HelpAndALargeTable) {
   EXPECT_EQ(table.status, 0);
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 1 + 600 * 3);
   EXPECT_EQ(table.err, "");
+}
+
+// Every answer that goes to standard output is written through to its end however the output
+// takes it, and an output that cannot take it is one line naming why, with status 1.
+TEST(DesignProgram, WritesThroughAFullPipeAndNamesWhyItCannot) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"design", "t", "--table", "0.01:100:0.01", "--format", "json"},
+      {"design", "h", "--zin", "50", "--zout", "75", "--table", "6:60:0.5", "--power", "1"},
+      {"design", "pi", "--table", "1:100:0.5", "--format", "csv"},
+      {"design", "--help"},
+      {"--help"},
+      {"--version"},
+  };
+  struct Refusal {
+    ChildOutput output;
+    std::string reason;
+  };
+  const Refusal refusals[] = {{ChildOutput::ReaderGone, "Broken pipe"},
+                              {ChildOutput::Full, "No space left on device"},
+                              {ChildOutput::Closed, "Bad file descriptor"}};
+  for (const std::vector<std::string>& command : commands) {
+    std::string name;
+    for (const std::string& word : command) name += word + " ";
+    const ChildRun whole = runBinary(command);
+    ASSERT_EQ(whole.status, 0) << name;
+    const ChildRun slow = runBinary(command, ChildOutput::SlowReader);
+    ASSERT_FALSE(slow.timedOut) << name;
+    EXPECT_EQ(slow.status, 0) << name << ": " << slow.err;
+    EXPECT_EQ(slow.err, "") << name;
+    EXPECT_TRUE(slow.out == whole.out)
+        << name << ": " << slow.out.size() << " bytes of " << whole.out.size();
+    for (const Refusal& refusal : refusals) {
+      const ChildRun r = runBinary(command, refusal.output);
+      ASSERT_FALSE(r.timedOut) << name;
+      EXPECT_EQ(r.status, 1) << name << ", " << refusal.reason;
+      EXPECT_EQ(r.err, "attenuator: cannot write the output: " + refusal.reason + "\n") << name;
+    }
+  }
+}
+
+// A long table is written as it is designed: its first rows are out while the rest is still
+// being worked out.
+TEST(DesignProgram, ALongTableIsOutBeforeItIsDone) {
+  const std::string binary = testing_support::programUnderTest();
+  ASSERT_FALSE(binary.empty());
+  testing_support::ChildProcess child(
+      binary,
+      {.arguments = {"design", "h", "--zin", "50", "--zout", "75", "--table", "5.8:105.7:0.001",
+                     "--series", "E192", "--power", "1", "--format", "json"}});
+  ASSERT_TRUE(child.started());
+  while (child.standardOutput().empty() && !child.waitForExit(std::chrono::milliseconds(10))) {
+  }
+  EXPECT_TRUE(child.standardOutput().starts_with("[\n  {\n    \"network\": \"h\",\n"));
+  EXPECT_FALSE(child.waitForExit(std::chrono::milliseconds(0)).has_value())
+      << "the whole table was designed before its first row was out";
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ std::vector<double> lossesFor(NetworkKind kind, ImpedancePair z) {
   for (double loss : {0.1, 1.0, 3.0, 6.0, 10.0, 20.0, 40.0, 60.0}) {
     if (loss > minimum) losses.push_back(loss);
   }
+  // Far apart, the minimum is beyond every loss above; and a pad well above it.
+  if (minimum > 60) losses.push_back(minimum + 20);
   if (z.in != z.out) losses.push_back(minimum + 1e-6);
   return losses;
 }
@@ -47,8 +49,16 @@ void expectRelative(double actual, double expected, double tolerance, const char
   EXPECT_NEAR(actual, expected, tolerance * std::fabs(expected)) << what;
 }
 
+// The impedances designed for reach from 1 µΩ to 1 TΩ, a ratio of 1e18; the analysis holds
+// to 1e24, where the legs of a balanced pad sit 1e12 times the output's voltage from its
+// reference.
+constexpr ImpedancePair kExtremePairs[] = {{1e12, 1e-6},    {1e-6, 1e12},  {1e12, 1e-3},
+                                           {100e9, 100e-6}, {1e-12, 1e12}, {1e18, 1e-6},
+                                           {1e12, 1e12},    {1e-6, 1e-6}};
+
 TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
-  const ImpedancePair pairs[] = {{50, 50}, {50, 75}, {75, 50}, {600, 50}, {4.7, 600}};
+  std::vector<ImpedancePair> pairs = {{50, 50}, {50, 75}, {75, 50}, {600, 50}, {4.7, 600}};
+  pairs.insert(pairs.end(), std::begin(kExtremePairs), std::end(kExtremePairs));
   for (const NetworkKind kind : kAllNetworks) {
     for (const ImpedancePair z : pairs) {
       if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
@@ -73,6 +83,44 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
             std::accumulate(op.resistorPowers.begin(), op.resistorPowers.end(), 0.0);
         const double delivered = std::accumulate(op.loadPowers.begin(), op.loadPowers.end(), 0.0);
         expectRelative(dissipated + delivered, op.powerIn, 1e-9, "power balance");
+      }
+    }
+  }
+}
+
+// The two halves of a balanced arm are one value carrying one current: whatever the
+// impedances, both get the same figures, with the exact values and with the standard ones,
+// and the standard values' powers add up to the power in.
+TEST(ExactValues, HalvesOfAnArmGetTheSameFiguresAtAnyRatio) {
+  for (const NetworkKind kind : {NetworkKind::BalancedTee, NetworkKind::BalancedPi}) {
+    for (const ImpedancePair z : kExtremePairs) {
+      const double minimum = pads::minimumLoss(z.in, z.out);
+      for (const double loss : {minimum + (z.in == z.out ? 10 : 0), minimum + 0.5, minimum + 40}) {
+        SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
+                     std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
+        const pads::PadDesign d =
+            pads::designPad({kind, z.in, z.out, loss, 1.0, pads::Series::E24, 2, {}, {}});
+        const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
+        for (std::size_t i = 0; i < d.resistors.size(); ++i) {
+          for (std::size_t j = i + 1; j < d.resistors.size(); ++j) {
+            if (network.resistors[i].choice != network.resistors[j].choice) continue;
+            const pads::ResistorFigures& a = d.resistors[i];
+            const pads::ResistorFigures& b = d.resistors[j];
+            EXPECT_EQ(a.powerExact, b.powerExact) << a.name << " and " << b.name;
+            EXPECT_EQ(a.powerStandard, b.powerStandard) << a.name << " and " << b.name;
+            EXPECT_EQ(a.rating, b.rating) << a.name << " and " << b.name;
+          }
+        }
+        std::vector<double> standard;
+        for (const pads::Resistor& r : network.resistors) {
+          if (standard.size() <= static_cast<std::size_t>(r.choice)) {
+            standard.push_back(*d.resistors[&r - network.resistors.data()].standard);
+          }
+        }
+        const pads::Operation op = pads::drive(network, standard, z.in, z.out, 1);
+        const double dissipated =
+            std::accumulate(op.resistorPowers.begin(), op.resistorPowers.end(), 0.0);
+        expectRelative(dissipated + op.powerOut(), op.powerIn, 1e-9, "power balance");
       }
     }
   }

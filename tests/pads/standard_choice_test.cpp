@@ -106,8 +106,8 @@ TEST(StandardChoice, NoCandidateScoresBelowTheChoiceInAnyNetworkOrSeries) {
           const double loss = p.kind == NetworkKind::MinimumLoss ? pads::minimumLoss(50, zout)
                               : p.kind == NetworkKind::Splitter  ? pads::splitterLoss()
                                                                  : asked;
-          SCOPED_TRACE(std::string(p.key) + " " + std::string(pads::seriesName(series)) +
-                       " to " + std::to_string(zout) + " ohms at " + std::to_string(loss));
+          SCOPED_TRACE(std::string(p.key) + " " + std::string(pads::seriesName(series)) + " to " +
+                       std::to_string(zout) + " ohms at " + std::to_string(loss));
           const pads::Network network = pads::makeNetwork(p.kind, 50, zout);
           const std::vector<double> exact = pads::exactValues(p.kind, 50, zout, loss);
           const pads::Combination best =
@@ -127,10 +127,11 @@ TEST(StandardChoice, NoCandidateScoresBelowTheChoiceInAnyNetworkOrSeries) {
             if (mirrored) {
               ++tried;
               const pads::PortFigures f = pads::measurePorts(network, values, 50, zout);
-              const double gamma = std::max(std::fabs(f.inputImpedance - 50) / (f.inputImpedance + 50),
-                                            std::fabs(f.outputImpedance - zout) / (f.outputImpedance + zout));
-              const double score = std::max(std::fabs(f.loss() - loss) / rule.lossTolerance,
-                                            gamma / target);
+              const double gamma =
+                  std::max(std::fabs(f.inputImpedance - 50) / (f.inputImpedance + 50),
+                           std::fabs(f.outputImpedance - zout) / (f.outputImpedance + zout));
+              const double score =
+                  std::max(std::fabs(f.loss() - loss) / rule.lossTolerance, gamma / target);
               EXPECT_LE(best.score, score * (1 + 1e-9));
               bestIsACandidate |= values == best.resistances();
             }

@@ -30,8 +30,8 @@ TEST(ToleranceCorners, AShuntBetweenTwoWires) {
   const pads::Network tee = pads::makeNetwork(NetworkKind::Tee, 50, 50);
   const double shunt45 = 50 * 45 / 95.0;
   const double shunt55 = 50 * 55 / 105.0;
-  for (const PartChoice shunt : {pads::singlePart(50), PartChoice{50, pads::Connection::Parallel,
-                                                                   {100, 100}}}) {
+  for (const PartChoice shunt :
+       {pads::singlePart(50), PartChoice{50, pads::Connection::Parallel, {100, 100}}}) {
     const std::vector<PartChoice> values = {pads::singlePart(0), shunt, pads::singlePart(0)};
     EXPECT_EQ(pads::tolerancePartCount(tee, values), shunt.partCount());
     const pads::ToleranceFigures f = pads::toleranceCorners(tee, values, 50, 50, 10);
@@ -45,8 +45,8 @@ TEST(ToleranceCorners, AShuntBetweenTwoWires) {
 
 // Wider parts never narrow the range: each corner of the narrower box lies inside the wider.
 TEST(ToleranceCorners, ALargerToleranceNeverNarrowsTheRange) {
-  pads::DesignRequest request{NetworkKind::Pi, 50, 75, 20, std::nullopt, pads::Series::E24, 2,
-                              {}, {}};
+  pads::DesignRequest request{NetworkKind::Pi,   50, 75, 20, std::nullopt,
+                              pads::Series::E24, 2,  {}, {}};
   request.choice.partsPerPosition = 2;
   std::optional<pads::ToleranceFigures> previous;
   for (const double percent : {0.0, 0.5, 1.0, 2.0, 5.0, 10.0}) {

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +103,9 @@ ChildProcess::ChildProcess(const std::string& path, const ChildOptions& options)
     outFd_ = out[0];
   }
   errFd_ = err[0];
-  if (pid_ > 0) exitFd_ = ::pidfd_open(pid_, 0);
+  // The system call itself: the C library's declaration of pidfd_open lacks extern "C" in some
+  // Debian 12 point releases, and C++ would then look for a mangled name.
+  if (pid_ > 0) exitFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
 }
 
 ChildProcess::~ChildProcess() {

@@ -20,7 +20,7 @@ class ConsoleTest : public ::testing::Test {
   ConsoleTest() {
     console::startProgram(console);
     console::selectScreenMode(console, console::kTextMode);
-    console::setColors(console, 7, 1);
+    console::setColours(console, 7, 1);
   }
 
   testing_support::Position cursor() const {

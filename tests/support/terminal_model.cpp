@@ -40,7 +40,7 @@ bool TerminalModel::givenBack() const {
 }
 
 void TerminalModel::put(char32_t c) {
-  cellAt(row_, column_) = Cell{c, glyph_, background_, defaultColors_};
+  cellAt(row_, column_) = Cell{c, glyph_, background_, defaultColours_};
   if (column_ < 80) ++column_;  // autowrap is off: the cursor stays in column 80
 }
 
@@ -146,20 +146,20 @@ void TerminalModel::finishCsi(char final) {
 void TerminalModel::selectGraphicRendition(const std::vector<int>& p) {
   for (std::size_t k = 0; k < p.size(); ++k) {
     if (p[k] == 0) {
-      defaultColors_ = true;
+      defaultColours_ = true;
     } else if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
       const console::Rgb rgb{static_cast<std::uint8_t>(p[k + 2]),
                              static_cast<std::uint8_t>(p[k + 3]),
                              static_cast<std::uint8_t>(p[k + 4])};
       (p[k] == 38 ? glyph_ : background_) = rgb;
-      defaultColors_ = false;
+      defaultColours_ = false;
       k += 4;
     } else if ((p[k] == 38 || p[k] == 48) && k + 2 < p.size() && p[k + 1] == 5) {
-      defaultColors_ = false;
+      defaultColours_ = false;
       k += 2;
     } else if ((p[k] >= 30 && p[k] <= 37) || (p[k] >= 40 && p[k] <= 47) ||
                (p[k] >= 90 && p[k] <= 97) || (p[k] >= 100 && p[k] <= 107)) {
-      defaultColors_ = false;
+      defaultColours_ = false;
     } else {
       stray_.push_back("SGR " + std::to_string(p[k]));
     }

@@ -27,7 +27,7 @@ class TerminalModel {
     char32_t character = U' ';
     console::Rgb glyph{};
     console::Rgb background{};
-    bool defaultColors = true;  // no colour set, or reset by SGR 0
+    bool defaultColours = true;  // no colour set, or reset by SGR 0
   };
 
   // `before` fills the grid as the screen stood before the program's output.
@@ -77,7 +77,7 @@ class TerminalModel {
   int column_ = 1;
   console::Rgb glyph_{};
   console::Rgb background_{};
-  bool defaultColors_ = true;
+  bool defaultColours_ = true;
   State state_ = State::Text;
   std::string sequence_;
   Utf8Decoder utf8_;

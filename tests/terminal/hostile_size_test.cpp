@@ -14,7 +14,7 @@
 namespace {
 
 using terminal::Charset;
-using terminal::ColorDepth;
+using terminal::ColourDepth;
 using terminal::Presenter;
 using terminal::TerminalSize;
 
@@ -41,7 +41,7 @@ TEST(HostileSize, TheTooSmallMessageFitsTheTerminalAndNeverCutsAFigure) {
       if (i > 0) expected += "\x1b[" + std::to_string(i + 1) + ";1H";
       expected += c.rows[i];
     }
-    Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+    Presenter presenter(ColourDepth::Direct, Charset::Utf8);
     presenter.resize(c.size);
     EXPECT_EQ(presenter.frame(console::ScreenState{}), expected);
   }

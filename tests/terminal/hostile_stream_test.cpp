@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Scripted use under a careless environment: a break byte in the same read as the keys before
-// it, and an output that is full, closed, or non-blocking behind a slow reader.
+// it, an input that cannot be read, and an output that is full, closed, or non-blocking behind
+// a slow reader.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,24 @@ TEST(HostileStream, AFailedWriteIsReportedWithStatusOne) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, std::string("attenuator: cannot write the output: ") + c.message + "\n");
+  }
+}
+
+// A folder (EISDIR) or a closed descriptor (EBADF) as the input is no empty script: nothing is
+// written and the reason goes to standard error.
+TEST(HostileStream, AnInputThatCannotBeReadIsReportedWithStatusOne) {
+  const std::string binary = testing_support::programUnderTest();
+  ASSERT_FALSE(binary.empty()) << "ATTENUATOR_BINARY is not set";
+  struct Case {
+    const char* redirection;
+    const char* reason;
+  };
+  for (const Case c : {Case{"< /", "Is a directory"}, Case{"0<&-", "Bad file descriptor"}}) {
+    SCOPED_TRACE(c.redirection);
+    const std::string output = testing_support::commandOutput("'" + binary + "' " + c.redirection +
+                                                              " 2>&1; echo \"status=$?\"");
+    EXPECT_EQ(output,
+              std::string("attenuator: cannot read the keys: ") + c.reason + "\nstatus=1\n");
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using console::Rgb;
 using terminal::Charset;
-using terminal::ColorDepth;
+using terminal::ColourDepth;
 using terminal::Presenter;
 
 constexpr Rgb kBlue{0, 0, 170};
@@ -42,9 +42,9 @@ console::ScreenState blueScreen() {
   return screen;
 }
 
-void put(console::ScreenState& screen, int row, int column, std::string_view text, int color) {
+void put(console::ScreenState& screen, int row, int column, std::string_view text, int colour) {
   for (unsigned char c : text)
-    screen.at(row, column++) = console::Cell{c, static_cast<std::uint8_t>(color), 0};
+    screen.at(row, column++) = console::Cell{c, static_cast<std::uint8_t>(colour), 0};
 }
 
 TEST(Presenter, FirstFramePaintsEveryCell) {
@@ -54,14 +54,14 @@ TEST(Presenter, FirstFramePaintsEveryCell) {
   put(screen, 25, 79, "\xc9\xcd", 15);
   screen.at(3, 5) = console::Cell{' ', 15, 15};  // the line editor's cursor on a blank
 
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  Presenter presenter(ColourDepth::Direct, Charset::Utf8);
   TerminalModel terminal = freshTerminal();
   readBack(terminal, presenter.frame(screen));
 
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const TerminalModel::Cell& cell = terminal.at(row, column);
-      ASSERT_FALSE(cell.defaultColors) << row << "," << column;
+      ASSERT_FALSE(cell.defaultColours) << row << "," << column;
       EXPECT_EQ(cell.background, (row == 3 && column == 5) ? kWhite : kBlue)
           << row << "," << column;
     }
@@ -79,7 +79,7 @@ TEST(Presenter, FirstFramePaintsEveryCell) {
 
 TEST(Presenter, WritesOnlyWhatChanged) {
   console::ScreenState screen = blueScreen();
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  Presenter presenter(ColourDepth::Direct, Charset::Utf8);
   presenter.frame(screen);  // blanks on blue; the cursor ends at column 80 of row 25
 
   EXPECT_EQ(presenter.frame(screen), "");
@@ -96,7 +96,7 @@ TEST(Presenter, WritesOnlyWhatChanged) {
 
 TEST(Presenter, ShortGapsAlongARowAreWrittenAgainOrSkipped) {
   console::ScreenState screen = blueScreen();
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  Presenter presenter(ColourDepth::Direct, Charset::Utf8);
   put(screen, 3, 1, "a", 7);
   presenter.frame(screen);
   put(screen, 3, 1, "b c", 7);  // the blank between is unchanged and cheaper to write again
@@ -112,7 +112,7 @@ TEST(Presenter, ShortGapsAlongARowAreWrittenAgainOrSkipped) {
 
 TEST(Presenter, ResultOfManyFramesIsThePicture) {
   console::ScreenState screen = blueScreen();
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  Presenter presenter(ColourDepth::Direct, Charset::Utf8);
   TerminalModel terminal = freshTerminal();
   const char* rows[] = {"Att.        R4", "20.0       61.1", "\x01\x02 x \xdb y",
                         "  o\xc4\xc4\xc2  o"};
@@ -124,7 +124,7 @@ TEST(Presenter, ResultOfManyFramesIsThePicture) {
     readBack(terminal, presenter.frame(screen));
   }
   TerminalModel fresh = freshTerminal();
-  Presenter repainting(ColorDepth::Direct, Charset::Utf8);
+  Presenter repainting(ColourDepth::Direct, Charset::Utf8);
   readBack(fresh, repainting.frame(screen));
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -142,7 +142,7 @@ TEST(Presenter, ResultOfManyFramesIsThePicture) {
 TEST(Presenter, NewBackgroundColourReachesEveryCell) {
   console::ScreenState screen;  // black, as after the mode switch
   put(screen, 1, 1, "A", 7);
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  Presenter presenter(ColourDepth::Direct, Charset::Utf8);
   TerminalModel terminal = freshTerminal();
   readBack(terminal, presenter.frame(screen));
   screen.palette[0] = 0x01;
@@ -157,7 +157,7 @@ TEST(Presenter, NewBackgroundColourReachesEveryCell) {
 
 TEST(Presenter, TooSmallTerminalGetsOneMessageThenAFullRepaint) {
   console::ScreenState screen = blueScreen();
-  Presenter presenter(ColorDepth::Direct, Charset::Utf8);
+  Presenter presenter(ColourDepth::Direct, Charset::Utf8);
   presenter.frame(screen);
 
   presenter.resize({20, 70});
@@ -176,7 +176,7 @@ TEST(Presenter, TooSmallTerminalGetsOneMessageThenAFullRepaint) {
 TEST(Presenter, AsciiFallbackForOtherCharacterSets) {
   console::ScreenState screen;
   put(screen, 1, 1, "\xc9\xcd\xbb\xb3\xdb\x84", 7);
-  Presenter presenter(ColorDepth::Ansi16, Charset::Ascii);
+  Presenter presenter(ColourDepth::Ansi16, Charset::Ascii);
   presenter.frame(screen);
   put(screen, 1, 1, "\xc8\xc4\xd9", 15);
   EXPECT_EQ(presenter.frame(screen), "\x1b[1;1H\x1b[97m+-+");

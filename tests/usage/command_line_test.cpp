@@ -140,33 +140,40 @@ TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo) {
   }
 }
 
-// The words of the other modes are theirs to read, bad ones too: nothing is answered here.
-TEST(CommandLine, TheModesWordsArePassedOn) {
-  const std::vector<std::vector<const char*>> passedOn = {
-      {},
-      {"design"},
-      {"design", "pi", "--loss", "10"},
-      {"design", "--bogus"},
-      {"design", "--help"},
-      {"--window"},
-      {"--window", "--scale", "3"},
-      {"--scale=2", "--window"},
-      {"--window", "--colour"},
-      {"--scale", "2"},
+// Each command line goes to the one command that its words call for: `design` only as the first
+// word, --help and --version wherever they stand (the first of them wins) and before the
+// window's words, which go to the window's program to judge, bad ones too.
+TEST(CommandLine, EachCommandLineReachesTheCommandItsWordsCallFor) {
+  const std::string help = usage::helpText();
+  const std::string version = usage::versionText();
+  const std::string windowUse = "; use: attenuator --window [--scale N], N a whole number 1-16\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string outStart;
+    std::string err;
+  } cases[] = {
+      {{"design", "--help"}, 0, "Usage:\n  attenuator design NETWORK", ""},
+      {{"--help", "design"}, 0, help, ""},
+      {{"--window", "--help"}, 0, help, ""},
+      {{"--scale", "2", "--version"}, 0, version, ""},
+      {{"--version", "--help"}, 0, version, ""},
+      {{"pi", "-h"}, 0, help, ""},
+      {{"--window", "--colour"}, 2, "", "attenuator: unknown argument '--colour'" + windowUse},
+      {{"--bogus", "--window"}, 2, "", "attenuator: unknown argument '--bogus'" + windowUse},
+      {{"--scale", "2"}, 2, "", "attenuator: --scale goes with --window" + windowUse},
+      {{"--window", "--scale=0"}, 2, "", "attenuator: bad scale '0'" + windowUse},
   };
-  for (const std::vector<const char*>& arguments : passedOn) {
-    EXPECT_FALSE(usage::answerArguments(arguments).has_value())
-        << (arguments.empty() ? "(none)" : arguments.back());
+  for (const auto& [arguments, status, outStart, err] : cases) {
+    SCOPED_TRACE(arguments.front() + " " + arguments.back());
+    const Outcome run = runProgram(arguments);
+    EXPECT_EQ(run.status, status);
+    EXPECT_TRUE(run.out.starts_with(outStart)) << run.out;
+    if (outStart.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.err, err);
   }
-}
-
-TEST(CommandLine, HelpAndVersionAreAnsweredBesideTheWindowsWords) {
-  const std::vector<const char*> help = {"--window", "--help"};
-  ASSERT_TRUE(usage::answerArguments(help).has_value());
-  EXPECT_EQ(usage::answerArguments(help)->out, usage::helpText());
-  const std::vector<const char*> version = {"--scale", "2", "--version"};
-  ASSERT_TRUE(usage::answerArguments(version).has_value());
-  EXPECT_EQ(usage::answerArguments(version)->out, usage::versionText());
 }
 
 }  // namespace

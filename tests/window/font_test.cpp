@@ -5,11 +5,16 @@
 #include "window/font.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +163,111 @@ TEST_F(FontFiles, AMissingFontNamesThePackageToInstall) {
     EXPECT_NE(std::string(error.what()).find("console-data"), std::string::npos) << error.what();
     EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos) << "one line";
   }
+}
+
+// What loadSystemFont says of `folder`, run in a child process so that a hang, a crash or an
+// exception of another kind shows as such; as the user nobody when `unprivileged` and this
+// runs as root, whom no permission stops.
+std::string loadFailure(const std::filesystem::path& folder, bool unprivileged = false) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(10);
+    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(3);
+    }
+    std::string message = "no error";
+    try {
+      window::loadSystemFont(folder);
+    } catch (const FontError& error) {
+      message = error.what();
+    } catch (const std::exception& error) {
+      message = std::string("not a FontError: ") + error.what();
+    }
+    const ssize_t written = ::write(fds[1], message.data(), message.size());
+    ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 4);
+  }
+  ::close(fds[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+    message.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  if (WEXITSTATUS(status) != 0)
+    return "the child ended with status " + std::to_string(WEXITSTATUS(status));
+  return message;
+}
+
+// Whatever stands where a font should be, the answer is one line that names the file and says
+// what is wrong, soon, with no more read than a font's size.
+TEST_F(FontFiles, WhatIsNoFontFileIsOneLineNamingTheFileAndTheReason) {
+  const std::string font = "Uni2-VGA14.psf.gz";
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> make;
+    std::string before;  // the message: this, the file's name, then `after`
+    std::string after;
+  };
+  Bytes eightByFourteenIn28Bytes = psf2WithTable();
+  eightByFourteenIn28Bytes[20] = 28;
+  const Case cases[] = {
+      {"a symlink loop",
+       [&](const auto& folder) { std::filesystem::create_symlink(font, folder / font); },
+       "cannot open ", ": Too many levels of symbolic links"},
+      {"a FIFO", [&](const auto& folder) { ::mkfifo((folder / font).c_str(), 0600); }, "",
+       ": it is a FIFO, not a font file"},
+      {"/dev/zero",
+       [&](const auto& folder) { std::filesystem::create_symlink("/dev/zero", folder / font); }, "",
+       ": it is a character device, not a font file"},
+      {"a folder", [&](const auto& folder) { std::filesystem::create_directory(folder / font); },
+       "", ": it is a folder, not a font file"},
+      {"a gzip bomb",
+       [&](const auto& folder) {
+         const Bytes zeros(5 << 20, 0);
+         gzFile file = gzopen((folder / font).c_str(), "wb9");
+         gzwrite(file, zeros.data(), static_cast<unsigned>(zeros.size()));
+         gzclose(file);
+       },
+       "", ": it unpacks to over 4 MB, far larger than a console font"},
+      {"a file over 1 MB",
+       [&](const auto& folder) {
+         std::ofstream(folder / font).put('x');
+         std::filesystem::resize_file(folder / font, (1 << 20) + 1);
+       },
+       "", ": it is over 1 MB, far larger than a console font"},
+      {"a PSF2 font of 8 x 14 pixels in 28 bytes a glyph",
+       [&](const auto& folder) {
+         std::ofstream(folder / font, std::ios::binary)
+             .write(reinterpret_cast<const char*>(eightByFourteenIn28Bytes.data()),
+                    static_cast<std::streamsize>(eightByFourteenIn28Bytes.size()));
+       },
+       "", ": its glyphs take 28 bytes each, not the 14 of 8 x 14 pixels"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = folder_ / std::to_string(++number);
+    std::filesystem::create_directories(folder);
+    c.make(folder);
+    const std::string expected = c.before + (folder / font).string() + c.after;
+    EXPECT_EQ(loadFailure(folder), expected);
+  }
+}
+
+TEST_F(FontFiles, AFolderThatCannotBeSearchedIsOneLineNamingTheFile) {
+  const std::filesystem::path folder = folder_ / "fonts";
+  std::filesystem::create_directories(folder);
+  writeGzip("fonts/Uni2-VGA14.psf.gz", psf1WithTable());
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read);
+  EXPECT_EQ(loadFailure(folder, true),
+            "cannot open " + (folder / "Uni2-VGA14.psf.gz").string() + ": Permission denied");
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 // The fonts of the system, as the window uses them.

@@ -105,7 +105,7 @@ TEST(Renderer, PaletteEntryZeroRecoloursTheWholeBackgroundAtOnce) {
   console::Palette palette = console::kDefaultPalette;
   std::vector<std::uint32_t> black(picture.size()), blue(picture.size());
   window::colourPicture(picture, window::paletteColours(palette), black.data());
-  palette[0] = 1;  // what setColors(7, 1) does
+  palette[0] = 1;  // what setColours(7, 1) does
   window::colourPicture(picture, window::paletteColours(palette), blue.data());
 
   std::size_t background = 0;

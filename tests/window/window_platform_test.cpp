@@ -234,7 +234,7 @@ TEST_F(OffscreenWindow, ARunTimeErrorShowsItsReportOnThePicture) {
     if (testing_support::rowText(shown(), row) == "Error 11  at pgm-ctr: 1275") reportRow = row;
   }
   ASSERT_NE(reportRow, 0) << testing_support::screenText(shown());
-  EXPECT_EQ(shown().at(reportRow, 1).color, 15);
+  EXPECT_EQ(shown().at(reportRow, 1).colour, 15);
   EXPECT_EQ(shown().palette[0], 1) << "the report is shown in the program's colours";
 }
 

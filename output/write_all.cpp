@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/write_all.h"
+#include "output/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace terminal {
+namespace output {
 
 int writeAll(int fd, std::string_view bytes, int roomWaitMs) {
   while (!bytes.empty()) {
@@ -23,4 +23,4 @@ int writeAll(int fd, std::string_view bytes, int roomWaitMs) {
   return 0;
 }
 
-}  // namespace terminal
+}  // namespace output

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/colors.h"
+#include "terminal/colours.h"
 
 #include <array>
 #include <climits>
@@ -36,24 +36,24 @@ Rgb xterm256(int index) {
 
 }  // namespace
 
-ColorDepth chooseColorDepth(std::string_view colorterm, std::string_view term) {
-  if (colorterm == "truecolor" || colorterm == "24bit") return ColorDepth::Direct;
-  if (term == "linux") return ColorDepth::Ansi16;
+ColourDepth chooseColourDepth(std::string_view colorterm, std::string_view term) {
+  if (colorterm == "truecolor" || colorterm == "24bit") return ColourDepth::Direct;
+  if (term == "linux") return ColourDepth::Ansi16;
   static constexpr std::array<std::string_view, 6> kDirectTerminals = {
       "xterm-kitty", "alacritty", "foot", "wezterm", "xterm-ghostty", "contour"};
   for (std::string_view known : kDirectTerminals) {
-    if (term == known) return ColorDepth::Direct;
+    if (term == known) return ColourDepth::Direct;
   }
-  if (endsWith(term, "-direct")) return ColorDepth::Direct;
-  if (term.find("256col") != std::string_view::npos) return ColorDepth::Indexed256;
-  return ColorDepth::Ansi16;
+  if (endsWith(term, "-direct")) return ColourDepth::Direct;
+  if (term.find("256col") != std::string_view::npos) return ColourDepth::Indexed256;
+  return ColourDepth::Ansi16;
 }
 
-int nearestXterm256(Rgb color) {
+int nearestXterm256(Rgb colour) {
   int best = 16;
   int bestDistance = INT_MAX;
   for (int index = 16; index < 256; ++index) {
-    const int distance = squaredDistance(color, xterm256(index));
+    const int distance = squaredDistance(colour, xterm256(index));
     if (distance < bestDistance) {
       best = index;
       bestDistance = distance;
@@ -62,8 +62,8 @@ int nearestXterm256(Rgb color) {
   return best;
 }
 
-int nearestAnsi16(console::SixBitColor color) {
-  const Rgb rgb = console::toRgb(color);
+int nearestAnsi16(console::SixBitColour colour) {
+  const Rgb rgb = console::toRgb(colour);
   int bestPc = 0;
   int bestDistance = INT_MAX;
   for (int pc = 0; pc < 16; ++pc) {
@@ -77,20 +77,20 @@ int nearestAnsi16(console::SixBitColor color) {
   return (bestPc & 8) | ((bestPc & 1) << 2) | (bestPc & 2) | ((bestPc & 4) >> 2);
 }
 
-std::string colorParameters(console::SixBitColor color, ColorDepth depth, bool background) {
+std::string colourParameters(console::SixBitColour colour, ColourDepth depth, bool background) {
   switch (depth) {
-    case ColorDepth::Direct: {
-      const Rgb rgb = console::toRgb(color);
+    case ColourDepth::Direct: {
+      const Rgb rgb = console::toRgb(colour);
       return std::string(background ? "48;2;" : "38;2;") + std::to_string(rgb.red) + ";" +
              std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
     }
-    case ColorDepth::Indexed256:
+    case ColourDepth::Indexed256:
       return std::string(background ? "48;5;" : "38;5;") +
-             std::to_string(nearestXterm256(console::toRgb(color)));
-    case ColorDepth::Ansi16:
+             std::to_string(nearestXterm256(console::toRgb(colour)));
+    case ColourDepth::Ansi16:
       break;
   }
-  const int ansi = nearestAnsi16(color);
+  const int ansi = nearestAnsi16(colour);
   const int base = (ansi < 8 ? 30 : 90) + (background ? 10 : 0);
   return std::to_string(base + (ansi & 7));
 }

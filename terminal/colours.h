@@ -10,23 +10,23 @@
 
 namespace terminal {
 
-enum class ColorDepth { Direct, Indexed256, Ansi16 };
+enum class ColourDepth { Direct, Indexed256, Ansi16 };
 
 // From the environment's COLORTERM and TERM: 24-bit colour when COLORTERM says so or the
 // terminal type is one known to have it, 256 colours for a *256color type, else 16. The Linux
 // console gets its 16, whose palette is already the EGA one.
-ColorDepth chooseColorDepth(std::string_view colorterm, std::string_view term);
+ColourDepth chooseColourDepth(std::string_view colorterm, std::string_view term);
 
 // The nearest of xterm's colours 16-255 (the 6 x 6 x 6 cube and the grey ramp), whose values
 // do not depend on the terminal's theme as 0-15 do.
-int nearestXterm256(console::Rgb color);
+int nearestXterm256(console::Rgb colour);
 
-// The ANSI colour number 0-15 nearest to `color` among the 16 PC colours, in ANSI order:
+// The ANSI colour number 0-15 nearest to `colour` among the 16 PC colours, in ANSI order:
 // PC blue (index 1) is ANSI 4, PC red (index 4) ANSI 1, PC brown (index 6) ANSI 3.
-int nearestAnsi16(console::SixBitColor color);
+int nearestAnsi16(console::SixBitColour colour);
 
-// The SGR parameters that select `color` as the foreground or as the background:
+// The SGR parameters that select `colour` as the foreground or as the background:
 // "38;2;0;0;170", "48;5;19", "44".
-std::string colorParameters(console::SixBitColor color, ColorDepth depth, bool background);
+std::string colourParameters(console::SixBitColour colour, ColourDepth depth, bool background);
 
 }  // namespace terminal

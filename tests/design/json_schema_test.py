@@ -1,0 +1,114 @@
+# SPDX-License-Identifier: MIT
+"""`attenuator design --format json` against docs/design.schema.json: every output of a table
+of command lines over every network is valid, and a document with a field renamed, missing,
+added or of the wrong type is not.
+
+Usage: python3 json_schema_test.py ATTENUATOR design.schema.json
+"""
+
+import copy
+import json
+import subprocess
+import sys
+
+import jsonschema
+
+# Every network; with and without a series and a power; at the minimum loss (a wire and an
+# open); tables; extreme impedances and losses.
+COMMANDS = [
+    "t --loss 10",
+    "t --zin 50 --zout 75 --min-loss --power 1",
+    "t --loss 3 --series none",
+    "t --table 1:20:1 --power 10 --series E96",
+    "pi --loss 20 --power 100",
+    "pi --zin 50 --zout 75 --min-loss --power 1",
+    "pi --zin 1u --zout 1T --loss 200 --series E192 --power 1p",
+    "pi --pin 100 --pout 25.1189 --series E6",
+    "bridged-t --loss 6 --power 2",
+    "bridged-t --table 0.5:3:0.5 --series none",
+    "l --zin 600 --zout 50 --power 1",
+    "l --zin 50 --zout 75 --series none",
+    "h --loss 15 --zin 600 --zout 150 --power 0.5",
+    "h --table 1:4:1",
+    "o --loss 6 --zin 100 --zout 100 --power 1 --series E12",
+    "o --zin 75 --zout 300 --min-loss",
+    "splitter --power 1",
+    "splitter --zin 75 --series none",
+    "pi --loss 20 --power 10 --parts 2 --tolerance 5 --alternatives 3",
+    "h --table 13:15:1 --zin 600 --zout 150 --power 1 --parts 2 --tolerance 1 --alternatives 2",
+    "t --zin 50 --zout 75 --min-loss --tolerance 2 --series none",
+]
+
+
+def run_json(program, command):
+    run = subprocess.run([program, "design", *command.split(), "--format", "json"],
+                         capture_output=True, text=True, check=False)
+    if run.returncode != 0:
+        raise AssertionError(f"design {command}: status {run.returncode}: {run.stderr}")
+    return json.loads(run.stdout)
+
+
+def errors_of(validator, document):
+    return [error.message for error in validator.iter_errors(document)]
+
+
+def rename(mapping, old, new):
+    mapping[new] = mapping.pop(old)
+
+
+# A fault in a copy of a valid design, and what it does.
+MUTATIONS = [
+    ("a renamed field", lambda d: rename(d, "impedanceIn", "impedanceInput")),
+    ("a renamed resistor field", lambda d: rename(d["resistors"][1], "powerStandard", "power")),
+    ("a renamed field of the match", lambda d: rename(d["withStandard"], "vswrIn", "swrIn")),
+    ("a missing field", lambda d: d.pop("minimumLoss")),
+    ("a field added", lambda d: d.update(frequency=1e6)),
+    ("an impedance as text", lambda d: d.update(impedanceOut="50")),
+    ("an unknown network", lambda d: d.update(network="bridged-pi")),
+    ("an unknown series", lambda d: d.update(series="E3")),
+    ("a negative resistance", lambda d: d["resistors"][0].update(exact=-1.0)),
+    ("a VSWR below 1", lambda d: d["withStandard"].update(vswrOut=0.5)),
+    ("a resistor named otherwise", lambda d: d["resistors"][0].update(name="R")),
+    ("one resistor", lambda d: d.update(resistors=d["resistors"][:1])),
+    ("an unknown connection", lambda d: d["resistors"][1].update(connection="bridge")),
+    ("three parts", lambda d: d["resistors"][1]["parts"].extend([{}, {}])),
+    ("a renamed tolerance field", lambda d: rename(d["tolerance"], "lossMin", "lowestLoss")),
+    ("an alternative without its loss", lambda d: d["alternatives"][0].pop("loss")),
+]
+
+
+def main():
+    program, schema_path = sys.argv[1], sys.argv[2]
+    with open(schema_path, encoding="utf-8") as schema_file:
+        schema = json.load(schema_file)
+    jsonschema.Draft202012Validator.check_schema(schema)
+    validator = jsonschema.Draft202012Validator(schema)
+
+    failed = 0
+    for command in COMMANDS:
+        document = run_json(program, command)
+        is_table = "--table" in command
+        if isinstance(document, list) != is_table:
+            print(f"design {command}: {'an array' if is_table else 'one object'} was expected")
+            failed += 1
+        for message in errors_of(validator, document):
+            print(f"design {command}: {message}")
+            failed += 1
+
+    design = run_json(program, "pi --loss 20 --power 10 --tolerance 1 --alternatives 1")
+    for what, mutate in MUTATIONS:
+        broken = copy.deepcopy(design)
+        mutate(broken)
+        for document in (broken, [design, broken]):
+            if not errors_of(validator, document):
+                kind = "a table" if isinstance(document, list) else "a design"
+                print(f"{what} in {kind} passes the schema")
+                failed += 1
+    if failed:
+        return 1
+    print(f"json schema: {len(COMMANDS)} outputs valid, {len(MUTATIONS)} faults refused")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// `attenuator design` when memory runs out: the allocation that fails may be any one of the
+// run, and each time the run ends with one line on standard error and status 1.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/command.h"
+
+namespace {
+
+// Counts allocations while armed; the one numbered `gFailAt` throws.
+long gAllocations = 0;
+long gFailAt = -1;  // -1: none fails
+bool gArmed = false;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gArmed && ++gAllocations == gFailAt) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// This operator new takes its memory from malloc, so free is the matching release; the
+// compiler cannot see that pairing across the replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
+
+namespace {
+
+// Keeps what is written in a fixed buffer, so that writing needs no memory of its own.
+class FixedBuffer final : public std::streambuf {
+ public:
+  FixedBuffer() { setp(text_, text_ + sizeof text_); }
+  std::string_view text() const { return {pbase(), static_cast<std::size_t>(pptr() - pbase())}; }
+
+ protected:
+  // A full buffer starts again: only the end of a long output is kept.
+  int_type overflow(int_type c) override {
+    setp(text_, text_ + sizeof text_);
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  char text_[1 << 16];
+};
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+
+Outcome runFailing(const std::vector<std::string_view>& arguments, long failAt) {
+  FixedBuffer outBuffer, errBuffer;
+  std::ostream out(&outBuffer), err(&errBuffer);
+  gAllocations = 0;
+  gFailAt = failAt;
+  gArmed = true;
+  const int status = design::runDesign(arguments, out, err);
+  gArmed = false;
+  return {status, std::string(errBuffer.text())};
+}
+
+TEST(DesignOutOfMemory, AnyFailedAllocationIsOneLineAndStatusOne) {
+  const std::vector<std::vector<std::string_view>> commands = {
+      {"design", "h", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--series", "E12",
+       "--power", "1", "--format", "json"},
+      {"design", "o", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--power", "1"},
+      {"design", "pi", "--loss", "10", "--power", "1", "--format", "csv"},
+      {"design", "t", "--loss", "10"},
+  };
+  for (const std::vector<std::string_view>& command : commands) {
+    // The first run also fills the program's lasting tables; the second counts one design's.
+    runFailing(command, -1);
+    const Outcome whole = runFailing(command, -1);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const long allocations = gAllocations;
+    ASSERT_GT(allocations, 10);
+    for (long failAt = 1; failAt <= allocations; ++failAt) {
+      const Outcome r = runFailing(command, failAt);
+      ASSERT_EQ(r.status, 1) << command[1] << ", allocation " << failAt;
+      ASSERT_EQ(r.err, "attenuator: out of memory\n") << command[1] << ", allocation " << failAt;
+    }
+  }
+}
+
+}  // namespace
