@@ -69,8 +69,8 @@ void applyLossTolerance(const OptionRow& row, std::string_view text, DesignOptio
                         pads::DesignRequest& request) {
   const double tolerance = readOptionNumber(row, text);
   if (!(tolerance >= kFinestLossTolerance)) {
-    fail("--loss-tolerance must be more than 0 dB, not " + std::string(text) +
-         ": it is the loss error that counts as much as the return-loss goal");
+    failUsage("--loss-tolerance must be more than 0 dB, not " + std::string(text) +
+              ": it is the loss error that counts as much as the return-loss goal");
   }
   request.choice.lossTolerance = tolerance;
 }
@@ -79,7 +79,7 @@ void applyMinReturnLoss(const OptionRow& row, std::string_view text, DesignOptio
                         pads::DesignRequest& request) {
   const double returnLoss = readOptionNumber(row, text);
   if (!(returnLoss > 0) || returnLoss > kMostReturnLoss) {
-    fail("--min-return-loss must be above 0 and at most 200 dB, not " + std::string(text));
+    failUsage("--min-return-loss must be above 0 and at most 200 dB, not " + std::string(text));
   }
   request.choice.minReturnLoss = returnLoss;
 }
@@ -90,7 +90,7 @@ void applyParts(const OptionRow& row, std::string_view text, DesignOptions& /*op
     request.choice.partsPerPosition = 1;
   } else if (text == "2") {
     if (!request.series) {
-      fail("--parts 2 combines parts of a series; give a --series other than none");
+      failUsage("--parts 2 combines parts of a series; give a --series other than none");
     }
     request.choice.partsPerPosition = 2;
   } else {
@@ -102,7 +102,7 @@ void applyAlternatives(const OptionRow& row, std::string_view text, DesignOption
                        pads::DesignRequest& request) {
   const double count = readOptionNumber(row, text);
   if (!(count >= 0 && count <= kMostAlternatives) || count != std::floor(count)) {
-    fail("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
+    failUsage("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
   }
   request.choice.alternatives = static_cast<int>(count);
 }
@@ -113,7 +113,7 @@ void applyTolerance(const OptionRow& row, std::string_view text, DesignOptions& 
   if (number.ends_with('%')) number.remove_suffix(1);
   const double percent = readOptionNumber(row, number);
   if (!(percent >= 0 && percent <= kMostTolerance)) {
-    fail("--tolerance must be from 0 to 50 %, not " + std::string(text));
+    failUsage("--tolerance must be from 0 to 50 %, not " + std::string(text));
   }
   request.tolerancePercent = percent;
 }

@@ -215,7 +215,8 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
        "json or csv"},
       {{"t", "--loss", "3", "--\x1b]0;x\x07"},
        "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
-       "--pin, --pout, --power, --series, --derate, --table, --format and --help"},
+       "--pin, --pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
+       "--alternatives, --tolerance, --table, --format and --help"},
       {{"t", "--loss", "3", "--derate", "2\n"},
        "cannot read '2\\n' as a factor for --derate; write a number such as 2 or 1.5"},
   });
