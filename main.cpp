@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 
 #include "app/dialogue.h"
@@ -23,17 +22,28 @@
 
 namespace {
 
-std::unique_ptr<console::Platform> makePlatform(const terminal::TerminalSettings& settings) {
-  if (!::isatty(STDIN_FILENO)) {
-    return std::make_unique<terminal::StreamPlatform>(STDIN_FILENO, STDOUT_FILENO);
-  }
-  return std::make_unique<terminal::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, settings);
+// The program in the terminal on standard input and output. The terminal is given back before
+// the error report is written, so that the report stays on the screen of the shell.
+console::ProgramEnd runInTerminal(const terminal::TerminalSettings& settings) {
+  terminal::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, settings.kittyKeys);
+  terminal::TerminalPlatform platform(terminal, settings);
+  console::ProgramEnd end = app::runProgram(platform);
+  terminal.restore();
+  return end;
+}
+
+// The program reading its keys from standard input and writing its pages as text; the
+// terminal is never touched.
+console::ProgramEnd runInStream() {
+  terminal::StreamPlatform platform(STDIN_FILENO, STDOUT_FILENO);
+  return app::runProgram(platform);
 }
 
 // No words: the full-screen program in this terminal, or stream mode when the keys come from
 // elsewhere.
 int runInteractive(const usage::CommandLine&) {
-  if (::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO)) {
+  const bool keysFromTerminal = ::isatty(STDIN_FILENO) != 0;
+  if (keysFromTerminal && !::isatty(STDOUT_FILENO)) {
     std::fputs(
         "attenuator: standard input is a terminal but standard output is not.\n"
         "Run it on a terminal, or pipe its keys into standard input to get its pages as text.\n",
@@ -41,7 +51,7 @@ int runInteractive(const usage::CommandLine&) {
     return 2;
   }
   const terminal::TerminalSettings settings = terminal::TerminalSettings::fromEnvironment();
-  if (::isatty(STDIN_FILENO) && !settings.placesCursor) {
+  if (keysFromTerminal && !settings.placesCursor) {
     std::fputs(
         "attenuator: this terminal cannot place the cursor (TERM is dumb or not set), and the "
         "program needs one of 80 x 25 that can; for scripts, pipe its keys into standard input "
@@ -49,9 +59,7 @@ int runInteractive(const usage::CommandLine&) {
         stderr);
     return 2;
   }
-  const std::unique_ptr<console::Platform> platform = makePlatform(settings);
-  const console::ProgramEnd end = app::runProgram(*platform);
-  terminal::Terminal::restore();
+  const console::ProgramEnd end = keysFromTerminal ? runInTerminal(settings) : runInStream();
   if (!end.errorReport.empty()) std::fprintf(stderr, "%s\n", end.errorReport.c_str());
   return end.exitStatus;
 }

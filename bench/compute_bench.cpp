@@ -16,17 +16,12 @@ namespace {
 // A display that shows nothing and a keyboard that never delivers.
 class NullPlatform final : public console::Platform {
  public:
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
   void enterTextMode() override {}
   void present(const console::ScreenState&) override {}
-  void beforeClear(const console::ScreenState&) override {}
   void leaveTextMode(const console::ScreenState&) override {}
   void beep() override {}
   void collectKeys(console::KeySink&) override {}
   void pause(console::KeySink&, std::chrono::milliseconds) override {}
-  void startWatchingBreak() override {}
-  void stopWatchingBreak() override {}
 };
 
 // 50 ohms to 75 ohms at 10 dB with 10 W in: every quantity is an ordinary number.

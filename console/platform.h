@@ -2,7 +2,8 @@
 #pragma once
 // The seam between the console model and the machine it runs on: a display that is handed
 // the cell grid, a key source, the bell. The Linux terminal and the scripted stream live in
-// platform/; tests plug in an in-memory one.
+// terminal/, the window in window/; tests plug in an in-memory one. Where a real platform has
+// nothing to say, the base answers for it.
 
 #include <chrono>
 
@@ -17,15 +18,15 @@ class Platform {
 
   // Display.
   // Whether the display can show the 80 x 25, 16-colour text picture at all.
-  virtual bool canShowTextMode() = 0;
+  virtual bool canShowTextMode() { return true; }
   // Whether the display was already showing that picture when the program started.
-  virtual bool startsInTextMode() = 0;
+  virtual bool startsInTextMode() { return false; }
   virtual void enterTextMode() = 0;
   // Shows the picture as it stands; called whenever the program waits. A frame identical
   // to the last one shown costs nothing.
   virtual void present(const ScreenState& screen) = 0;
   // The picture is about to be cleared (a page of output is complete).
-  virtual void beforeClear(const ScreenState& screen) = 0;
+  virtual void beforeClear(const ScreenState& /*screen*/) {}
   // Brings back the display of the start; `last` is the final picture before it goes.
   virtual void leaveTextMode(const ScreenState& last) = 0;
 
@@ -40,8 +41,10 @@ class Platform {
   // The pause after the attenuation line: about `length` of time in which keys typed meanwhile
   // are kept for later. A scripted run takes no time.
   virtual void pause(KeySink& sink, std::chrono::milliseconds length) = 0;
-  virtual void startWatchingBreak() = 0;
-  virtual void stopWatchingBreak() = 0;
+  // While the break is watched, the platform's own interrupt (SIGINT in a terminal) is the
+  // break request rather than an end; a platform without one has nothing to do.
+  virtual void startWatchingBreak() {}
+  virtual void stopWatchingBreak() {}
 };
 
 }  // namespace console

@@ -19,8 +19,6 @@ class StreamPlatform final : public console::Platform {
  public:
   StreamPlatform(int inputFd, int outputFd);
 
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
   void enterTextMode() override {}
   void present(const console::ScreenState&) override {}
   // A page is complete when it is cleared; an empty page is not written.
@@ -32,8 +30,6 @@ class StreamPlatform final : public console::Platform {
   // console asks for keys only when it has taken all it was given).
   void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink&, std::chrono::milliseconds) override {}
-  void startWatchingBreak() override {}
-  void stopWatchingBreak() override {}
 
  private:
   void writePage(const console::ScreenState& screen);

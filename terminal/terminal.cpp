@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "output/write_all.h"
 
@@ -31,24 +32,34 @@ constexpr std::string_view kCancel = "\x18";
 // takes the program's screen away), autowrap on, cursor shown, alternate screen left.
 constexpr std::string_view kGiveScreenBack = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
+static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
+
+}  // namespace
+
 // The state the signal handlers share with the program. Only async-signal-safe calls touch it
 // from a handler.
-int gInputFd = -1;
-int gOutputFd = -1;
-bool gKittyKeys = false;
-termios gSaved{};
-termios gRaw{};
-volatile std::sig_atomic_t gTaken = 0;    // the input is a terminal
-volatile std::sig_atomic_t gWanted = 0;   // between enter() and restore()
-volatile std::sig_atomic_t gEntered = 0;  // raw mode and the alternate screen were set, and
-                                          // gSaved holds the settings from before
-volatile std::sig_atomic_t gWatchingBreak = 0;
-std::atomic<bool> gBreakRequested{false};
-std::atomic<bool> gResized{false};
-std::atomic<bool> gResumed{false};
-int gWakePipe[2] = {-1, -1};
+struct Terminal::State {
+  int inputFd = -1;
+  int outputFd = -1;
+  bool kittyKeys = false;
+  termios saved{};
+  termios raw{};
+  volatile std::sig_atomic_t taken = 0;    // the input is a terminal
+  volatile std::sig_atomic_t wanted = 0;   // between enter() and restore()
+  volatile std::sig_atomic_t entered = 0;  // raw mode and the alternate screen were set, and
+                                           // `saved` holds the settings from before
+  volatile std::sig_atomic_t watchingBreak = 0;
+  std::atomic<bool> breakRequested{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> resumed{false};
+  int wakePipe[2] = {-1, -1};
+};
 
-static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
+namespace {
+
+// The one terminal the program holds, for the signal handlers: set once, when it is taken, and
+// cleared only when it is given back for good.
+Terminal::State* gState = nullptr;
 
 // Every signal but SIGINT whose default action ends the process (with a core dump or without);
 // the real-time signals, which end it too, are added at run time.
@@ -59,10 +70,10 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
 // How long a write of the terminal's sequences waits for room before it tries again.
 constexpr int kRoomWaitMs = 100;
 
-void wake() {
+void wake(const Terminal::State& state) {
   const int saved = errno;
   const char byte = 1;
-  [[maybe_unused]] const ssize_t ignored = ::write(gWakePipe[1], &byte, 1);
+  [[maybe_unused]] const ssize_t ignored = ::write(state.wakePipe[1], &byte, 1);
   errno = saved;
 }
 
@@ -84,8 +95,8 @@ termios rawOf(termios raw) {
 // Whether this process group may use the terminal: it is the terminal's foreground group, or
 // the terminal is no controlling terminal of this session (`setsid -w`) and has no job control.
 // Async-signal-safe.
-bool inForeground() {
-  const pid_t group = ::tcgetpgrp(gInputFd);
+bool inForeground(const Terminal::State& state) {
+  const pid_t group = ::tcgetpgrp(state.inputFd);
   return group < 0 || group == ::getpgrp();
 }
 
@@ -93,39 +104,39 @@ bool inForeground() {
 // keyboard mode. Taken already (continued after a stop the program could not see, such as
 // SIGSTOP), it sets all of it again, over whatever the shell changed meanwhile. Async-signal-
 // safe; the caller knows the terminal is in the foreground.
-void switchOn() {
-  if (!gEntered) {
+void switchOn(Terminal::State& state) {
+  if (!state.entered) {
     // The settings to give back are those of now: the shell may have changed them while the
     // program waited in the background or stood stopped.
-    if (::tcgetattr(gInputFd, &gSaved) != 0) return;
-    gRaw = rawOf(gSaved);
+    if (::tcgetattr(state.inputFd, &state.saved) != 0) return;
+    state.raw = rawOf(state.saved);
   }
   // TCSANOW: keys typed before the program took the terminal stay, as type-ahead.
-  ::tcsetattr(gInputFd, TCSANOW, &gRaw);
+  ::tcsetattr(state.inputFd, TCSANOW, &state.raw);
   // Taken again over a frame a stop cut short: CAN ends its escape sequence.
-  if (gEntered) output::writeAll(gOutputFd, kCancel, kRoomWaitMs);
-  output::writeAll(gOutputFd, kTakeScreen, kRoomWaitMs);
-  if (gKittyKeys) {
+  if (state.entered) output::writeAll(state.outputFd, kCancel, kRoomWaitMs);
+  output::writeAll(state.outputFd, kTakeScreen, kRoomWaitMs);
+  if (state.kittyKeys) {
     // Once on the alternate screen's stack is enough: the entry of before goes first.
-    if (gEntered) output::writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
-    output::writeAll(gOutputFd, kPushKittyKeys, kRoomWaitMs);
+    if (state.entered) output::writeAll(state.outputFd, kPopKittyKeys, kRoomWaitMs);
+    output::writeAll(state.outputFd, kPushKittyKeys, kRoomWaitMs);
   }
-  gEntered = 1;
+  state.entered = 1;
 }
 
 // Gives the terminal back as it was, when the program holds it: in the background the shell
 // has it, and touching it would only stop the program (SIGTTOU). Async-signal-safe.
-void switchOff() {
-  if (!gEntered) return;
-  gEntered = 0;
+void switchOff(Terminal::State& state) {
+  if (!state.entered) return;
+  state.entered = 0;
   const int saved = errno;
-  if (inForeground()) {
-    output::writeAll(gOutputFd, kCancel, kRoomWaitMs);
+  if (inForeground(state)) {
+    output::writeAll(state.outputFd, kCancel, kRoomWaitMs);
     // kitty keeps one stack of keyboard modes for each screen: pop it on the alternate one.
-    if (gKittyKeys) output::writeAll(gOutputFd, kPopKittyKeys, kRoomWaitMs);
-    output::writeAll(gOutputFd, kGiveScreenBack, kRoomWaitMs);
+    if (state.kittyKeys) output::writeAll(state.outputFd, kPopKittyKeys, kRoomWaitMs);
+    output::writeAll(state.outputFd, kGiveScreenBack, kRoomWaitMs);
     // Unread input goes too, so that keys typed ahead do not spill into the shell.
-    ::tcsetattr(gInputFd, TCSAFLUSH, &gSaved);
+    ::tcsetattr(state.inputFd, TCSAFLUSH, &state.saved);
   }
   errno = saved;
 }
@@ -146,19 +157,23 @@ void endBy(int signal) {
 }
 
 void onEndingSignal(int signal) {
-  switchOff();
+  if (gState != nullptr) switchOff(*gState);
   endBy(signal);
 }
 
 void onInterrupt(int signal) {
-  if (!gWatchingBreak) onEndingSignal(signal);
-  gBreakRequested = true;
-  wake();
+  if (gState == nullptr || !gState->watchingBreak) {
+    onEndingSignal(signal);
+    return;
+  }
+  gState->breakRequested = true;
+  wake(*gState);
 }
 
 void onResize(int) {
-  gResized = true;
-  wake();
+  if (gState == nullptr) return;
+  gState->resized = true;
+  wake(*gState);
 }
 
 // Every other signal waits while a handler runs, so that one restore is never cut by another.
@@ -180,7 +195,7 @@ void installUnlessIgnored(int signal, void (*handler)(int)) {
 // SIGTSTP: the terminal is given back before the stop; SIGCONT takes it again.
 void onStop(int) {
   const int saved = errno;
-  switchOff();
+  if (gState != nullptr) switchOff(*gState);
   // Stop for real, with the default action.
   install(SIGTSTP, SIG_DFL);
   sigset_t stop;
@@ -198,8 +213,9 @@ void onStop(int) {
 // key wait, woken at once, takes the terminal again (Terminal::retake, once the program is in
 // the foreground) and paints the picture anew.
 void onContinue(int) {
-  gResumed = true;
-  wake();
+  if (gState == nullptr) return;
+  gState->resumed = true;
+  wake(*gState);
 }
 
 // Blocks the handled signals while the program itself changes the terminal.
@@ -221,15 +237,18 @@ class SignalsHeld {
 }  // namespace
 
 Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys)
-    : inputFd_(inputFd), signalsResize_(::tcgetsid(inputFd) == ::getsid(0)) {
-  gInputFd = inputFd;
-  gOutputFd = outputFd;
-  gKittyKeys = kittyKeys;
-  if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    gWakePipe[0] = gWakePipe[1] = -1;
+    : state_(std::make_unique<State>()),
+      inputFd_(inputFd),
+      signalsResize_(::tcgetsid(inputFd) == ::getsid(0)) {
+  state_->inputFd = inputFd;
+  state_->outputFd = outputFd;
+  state_->kittyKeys = kittyKeys;
+  if (::pipe2(state_->wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    state_->wakePipe[0] = state_->wakePipe[1] = -1;
   }
   termios settings{};
-  gTaken = ::tcgetattr(inputFd, &settings) == 0 ? 1 : 0;
+  state_->taken = ::tcgetattr(inputFd, &settings) == 0 ? 1 : 0;
+  gState = state_.get();
   for (int signal : kEndingSignals) installUnlessIgnored(signal, onEndingSignal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     installUnlessIgnored(signal, onEndingSignal);
@@ -239,35 +258,49 @@ Terminal::Terminal(int inputFd, int outputFd, bool kittyKeys)
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   std::set_terminate([] {
-    restore();
+    if (gState != nullptr) {
+      SignalsHeld held;
+      gState->wanted = 0;
+      switchOff(*gState);
+    }
     std::abort();
   });
 }
 
+Terminal::~Terminal() {
+  restore();
+  SignalsHeld held;
+  gState = nullptr;
+  for (int& end : state_->wakePipe) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+}
+
 void Terminal::enter() {
-  if (!gTaken) return;
-  gWanted = 1;
+  if (!state_->taken) return;
+  state_->wanted = 1;
   waitForForeground();
   SignalsHeld held;
-  if (!gEntered) switchOn();
+  if (!state_->entered) switchOn(*state_);
 }
 
 void Terminal::retake() {
-  if (!gWanted) return;
+  if (!state_->wanted) return;
   waitForForeground();
   SignalsHeld held;
-  switchOn();
+  switchOn(*state_);
 }
 
 void Terminal::waitForForeground() {
   // Signals are not held here: SIGTERM and SIGHUP end the program at once while it waits.
-  while (!inForeground()) {
+  while (!inForeground(*state_)) {
     // Stopped as a background job that wants its terminal is stopped (SIGTTOU): `fg`
     // continues it in the foreground. A group that cannot be stopped (an orphaned one, or
     // SIGTTOU ignored) waits without spinning.
     ::kill(0, SIGTTOU);
-    if (!inForeground()) {
-      pollfd wakeUp{gWakePipe[0], POLLIN, 0};
+    if (!inForeground(*state_)) {
+      pollfd wakeUp{state_->wakePipe[0], POLLIN, 0};
       ::poll(&wakeUp, 1, 200);
     }
   }
@@ -275,23 +308,23 @@ void Terminal::waitForForeground() {
 
 void Terminal::restore() {
   SignalsHeld held;
-  gWanted = 0;
-  switchOff();
+  state_->wanted = 0;
+  switchOff(*state_);
 }
 
 bool Terminal::write(std::string_view bytes) {
   // Not the terminal's to write on (back from a stop, not yet taken again, or in the
   // background): the picture is painted whole once it is taken again.
-  if (!gEntered || !inForeground()) {
-    gResumed = true;
+  if (!state_->entered || !inForeground(*state_)) {
+    state_->resumed = true;
     return true;
   }
-  return output::writeAll(gOutputFd, bytes, kRoomWaitMs) == 0;
+  return output::writeAll(state_->outputFd, bytes, kRoomWaitMs) == 0;
 }
 
 TerminalSize Terminal::size() const {
   winsize size{};
-  if (::ioctl(gOutputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+  if (::ioctl(state_->outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     return TerminalSize{};
   }
   return TerminalSize{size.ws_row, size.ws_col};
@@ -299,18 +332,18 @@ TerminalSize Terminal::size() const {
 
 Terminal::Events Terminal::takeEvents() {
   char drain[64];
-  while (::read(gWakePipe[0], drain, sizeof drain) > 0) {
+  while (::read(state_->wakePipe[0], drain, sizeof drain) > 0) {
   }
-  return Events{gBreakRequested.exchange(false), gResized.exchange(false),
-                gResumed.exchange(false)};
+  return Events{state_->breakRequested.exchange(false), state_->resized.exchange(false),
+                state_->resumed.exchange(false)};
 }
 
 int Terminal::wakeFd() const {
-  return gWakePipe[0];
+  return state_->wakePipe[0];
 }
 
 void Terminal::watchBreak(bool watching) {
-  gWatchingBreak = watching ? 1 : 0;
+  state_->watchingBreak = watching ? 1 : 0;
 }
 
 }  // namespace terminal

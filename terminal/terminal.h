@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The one owner of the terminal's state: its saved settings, raw input, the alternate screen,
-// and the signals that must give the terminal back (or take it again) on every way out.
+// and the signals that must give the terminal back (or take it again) on every way out. main
+// owns the one Terminal of a run in a terminal (stream mode has none); the signal handlers reach
+// its state through one pointer, set when it is made and cleared when it goes.
 
+#include <memory>
 #include <string_view>
 
 #include "terminal/terminal_size.h"
@@ -17,7 +20,8 @@ class Terminal {
   Terminal(int inputFd, int outputFd, bool kittyKeys);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
-  ~Terminal() { restore(); }
+  // Gives the terminal back; the signal handlers then end the program as they would without one.
+  ~Terminal();
 
   // Raw input; alternate screen, cursor hidden, autowrap off. Started in the background, the
   // program first waits, stopped as job control expects, until it is in the foreground.
@@ -26,8 +30,8 @@ class Terminal {
   // whatever changed it meanwhile.
   void retake();
   // Everything as it was at start. Does nothing when the terminal is not taken; safe to call
-  // from anywhere, any number of times.
-  static void restore();
+  // any number of times.
+  void restore();
 
   // Writes all of `bytes`, completing partial writes. False once the terminal is gone. While
   // the program does not hold the terminal nothing is written and a retake is reported.
@@ -53,8 +57,12 @@ class Terminal {
   // program as SIGTERM does.
   void watchBreak(bool watching);
 
+  // What the signal handlers share with the program (defined with them).
+  struct State;
+
  private:
-  static void waitForForeground();
+  void waitForForeground();
+  std::unique_ptr<State> state_;
   int inputFd_;
   bool signalsResize_;
 };

@@ -81,8 +81,8 @@ TerminalSettings TerminalSettings::fromEnvironment() {
   return settings;
 }
 
-TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalSettings& settings)
-    : terminal_(inputFd, outputFd, settings.kittyKeys),
+TerminalPlatform::TerminalPlatform(Terminal& terminal, const TerminalSettings& settings)
+    : terminal_(terminal),
       presenter_(settings.colourDepth, settings.charset),
       decoder_(KeyDecoder::Options{true, settings.escTimeout}) {}
 

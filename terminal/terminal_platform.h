@@ -28,14 +28,12 @@ struct TerminalSettings {
 
 class TerminalPlatform final : public console::Platform {
  public:
-  TerminalPlatform(int inputFd, int outputFd, const TerminalSettings& settings);
+  // On `terminal`, which main owns and which outlives the platform.
+  TerminalPlatform(Terminal& terminal, const TerminalSettings& settings);
 
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
   void enterTextMode() override;
   void present(const console::ScreenState& screen) override;
-  void beforeClear(const console::ScreenState&) override {}
-  void leaveTextMode(const console::ScreenState&) override { Terminal::restore(); }
+  void leaveTextMode(const console::ScreenState&) override { terminal_.restore(); }
   void beep() override;
   void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override;
@@ -55,7 +53,7 @@ class TerminalPlatform final : public console::Platform {
   // picture waits for, or none comes at all.
   bool mustWatchSize() const { return presenter_.tooSmall() || !terminal_.signalsResize(); }
 
-  Terminal terminal_;
+  Terminal& terminal_;
   Presenter presenter_;
   KeyDecoder decoder_;
   // The picture last presented, painted again after a resize or a stop. It is the console's

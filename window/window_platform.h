@@ -35,17 +35,12 @@ class WindowPlatform final : public console::Platform {
   WindowPlatform(const WindowPlatform&) = delete;
   WindowPlatform& operator=(const WindowPlatform&) = delete;
 
-  bool canShowTextMode() override { return true; }
-  bool startsInTextMode() override { return false; }
   void enterTextMode() override;
   void present(const console::ScreenState& screen) override;
-  void beforeClear(const console::ScreenState&) override {}
   void leaveTextMode(const console::ScreenState&) override { left_ = true; }
   void beep() override { beeper_.beep(); }
   void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override;
-  void startWatchingBreak() override {}
-  void stopWatchingBreak() override {}
 
   // Keeps the last picture in view for `length`, or until the window is closed.
   void holdPicture(std::chrono::milliseconds length);
