@@ -267,7 +267,9 @@ TEST(DesignOptions, TheMinimumAsShownIsTheMinimum) {
     std::string_view network, zin, zout;
   };
   for (const Pair& p : {Pair{"pi", "50", "75"}, Pair{"t", "75", "50"}, Pair{"t", "50", "600"},
-                        Pair{"h", "50", "50.000001"}, Pair{"o", "1", "1e9"}}) {
+                        Pair{"h", "50", "50.000001"}, Pair{"o", "1", "1e9"},
+                        // A minimum below the smallest loss that may be asked otherwise.
+                        Pair{"pi", "50", "50.0000001"}}) {
     SCOPED_TRACE(std::string(p.network) + " " + std::string(p.zin) + " " + std::string(p.zout));
     const Outcome atMinimum =
         run({p.network, "--zin", p.zin, "--zout", p.zout, "--min-loss", "--format", "json"});
