@@ -138,7 +138,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
-       "unknown format 'xml' for --format; choose text, json or csv"},
+       "unknown format 'xml' for --format; choose text, json, csv or spice"},
       {{"t", "--loss", "3", "--derate", "0.5"},
        "--derate must be at least 1, not 0.5: a part run above its rating fails"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
@@ -212,7 +212,7 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
       // A lone 0xff, a sequence cut short, C1's CSI (U+009B) and an overlong "/"; then Ω.
       {{"t", "--loss", "3", "--format", "\xff\xce-\xc2\x9b\xc0\xaf\xce\xa9"},
        "unknown format '\\xff\\xce-\\xc2\\x9b\\xc0\\xaf\xce\xa9' for --format; choose text, "
-       "json or csv"},
+       "json, csv or spice"},
       {{"t", "--loss", "3", "--\x1b]0;x\x07"},
        "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
        "--pin, --pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
@@ -286,7 +286,9 @@ TEST(DesignOptions, TheMinimumAsShownIsTheMinimum) {
     std::string_view network, zin, zout;
   };
   for (const Pair& p : {Pair{"pi", "50", "75"}, Pair{"t", "75", "50"}, Pair{"t", "50", "600"},
-                        Pair{"h", "50", "50.000001"}, Pair{"o", "1", "1e9"}}) {
+                        Pair{"h", "50", "50.000001"}, Pair{"o", "1", "1e9"},
+                        // A minimum below the smallest loss that may be asked otherwise.
+                        Pair{"pi", "50", "50.0000001"}}) {
     SCOPED_TRACE(std::string(p.network) + " " + std::string(p.zin) + " " + std::string(p.zout));
     const Outcome atMinimum =
         run({p.network, "--zin", p.zin, "--zout", p.zout, "--min-loss", "--format", "json"});
@@ -556,6 +558,12 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
        "--alternatives", "20"},
       {"h", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--power", "1", "--parts", "2",
        "--tolerance", "1", "--alternatives", "3"},
+      // Impedances given in full and long figures: headings of 81 to 84 columns unwrapped.
+      {"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.345", "--power", "123.45m"},
+      {"t", "--zin", "1.2345678901234", "--zout", "1.2345678901235", "--min-loss", "--power",
+       "123.45m"},
+      {"pi", "--zin", "123.456789012345m", "--zout", "123.456789012346m", "--table",
+       "0.001:0.003:0.001", "--power", "1p"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -569,6 +577,18 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
 }
 
 // A figure too wide for its column still has a space before it.
+// A heading too wide for 80 columns goes on in a second line after a comma, nothing lost.
+TEST(DesignText, AWideHeadingIsWrappedAfterAComma) {
+  const std::vector<std::string> rows =
+      lines(run({"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.3456", "--power",
+                 "123.46m"})
+                .out);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "PI pad, 49.999999 Ω to 50.000001 Ω, loss 12.35 dB (minimum 0.001737 dB),");
+  EXPECT_EQ(rows[1], "123.5 mW in");
+  EXPECT_EQ(rows[2], "");
+}
+
 TEST(DesignText, ColumnsNeverRunTogether) {
   const std::vector<std::vector<std::string_view>> designs = {
       {"t", "--loss", "3", "--power", "1p"},
