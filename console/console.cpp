@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.h"
 
-#include <cfenv>
 #include <string>
 
 #include "console/keyboard.h"
@@ -57,9 +56,8 @@ void startProgram(Console& console) {
   console.inTextMode = console.startedInTextMode;
   console.screen.palette = kDefaultPalette;
   console.platform.startWatchingBreak();
-  // Extended precision is the x87 format of long double (checked where Real is declared);
-  // rounding to nearest is the default, set here once more in case the caller changed it.
-  std::fesetround(FE_TONEAREST);
+  // The extended arithmetic rounds to nearest in its own integer code, whatever the
+  // floating-point environment says: there is nothing to set up but the empty slot.
   console.arithmetic.clear();
 }
 

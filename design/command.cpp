@@ -104,8 +104,9 @@ Networks:
 )";
 constexpr std::string_view kAfterOptions =
     R"(Numbers are read as engineers write them: 62.5 or 62,5; 4.7k, 2.2M, 250m,
-10u; resistor codes 4k7, 2R2, 1M5; units Ω, ohm, ohms, R, W and dB; powers
-also as 40dBm or 10dBW.
+10u; resistor codes 4k7, 2R2, 1M5; units Ω, ohm, ohms, R, W and dB, also as
+a word of their own (--loss 3 dB); powers also as 40dBm or 10dBW. 1,000
+could be a thousand or one, so it is refused: write 1000 or 1.0.
 
 The standard values are chosen together: of all combinations of each
 resistor's two neighbours in the series, the one whose worse return loss is

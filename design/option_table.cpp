@@ -18,10 +18,6 @@ constexpr std::string_view kSynopsisIndent = "      ";
 // Where the help of an option starts, and the widest name and value that still leave it there.
 constexpr std::size_t kHelpColumn = 22;
 
-[[noreturn]] void fail(std::string message) {
-  throw UsageError{std::move(message)};
-}
-
 void applySeries(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
                  pads::DesignRequest& request) {
   if (text == "none") {
@@ -38,12 +34,12 @@ void applyDerate(const OptionRow& row, std::string_view text, DesignOptions& /*o
   constexpr double kLargestDerate = 100;
   const double derate = readOptionNumber(row, text);
   if (derate < 1) {
-    fail("--derate must be at least 1, not " + std::string(text) +
-         ": a part run above its rating fails");
+    failUsage("--derate must be at least 1, not " + std::string(text) +
+              ": a part run above its rating fails");
   }
   if (derate > kLargestDerate) {
-    fail("--derate must be at most 100, not " + std::string(text) +
-         ": no rating is above 1 kW anyway");
+    failUsage("--derate must be at most 100, not " + std::string(text) +
+              ": no rating is above 1 kW anyway");
   }
   request.derate = derate;
 }
@@ -78,13 +74,16 @@ constexpr OptionRow kRows[] = {
      "dB such as 10 or 3,5"},
     {"--min-loss", "", "the least loss that matches two different impedances", "", None, LossWay},
     {"--pin", "POWER",
-     "the loss from two powers, 10 log10(pin / pout); --pin is\n"
-     "also the power into the pad unless --power is given",
+     "the loss from two powers, 10 log10(pin / pout); without\n"
+     "--power, --pin is also the available power of the source",
      "", Number, LossWay, Quantity::Power, "a power", "watts such as 100, 250m or 40dBm"},
     {"--pout", "POWER", "", "", Number, WithPrevious, Quantity::Power, "a power",
      "watts such as 1, 250m or 30dBm"},
-    {"--power", "POWER", "the power into the pad, for dissipations and ratings", "", Number,
-     Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
+    {"--power", "POWER",
+     "the available power of a source of --zin ohms, for\n"
+     "dissipations and ratings: the exact pad takes all of it;\n"
+     "the standard values take what that source gives them",
+     "", Number, Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
     {"--series", "NAME",
      "the standard values to round to (default E24); none for\n"
      "exact values only",
@@ -185,17 +184,22 @@ const OptionRow* findDesignOption(std::string_view name) {
 }
 
 double readOptionNumber(const OptionRow& row, std::string_view text) {
+  if (const std::optional<CommaReadings> readings = commaReadings(text)) {
+    failUsage(std::string(row.name) + " " + std::string(text) + " is ambiguous: write " +
+              readings->thousands + " if the comma separates thousands, or " + readings->decimal +
+              " if it is a decimal comma");
+  }
   const std::optional<double> value = readQuantity(text, row.quantity);
   if (!value) {
-    fail("cannot read " + quoted(text) + " as " + std::string(row.what) + " for " +
-         std::string(row.name) + "; write " + std::string(row.example));
+    failUsage("cannot read " + quoted(text) + " as " + std::string(row.what) + " for " +
+              std::string(row.name) + "; write " + std::string(row.example));
   }
   return *value;
 }
 
 void failUnknownWord(const OptionRow& row, std::string_view text) {
-  fail("unknown " + std::string(row.what) + " " + quoted(text) + " for " + std::string(row.name) +
-       "; choose " + listInWords(row.words, "or"));
+  failUsage("unknown " + std::string(row.what) + " " + quoted(text) + " for " +
+            std::string(row.name) + "; choose " + listInWords(row.words, "or"));
 }
 
 std::string listInWords(std::span<const std::string_view> words, std::string_view last) {

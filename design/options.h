@@ -27,6 +27,10 @@ struct UsageError {
   std::string message;
 };
 
+// Throws the UsageError of `message`, with the user's words in it escaped where they would
+// break the line (see escapedForMessage).
+[[noreturn]] void failUsage(std::string_view message);
+
 // The arguments after the word `design`. Throws UsageError.
 DesignOptions readDesignOptions(std::span<const std::string_view> arguments);
 

@@ -59,19 +59,28 @@ Decimal readDecimal(std::string_view text) {
   return d;
 }
 
+// Exact wherever long double has a 64-bit significand and the 15-bit exponent.
+long double asLongDouble(numeric::Extended x) {
+  const int exponent =
+      (x.biasedExponent() == 0 ? 1 : x.biasedExponent()) - numeric::Extended::kExponentBias - 63;
+  const long double magnitude = std::ldexp(static_cast<long double>(x.significand()), exponent);
+  return x.negative() ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const long double value = numeric::parseNumber(text);
+  const numeric::Extended parsed = numeric::parseNumber(text);
+  const long double value = asLongDouble(parsed);
   FUZZ_REQUIRE(std::isfinite(value));
 
   // A character that can continue no number changes nothing, not even the sign of a zero.
-  const long double extended = numeric::parseNumber(text + "x");
+  const long double extended = asLongDouble(numeric::parseNumber(text + "x"));
   FUZZ_REQUIRE(extended == value && std::signbit(extended) == std::signbit(value));
 
   numeric::Arithmetic arithmetic([](numeric::ErrorNumber, numeric::ProgramPosition) {});
-  const numeric::Single stored = arithmetic.store(numeric::Real::extended(value));
+  const numeric::Single stored = arithmetic.store(numeric::Real::extended(parsed));
   FUZZ_REQUIRE(std::isfinite(stored.value()));
   if (arithmetic.pending()) {
     FUZZ_REQUIRE(*arithmetic.pending() == numeric::ErrorNumber::Overflow);

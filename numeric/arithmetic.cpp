@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "numeric/arithmetic.h"
 
+#include <cfloat>
 #include <cmath>
+
+#include "numeric/elementary.h"
 
 namespace numeric {
 
@@ -11,9 +14,6 @@ namespace {
 std::optional<ErrorNumber> firstFault(const Real& a, const Real& b) {
   return a.fault() ? a.fault() : b.fault();
 }
-
-// 2 to the +-2048 is where the power leaves the range that the arithmetic supports.
-constexpr long double kLargestPowerOfTwo = 2048.0L;
 
 }  // namespace
 
@@ -32,36 +32,37 @@ Real operator-(Real a) {
 
 Real operator/(Real a, Real b) {
   const auto earlier = firstFault(a, b);
-  if (b.value_ == 0.0L) return Real(0.0L, earlier ? earlier : ErrorNumber::DivisionByZero);
+  if (b.value_.isZero()) return Real(Extended{}, earlier ? earlier : ErrorNumber::DivisionByZero);
   return Real(a.value_ / b.value_, earlier);
 }
 
 Real naturalLog(Real x) {
   if (x.fault()) return x;
-  if (!(x.value() > 0.0L)) return Real::faulted(ErrorNumber::InvalidArgument);
-  return Real::extended(std::log(x.value()));
+  if (!(x.value() > Extended{})) return Real::faulted(ErrorNumber::InvalidArgument);
+  return Real::extended(naturalLogarithm(x.value()));
 }
 
 Real raisePower(Real base, Real exponent) {
   if (base.fault() || exponent.fault()) {
     return Real::faulted(base.fault() ? *base.fault() : *exponent.fault());
   }
-  if (exponent.value() == 0.0L) return Real(1);
-  if (!(base.value() > 0.0L)) return Real::faulted(ErrorNumber::InvalidArgument);
-  const long double powerOfTwo = exponent.value() * std::log2(base.value());
-  if (std::fabs(powerOfTwo) >= kLargestPowerOfTwo) return Real::faulted(ErrorNumber::Overflow);
-  return Real::extended(std::pow(base.value(), exponent.value()));
+  if (exponent.value().isZero()) return Real(1);
+  if (!(base.value() > Extended{})) return Real::faulted(ErrorNumber::InvalidArgument);
+  // 2 to the +-2048 is where the power leaves the range that the arithmetic supports.
+  const Power result = power(base.value(), exponent.value());
+  if (result.outOfRange) return Real::faulted(ErrorNumber::Overflow);
+  return Real::extended(result.value);
 }
 
 Real squareRoot(Real x) {
   if (x.fault()) return x;
-  if (x.value() < 0.0L) return Real::faulted(ErrorNumber::InvalidArgument);
-  return Real::extended(std::sqrt(x.value()));  // sqrt(-0) is -0
+  if (x.value() < Extended{}) return Real::faulted(ErrorNumber::InvalidArgument);
+  return Real::extended(numeric::squareRoot(x.value()));  // sqrt(-0) is -0
 }
 
-Rounded roundToSingle(long double x) {
-  if (std::isnan(x)) return {Single(0.0f), ErrorNumber::InvalidArgument};
-  const float rounded = static_cast<float>(x);  // one rounding, to nearest, ties to even
+Rounded roundToSingle(Extended x) {
+  if (x.isNotANumber()) return {Single(0.0f), ErrorNumber::InvalidArgument};
+  const float rounded = x.toFloat();  // one rounding, to nearest, ties to even
   if (std::isinf(rounded)) {
     return {Single(std::copysign(FLT_MAX, rounded)), ErrorNumber::Overflow};
   }

@@ -9,14 +9,13 @@
 //   result.impedanceRatio = arithmetic.store(in.impedanceIn / in.impedanceOut);
 //   arithmetic.check(1164);
 
-#include <cfloat>
 #include <functional>
 #include <optional>
 #include <utility>
 
-namespace numeric {
+#include "numeric/extended.h"
 
-static_assert(LDBL_MANT_DIG == 64, "the numeric model needs the 80-bit extended format");
+namespace numeric {
 
 enum class ErrorNumber : int {
   InvalidArgument = 5,
@@ -47,20 +46,19 @@ class Single {
 // A value inside a formula, with the first fault of the operations that produced it.
 class Real {
  public:
-  constexpr Real(Single value) : value_(value.value()) {}  // NOLINT: formulas read stored values
-  constexpr Real(int value) : value_(value) {}             // NOLINT: the exact constants 1, 2, 10
+  Real(Single value) : value_(Extended::fromFloat(value.value())) {}  // NOLINT: stored values
+  Real(int value) : value_(Extended::fromInteger(value)) {}  // NOLINT: the constants 1, 2, 10
   // A double constant enters at full double precision: 0.1 is 0x3FB999999999999A.
-  constexpr Real(double value) : value_(value) {}  // NOLINT
-  static constexpr Real extended(long double value) { return Real(value, std::nullopt); }
-  static constexpr Real faulted(ErrorNumber error) { return Real(0.0L, error); }
+  Real(double value) : value_(Extended::fromDouble(value)) {}  // NOLINT
+  static Real extended(Extended value) { return Real(value, std::nullopt); }
+  static Real faulted(ErrorNumber error) { return Real(Extended{}, error); }
 
-  constexpr long double value() const { return value_; }
-  constexpr std::optional<ErrorNumber> fault() const { return fault_; }
+  Extended value() const { return value_; }
+  std::optional<ErrorNumber> fault() const { return fault_; }
 
  private:
-  constexpr Real(long double value, std::optional<ErrorNumber> fault)
-      : value_(value), fault_(fault) {}
-  long double value_ = 0.0L;
+  Real(Extended value, std::optional<ErrorNumber> fault) : value_(value), fault_(fault) {}
+  Extended value_;
   std::optional<ErrorNumber> fault_;
 
   friend Real operator+(Real a, Real b);
@@ -92,7 +90,7 @@ struct Rounded {
   Single value;
   std::optional<ErrorNumber> fault;
 };
-Rounded roundToSingle(long double x);
+Rounded roundToSingle(Extended x);
 
 // The pending-error slot and the check points. The first fault wins; `onError` is what a
 // check point does with a pending error (in the program: the error report and the end).

@@ -2,9 +2,9 @@
 #include "numeric/number_parse.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
+#include <vector>
 
 namespace numeric {
 
@@ -30,20 +30,48 @@ int digitValue(char c) {
   return -1;
 }
 
+// 10^n as the extended value nearest to it, from 5^n held exactly in 32-bit limbs (least
+// significant first): its top bits rounded to nearest with ties to even, times 2^n.
+Extended nearestPowerOfTen(const std::vector<std::uint32_t>& fiveToTheN, int n) {
+  const int bitCount =
+      static_cast<int>(fiveToTheN.size()) * 32 - std::countl_zero(fiveToTheN.back());
+  // The top 128 bits, with a sticky bit for any one bit below them.
+  Uint128 top = 0;
+  bool sticky = false;
+  for (int bit = bitCount - 1; bit >= 0; --bit) {
+    const bool set = ((fiveToTheN[static_cast<std::size_t>(bit / 32)] >> (bit % 32)) & 1) != 0;
+    if (bit >= bitCount - 128) {
+      top |= Uint128{set} << (127 - (bitCount - 1 - bit));
+    } else {
+      sticky = sticky || set;
+    }
+  }
+  // 5^n = top * 2^(bitCount - 128), so 10^n = top * 2^(bitCount - 128 + n).
+  return pack(Unpacked{false, bitCount - 1 + n, top | Uint128{sticky}});
+}
+
 // 10^n for 0 <= n <= 306, each the extended value nearest to it (exact up to 10^27).
-long double powerOfTen(int n) {
-  static const std::array<long double, kMaxScale + 1> table = [] {
-    std::array<long double, kMaxScale + 1> powers{};
+Extended powerOfTen(int n) {
+  static const std::array<Extended, kMaxScale + 1> table = [] {
+    std::array<Extended, kMaxScale + 1> powers{};
+    std::vector<std::uint32_t> fiveToTheN{1};
     for (int i = 0; i <= kMaxScale; ++i) {
-      powers[i] = std::strtold(("1e" + std::to_string(i)).c_str(), nullptr);
+      powers[static_cast<std::size_t>(i)] = nearestPowerOfTen(fiveToTheN, i);
+      std::uint64_t carry = 0;
+      for (std::uint32_t& limb : fiveToTheN) {
+        const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
+        limb = static_cast<std::uint32_t>(product);
+        carry = product >> 32;
+      }
+      if (carry != 0) fiveToTheN.push_back(static_cast<std::uint32_t>(carry));
     }
     return powers;
   }();
-  return table[n];
+  return table[static_cast<std::size_t>(n)];
 }
 
 // The text after "&": "H1F" is 31, "17" and "O17" are 15, "HFFFF" is -1.
-long double parseRadix(std::string_view text) {
+Extended parseRadix(std::string_view text) {
   std::size_t i = 0;
   int base = 8;
   if (i < text.size()) {
@@ -74,19 +102,19 @@ long double parseRadix(std::string_view text) {
     const int digit = digitValue(text[i]);
     if (digit < 0 || digit >= base) break;
     value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-    if (value > kRadixLimit) return 0.0L;
+    if (value > kRadixLimit) return Extended{};
     anyDigit = true;
   }
-  if (!anyDigit) return 0.0L;
+  if (!anyDigit) return Extended{};
   // Read as a signed 16-bit number: 32768-65535 are the negative ones.
   const int signedValue =
       value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
-  return static_cast<long double>(signedValue);
+  return Extended::fromInteger(signedValue);
 }
 
 }  // namespace
 
-long double parseNumber(std::string_view text) {
+Extended parseNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isBlank(text[i])) ++i;
   if (i < text.size() && text[i] == '&') return parseRadix(text.substr(i + 1));
@@ -110,12 +138,12 @@ long double parseNumber(std::string_view text) {
     }
     return true;
   };
-  if (!readDigitRun(false)) return 0.0L;
+  if (!readDigitRun(false)) return Extended{};
   if (i < text.size() && text[i] == '.') {
     ++i;
-    if (!readDigitRun(true)) return 0.0L;
+    if (!readDigitRun(true)) return Extended{};
   }
-  if (digitCount == 0) return 0.0L;
+  if (digitCount == 0) return Extended{};
 
   int exponent = 0;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
@@ -125,20 +153,20 @@ long double parseNumber(std::string_view text) {
       negativeExponent = text[i] == '-';
       ++i;
     }
-    if (i == text.size() || !isDigit(text[i])) return 0.0L;
+    if (i == text.size() || !isDigit(text[i])) return Extended{};
     for (; i < text.size() && isDigit(text[i]); ++i) {
       exponent = exponent * 10 + (text[i] - '0');
-      if (exponent > kMaxExponent) return 0.0L;
+      if (exponent > kMaxExponent) return Extended{};
     }
     if (negativeExponent) exponent = -exponent;
   }
 
   const int scale = exponent - fractionLength;
-  if (scale < -kMaxScale || scale > kMaxScale) return 0.0L;
+  if (scale < -kMaxScale || scale > kMaxScale) return Extended{};
   // The digit string (below 10^18) is exact in 64 bits; one rounding for the product or
   // quotient.
-  const long double magnitude = scale >= 0 ? static_cast<long double>(digits) * powerOfTen(scale)
-                                           : static_cast<long double>(digits) / powerOfTen(-scale);
+  const Extended magnitude = scale >= 0 ? Extended::fromUnsigned(digits) * powerOfTen(scale)
+                                        : Extended::fromUnsigned(digits) / powerOfTen(-scale);
   // On an all-zero digit string this is the negative zero of "-0".
   return negative ? -magnitude : magnitude;
 }

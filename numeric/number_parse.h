@@ -5,10 +5,12 @@
 
 #include <string_view>
 
+#include "numeric/extended.h"
+
 namespace numeric {
 
 // The number at the start of `text`, to 64 significant bits; never fails (a text that is no
 // number, or breaks a limit, gives 0).
-long double parseNumber(std::string_view text);
+Extended parseNumber(std::string_view text);
 
 }  // namespace numeric

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -75,16 +76,15 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--zin 1.0001T is outside the impedances designed for, 1 µΩ to 1 TΩ"},
       {{"t", "--loss", "3", "--zout", "0.0000009"},
        "--zout 0.0000009 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
-      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test), 0.001229
-      // rounded up.
+      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test).
       {{"t", "--zout", "50.000001", "--loss", "0.001"},
-       "0.001 dB is below the minimum loss of 0.001229 dB between 50 Ω and 50.000001 Ω; ask for "
+       "0.001 dB is below the minimum loss of 0.001228 dB between 50 Ω and 50.000001 Ω; ask for "
        "at least that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--loss", "3"},
        "3 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at least "
        "that, or use --min-loss"},
       {{"pi", "--zin", "75", "--zout", "50", "--loss", "5.7"},
-       "5.7 dB is below the minimum loss of 5.72 dB between 75 Ω and 50 Ω; ask for at least "
+       "5.7 dB is below the minimum loss of 5.719 dB between 75 Ω and 50 Ω; ask for at least "
        "that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--pin", "2", "--pout", "1"},
        "3.01 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at "
@@ -165,6 +165,134 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "attenuator: " + c.message + "\n");
+  }
+}
+
+void expectUsageErrors(const std::vector<ErrorCase>& cases) {
+  for (const ErrorCase& c : cases) {
+    std::string joined;
+    for (const std::string_view a : c.arguments) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = run(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "attenuator: " + c.message + "\n");
+  }
+}
+
+// A word echoed in a message cannot clear the terminal or break the one line: control
+// characters and bytes outside UTF-8 are shown as escapes, valid UTF-8 as it is.
+TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
+  expectUsageErrors({
+      {{"t", "--loss", "1\x1b[2J"},
+       "cannot read '1\\x1b[2J' as a loss for --loss; write dB such as 10 or 3,5"},
+      {{"t\nx", "--loss", "3"},
+       "unknown network 't\\nx'; choose t, pi, bridged-t, l, h, o or splitter"},
+      {{"t", "--zin", "50\r\t\x7f", "--loss", "3"},
+       "cannot read '50\\r\\t\\x7f' as an impedance for --zin; write ohms such as 50, 62.5, "
+       "4k7 or 1M5"},
+      // A lone 0xff, a sequence cut short, C1's CSI (U+009B) and an overlong "/"; then Ω.
+      {{"t", "--loss", "3", "--format", "\xff\xce-\xc2\x9b\xc0\xaf\xce\xa9"},
+       "unknown format '\\xff\\xce-\\xc2\\x9b\\xc0\\xaf\xce\xa9' for --format; choose text, "
+       "json or csv"},
+      {{"t", "--loss", "3", "--\x1b]0;x\x07"},
+       "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
+       "--pin, --pout, --power, --series, --derate, --table, --format and --help"},
+      {{"t", "--loss", "3", "--derate", "2\n"},
+       "cannot read '2\\n' as a factor for --derate; write a number such as 2 or 1.5"},
+  });
+}
+
+// A comma with three digits after it may separate thousands or decimals; the message says how
+// to write each. With other digits it is a decimal comma.
+TEST(DesignErrors, AThousandsSeparatorIsRefusedAsAmbiguous) {
+  expectUsageErrors({
+      {{"pi", "--zin", "1,000", "--loss", "10"},
+       "--zin 1,000 is ambiguous: write 1000 if the comma separates thousands, or 1.0 if it is a "
+       "decimal comma"},
+      {{"t", "--loss", "3", "--power", "2,500mW"},
+       "--power 2,500mW is ambiguous: write 2500mW if the comma separates thousands, or 2.5mW if "
+       "it is a decimal comma"},
+      {{"t", "--table", "1:20:1,125"},
+       "the loss 1,125 in --table is ambiguous: write 1125 if the comma separates thousands, or "
+       "1.125 if it is a decimal comma"},
+  });
+  for (const std::string_view zin : {"62,5", "0,125", "1,0000", "1234,567"}) {
+    SCOPED_TRACE(zin);
+    EXPECT_EQ(run({"t", "--zin", zin, "--loss", "3"}).status, 0);
+  }
+}
+
+// A number that is not 0 but too small for a double is below the limit, never 0.
+TEST(DesignErrors, AValueThatUnderflowsGetsTheLimitMessage) {
+  expectUsageErrors({
+      {{"t", "--loss", "1e-400"}, "--loss 1e-400 dB is below the smallest loss designed, 0.001 dB"},
+      {{"t", "--zin", "1e-400", "--loss", "3"},
+       "--zin 1e-400 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      {{"t", "--loss", "3", "--power", "1e-400mW"},
+       "--power 1e-400mW is below the smallest power designed for, 1 pW"},
+      {{"t", "--loss", "3", "--power", "-4000dBm"},
+       "--power -4000dBm is below the smallest power designed for, 1 pW"},
+      {{"t", "--table", "1e-400:1:0.1"},
+       "the first loss of --table (1e-400 dB) is below the smallest loss designed, 0.001 dB"},
+      {{"t", "--loss", "0e-400"},
+       "0 dB between equal impedances is a plain wire; ask for a loss above 0 dB"},
+  });
+}
+
+// A unit may follow its value as a word of its own; the design is the one without the space.
+TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
+  const Outcome spaced = run({"pi", "--loss", "10", "dB", "--power", "10", "W", "--zin", "50",
+                              "ohm", "--zout=75", "\xCE\xA9", "--series", "E96"});
+  const Outcome joined = run({"pi", "--loss", "10dB", "--power", "10W", "--zin", "50ohm", "--zout",
+                              "75", "--series", "E96"});
+  EXPECT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_EQ(spaced.out, joined.out);
+  EXPECT_EQ(run({"t", "--zin", "50", "R", "--loss", "3"}).out, run({"t", "--loss", "3"}).out);
+  EXPECT_EQ(run({"t", "--pin", "40", "dBm", "--pout", "34", "DBM"}).out,
+            run({"t", "--pin", "10", "--pout", "2.511886431509580"}).out);
+  // A unit that the option does not take stays a word of its own.
+  expectUsageErrors({
+      {{"t", "--loss", "3", "W"},
+       "unexpected argument 'W' after the network 't'; options start with --"},
+      {{"t", "--loss", "3dB", "dB"},
+       "cannot read '3dB dB' as a loss for --loss; write dB such as 10 or 3,5"},
+  });
+}
+
+// The minimum loss as the heading shows it, typed back, designs at the minimum; just below it,
+// the message names the minimum as the heading does.
+TEST(DesignOptions, TheMinimumAsShownIsTheMinimum) {
+  struct Pair {
+    std::string_view network, zin, zout;
+  };
+  for (const Pair& p : {Pair{"pi", "50", "75"}, Pair{"t", "75", "50"}, Pair{"t", "50", "600"},
+                        Pair{"h", "50", "50.000001"}, Pair{"o", "1", "1e9"}}) {
+    SCOPED_TRACE(std::string(p.network) + " " + std::string(p.zin) + " " + std::string(p.zout));
+    const Outcome atMinimum =
+        run({p.network, "--zin", p.zin, "--zout", p.zout, "--min-loss", "--format", "json"});
+    const Outcome text = run({p.network, "--zin", p.zin, "--zout", p.zout, "--loss", "100"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    // "… loss 100 dB (minimum 5.719 dB)"
+    const std::string heading = lines(text.out).front();
+    const std::size_t from = heading.find("(minimum ") + 9;
+    const std::string shown = heading.substr(from, heading.find(" dB)") - from);
+    const Outcome typedBack =
+        run({p.network, "--zin", p.zin, "--zout", p.zout, "--loss", shown, "--format", "json"});
+    ASSERT_EQ(typedBack.status, 0) << typedBack.err;
+    EXPECT_EQ(typedBack.out, atMinimum.out);
+    // One unit less in the last figure shown.
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(shown.size() - point - 1);
+    const double below = std::stod(shown) - std::pow(10.0, -decimals);
+    std::ostringstream belowText;
+    belowText.precision(decimals);
+    belowText << std::fixed << below;
+    const Outcome refused =
+        run({p.network, "--zin", p.zin, "--zout", p.zout, "--loss", belowText.str()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("below the minimum loss of " + shown + " dB"), std::string::npos)
+        << refused.err;
   }
 }
 

@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
-#include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <optional>
 
 namespace {
 
 using numeric::Arithmetic;
 using numeric::ErrorNumber;
+using numeric::Extended;
 using numeric::Real;
 using numeric::Single;
 
@@ -47,7 +48,7 @@ TEST(ArithmeticTest, FaultsOfEachOperation) {
       {"1 - 1", one - one, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value.fault(), c.fault) << c.name;
-  EXPECT_TRUE(std::signbit(numeric::squareRoot(negativeZero).value()));
+  EXPECT_TRUE(numeric::squareRoot(negativeZero).value().negative());
 }
 
 TEST(ArithmeticTest, FirstFaultOfAFormulaTravelsToTheStore) {
@@ -60,18 +61,17 @@ TEST(ArithmeticTest, FirstFaultOfAFormulaTravelsToTheStore) {
 }
 
 TEST(ArithmeticTest, PowerOfZeroIsExactlyOne) {
-  EXPECT_EQ(numeric::raisePower(10, Real(0)).value(), 1.0L);
-  EXPECT_EQ(numeric::raisePower(10, Real(Single(-0.0f)) * 0.1).value(), 1.0L);
-  EXPECT_EQ(numeric::raisePower(10, Real(2)).value(), 100.0L);
+  const Extended one = Extended::fromInteger(1);
+  EXPECT_TRUE(numeric::raisePower(10, Real(0)).value().identical(one));
+  EXPECT_TRUE(numeric::raisePower(10, Real(Single(-0.0f)) * 0.1).value().identical(one));
+  EXPECT_TRUE(numeric::raisePower(10, Real(2)).value().identical(Extended::fromInteger(100)));
 }
 
 TEST(ArithmeticTest, TheConstantPointOneIsTheDoubleValue) {
   const Real tenth = Real(Single(1.0f)) * 0.1;
-  std::uint64_t bits = 0;
-  const double asDouble = static_cast<double>(tenth.value());
-  std::memcpy(&bits, &asDouble, sizeof bits);
-  EXPECT_EQ(bits, 0x3FB999999999999AULL);
-  EXPECT_NE(tenth.value(), 0.1L);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(tenth.value().toDouble()), 0x3FB999999999999AULL);
+  // Not the extended value nearest to 0.1, which is 0xCCCCCCCCCCCCCCCD * 2^-67.
+  EXPECT_EQ(tenth.value().significand(), 0xCCCCCCCCCCCCD000ULL);
 }
 
 TEST(ArithmeticTest, FormulasRunInExtendedPrecisionAndStoreInSingle) {
@@ -87,26 +87,33 @@ TEST(ArithmeticTest, FormulasRunInExtendedPrecisionAndStoreInSingle) {
 }
 
 TEST(ArithmeticTest, StoreOverflowsAboveTheLargestSingle) {
+  // significand * 2^(exponent - 63)
+  const auto ext = [](bool negative, int exponent, std::uint64_t significand) {
+    return Extended::fromParts(negative, exponent + Extended::kExponentBias, significand);
+  };
   struct Case {
-    long double value;
+    const char* name;
+    Extended value;
+    float stored;
     bool overflows;
   };
   const Case cases[] = {
-      {3.4028235e38L, false},  {-3.4028235e38L, false},
-      {3.40282356e38L, false},  // rounds down to the largest single
-      {3.4028236e38L, true},   {-1e39L, true},
-      {1e-46L, false},  // becomes 0 without a fault
-      {1e-40L, false},  // a subnormal
+      {"the largest single", ext(false, 127, 0xFFFFFF0000000000), FLT_MAX, false},
+      {"its negative", ext(true, 127, 0xFFFFFF0000000000), -FLT_MAX, false},
+      {"just under half a unit above", ext(false, 127, 0xFFFFFF7FFFFFFFFF), FLT_MAX, false},
+      {"half a unit above rounds out", ext(false, 127, 0xFFFFFF8000000000), FLT_MAX, true},
+      {"-1e39", ext(true, 129, 0xBC143FA4E250EB31), -FLT_MAX, true},
+      {"2^-160 becomes 0 without a fault", ext(false, -160, 1ULL << 63), 0.0f, false},
+      {"-2^-160 becomes -0", ext(true, -160, 1ULL << 63), -0.0f, false},
+      {"2^-140 is a subnormal", ext(false, -140, 1ULL << 63), 0x1p-140f, false},
   };
   for (const Case& c : cases) {
     Arithmetic arithmetic = throwingArithmetic();
     const Single stored = arithmetic.store(Real::extended(c.value));
-    EXPECT_EQ(arithmetic.pending().has_value(), c.overflows) << static_cast<double>(c.value);
-    EXPECT_TRUE(std::isfinite(stored.value()));
+    EXPECT_EQ(arithmetic.pending().has_value(), c.overflows) << c.name;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(stored.value()), std::bit_cast<std::uint32_t>(c.stored))
+        << c.name;
   }
-  Arithmetic arithmetic = throwingArithmetic();
-  EXPECT_EQ(arithmetic.store(Real::extended(-1e-46L)).value(), 0.0f);
-  EXPECT_GT(arithmetic.store(Real::extended(1e-40L)).value(), 0.0f);
 }
 
 TEST(ArithmeticTest, FirstPendingErrorWinsAndCheckReportsItWithItsPosition) {
