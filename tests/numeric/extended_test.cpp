@@ -35,8 +35,8 @@ std::string show(Extended x) {
 }
 
 void expectIdentical(Extended actual, Extended expected, const std::string& what) {
-  EXPECT_TRUE(actual.identical(expected)) << what << ": " << show(actual) << " instead of "
-                                          << show(expected);
+  EXPECT_TRUE(actual.identical(expected))
+      << what << ": " << show(actual) << " instead of " << show(expected);
 }
 
 struct Case {
