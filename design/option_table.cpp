@@ -52,13 +52,15 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignOptions& opt
     options.format = OutputFormat::Json;
   } else if (text == "csv") {
     options.format = OutputFormat::Csv;
+  } else if (text == "spice") {
+    options.format = OutputFormat::Spice;
   } else {
     failUnknownWord(row, text);
   }
 }
 
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
-constexpr std::string_view kFormatWords[] = {"text", "json", "csv"};
+constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice"};
 
 constexpr std::span<const std::string_view> kNoWords;
 constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
@@ -95,8 +97,8 @@ constexpr OptionRow kRows[] = {
      applyDerate},
     {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
      Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
-    {"--format", "FORMAT", "text (default), json or csv", "text", Word, Optional, Quantity::Factor,
-     "format", "", kFormatWords, applyFormat},
+    {"--format", "FORMAT", "text (default), json, csv or spice (a SPICE subcircuit)", "text", Word,
+     Optional, Quantity::Factor, "format", "", kFormatWords, applyFormat},
     {"--help", "", "this text", "", None, UsageLineOfItsOwn},
 };
 

@@ -12,7 +12,7 @@
 
 namespace design {
 
-enum class OutputFormat { Text, Json, Csv };
+enum class OutputFormat { Text, Json, Csv, Spice };
 
 struct DesignOptions {
   bool help = false;  // --help: nothing else matters

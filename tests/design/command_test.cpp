@@ -136,7 +136,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
-       "unknown format 'xml' for --format; choose text, json or csv"},
+       "unknown format 'xml' for --format; choose text, json, csv or spice"},
       {{"t", "--loss", "3", "--derate", "0.5"},
        "--derate must be at least 1, not 0.5: a part run above its rating fails"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
@@ -194,7 +194,7 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
       // A lone 0xff, a sequence cut short, C1's CSI (U+009B) and an overlong "/"; then Ω.
       {{"t", "--loss", "3", "--format", "\xff\xce-\xc2\x9b\xc0\xaf\xce\xa9"},
        "unknown format '\\xff\\xce-\\xc2\\x9b\\xc0\\xaf\xce\xa9' for --format; choose text, "
-       "json or csv"},
+       "json, csv or spice"},
       {{"t", "--loss", "3", "--\x1b]0;x\x07"},
        "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
        "--pin, --pout, --power, --series, --derate, --table, --format and --help"},

@@ -64,10 +64,10 @@ expect "$networks ${design_options/--zin /}" attenuator design --zin 50 ""
 expect "--series" attenuator design pi --zin 50 --se
 expect "E6 E12 E24 E48 E96 E192 none" attenuator design pi --series ""
 expect "E12 E192" attenuator design pi --series E1
-expect "text json csv" attenuator design t --format ""
+expect "text json csv spice" attenuator design t --format ""
 expect "json" attenuator design t --format j
 # --format=json: bash splits the word at the "=".
-expect "text json csv" attenuator design t --format =
+expect "text json csv spice" attenuator design t --format =
 expect "csv" attenuator design t --format = c
 expect "${design_options/--format /}" attenuator design t --format = csv ""
 # Numbers are the user's own.
