@@ -242,7 +242,8 @@ void checkLoss(const AskedLoss& loss, double zin, double zout) {
     failUsage(loss.shown + " is below the minimum loss of " + formatFigure(minimum) + " dB " +
               between(zin, zout) + "; ask for at least that, or use --min-loss");
   }
-  if (loss.value < kLeastLoss) {
+  // The minimum, even one below the smallest loss asked of other pads, is what --min-loss gives.
+  if (loss.value < kLeastLoss && !showsAsMinimum(loss.value, zin, zout)) {
     failUsage(loss.named + " is below the smallest loss designed, 0.001 dB");
   }
   if (loss.value > kLargestLoss) {
