@@ -92,6 +92,32 @@ std::string lossPhrase(const pads::PadDesign& d) {
   return text;
 }
 
+// A line of phrases joined by ", ", broken after a comma wherever the next phrase would pass
+// column 80: a heading with long figures goes on in a second line.
+void writeWrapped(std::ostream& out, std::string_view line) {
+  constexpr std::size_t kWidest = 80;
+  constexpr std::string_view kSeparator = ", ";
+  std::string_view pending;  // the phrases of the line being filled, none yet when empty
+  while (!line.empty()) {
+    const std::size_t end = line.find(kSeparator);
+    const std::string_view phrase = line.substr(0, end);
+    line =
+        end == std::string_view::npos ? std::string_view() : line.substr(end + kSeparator.size());
+    // A line that more phrases follow ends in a comma, which needs its column too.
+    const std::size_t room = line.empty() ? kWidest : kWidest - 1;
+    if (pending.empty()) {
+      pending = phrase;
+    } else if (displayWidth(pending) + kSeparator.size() + displayWidth(phrase) <= room) {
+      // Still one piece of the original text, separator included.
+      pending = std::string_view(pending.data(), phrase.data() + phrase.size() - pending.data());
+    } else {
+      out << pending << ",\n";
+      pending = phrase;
+    }
+  }
+  out << pending << '\n';
+}
+
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
   out << '\n'
       << pads::networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
@@ -111,7 +137,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   std::string heading = title(d) + ", " + lossPhrase(d);
   if (q.power) heading += ", " + formatSi(*q.power, "W") + " in";
-  out << heading << '\n';
+  writeWrapped(out, heading);
   writeSchematic(out, q);
 
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
@@ -136,7 +162,10 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     }
     out << row << '\n';
   }
-  if (d.withStandard) out << '\n' << standardLine(d) << '\n';
+  if (d.withStandard) {
+    out << '\n';
+    writeWrapped(out, standardLine(d));
+  }
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
@@ -146,7 +175,7 @@ TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first
   std::string heading = title(first);
   if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
   if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";
-  out_ << heading << '\n';
+  writeWrapped(out_, heading);
   writeSchematic(out_, q);
 
   // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").

@@ -480,6 +480,12 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
       {"t", "--table", "0.1:60:0.1", "--series", "E96", "--power", "1"},
       {"bridged-t", "--table", "1:60:1", "--power", "1"},
       {"o", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--series", "none"},
+      // Impedances given in full and long figures: headings of 81 to 84 columns unwrapped.
+      {"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.345", "--power", "123.45m"},
+      {"t", "--zin", "1.2345678901234", "--zout", "1.2345678901235", "--min-loss", "--power",
+       "123.45m"},
+      {"pi", "--zin", "123.456789012345m", "--zout", "123.456789012346m", "--table",
+       "0.001:0.003:0.001", "--power", "1p"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -493,6 +499,18 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
 }
 
 // A figure too wide for its column still has a space before it.
+// A heading too wide for 80 columns goes on in a second line after a comma, nothing lost.
+TEST(DesignText, AWideHeadingIsWrappedAfterAComma) {
+  const std::vector<std::string> rows =
+      lines(run({"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.3456", "--power",
+                 "123.46m"})
+                .out);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "PI pad, 49.999999 Ω to 50.000001 Ω, loss 12.35 dB (minimum 0.001737 dB),");
+  EXPECT_EQ(rows[1], "123.5 mW in");
+  EXPECT_EQ(rows[2], "");
+}
+
 TEST(DesignText, ColumnsNeverRunTogether) {
   const std::vector<std::vector<std::string_view>> designs = {
       {"t", "--loss", "3", "--power", "1p"},
