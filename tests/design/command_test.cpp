@@ -105,8 +105,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--min-loss", "--zout", "75"},
        "give only one of --loss, --min-loss, --pin with --pout, and --table"},
       {{"t", "--pin", "10", "--loss", "3"},
-       "--pin goes with --pout to give the loss from two powers; for the power into the pad "
-       "alone use --power"},
+       "--pin goes with --pout to give the loss from two powers; for the source's available "
+       "power alone use --power"},
       {{"t", "--min-loss"},
        "--min-loss needs two different impedances; between equal ones any loss above 0 dB is "
        "possible, so give --loss"},
@@ -268,6 +268,7 @@ TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
   EXPECT_EQ(spaced.status, 0) << spaced.err;
   EXPECT_EQ(spaced.out, joined.out);
   EXPECT_EQ(run({"t", "--zin", "50", "R", "--loss", "3"}).out, run({"t", "--loss", "3"}).out);
+  EXPECT_EQ(run({"t", "--table", "1:3:1", "dB"}).out, run({"t", "--table", "1:3:1"}).out);
   EXPECT_EQ(run({"t", "--pin", "40", "dBm", "--pout", "34", "DBM"}).out,
             run({"t", "--pin", "10", "--pout", "2.511886431509580"}).out);
   // A unit that the option does not take stays a word of its own.
