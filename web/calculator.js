@@ -253,6 +253,19 @@
     );
     $("table").replaceChildren(element("thead", {}, [head]), element("tbody", {}, body));
     $("standard").textContent = view.standardLine;
+    $("tolerance").textContent = view.toleranceLine;
+    const alternatives = $("alternatives");
+    alternatives.hidden = view.alternatives.length === 0;
+    if (view.alternatives.length > 0) {
+      const [columns, ...rows] = view.alternatives;
+      alternatives.replaceChildren(
+        element("caption", { text: "Next by the same rule" }),
+        element("thead", {}, [element("tr", {}, columns.map((c) => element("th", { scope: "col", text: c })))]),
+        element("tbody", {}, rows.map((row) =>
+          element("tr", {}, row.map((cell, i) => element(i === 0 ? "th" : "td", i === 0 ? { scope: "row", text: cell } : { text: cell })))),
+        ),
+      );
+    }
   }
 
   function recompute() {

@@ -30,8 +30,28 @@ std::vector<std::string_view> wordsOf(int count, const char* const* words) {
   return arguments;
 }
 
-// The figures of writeText, cell by cell: heading, drawing, table and the line of what the
-// standard values give.
+// The columns of the runners-up: one a choice, the two halves of a balanced arm sharing
+// theirs ("R1a,R1b"), each shown by the first resistor of its choice.
+struct ChoiceColumns {
+  std::vector<std::string> names;
+  std::vector<std::size_t> firstResistor;
+};
+ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
+                        std::vector<std::size_t>(network.choiceCount, 0)};
+  for (std::size_t i = network.resistors.size(); i-- > 0;) {
+    const pads::Resistor& r = network.resistors[i];
+    std::string& name = columns.names[r.choice];
+    name = name.empty() ? r.name : r.name + "," + name;
+    columns.firstResistor[r.choice] = i;
+  }
+  return columns;
+}
+
+// The figures of writeText, cell by cell: heading, drawing, the resistors' table (a row for
+// how a two-part value is made, and one a part), the lines of what the standard values and
+// the tolerance give, and the runners-up.
 nlohmann::json designView(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   nlohmann::json view;
@@ -47,23 +67,52 @@ nlohmann::json designView(const pads::PadDesign& d) {
   }
   view["columns"] = columns;
   nlohmann::json rows = nlohmann::json::array();
+  nlohmann::json labels = nlohmann::json::array();
   for (const pads::ResistorFigures& r : d.resistors) {
     std::vector<std::string> row{r.name, design::resistanceText(r.exact)};
     if (r.standard) row.push_back(design::resistanceText(*r.standard));
     if (r.powerExact) {
       row.push_back(design::formatSi(*r.powerExact, "W"));
       if (r.powerStandard) row.push_back(design::formatSi(*r.powerStandard, "W"));
-      row.push_back(design::ratingText(r));
+      row.push_back(design::ratingCell(r));
     }
     rows.push_back(row);
+    const double shown = r.standard ? *r.standard : r.exact;
+    labels.push_back({{"name", r.name}, {"label", design::resistanceText(shown)}});
+    if (r.connection == pads::Connection::Single) continue;
+    rows.push_back(std::vector<std::string>{"", design::partsText(r)});
+    for (const pads::PartFigures& part : r.parts) {
+      if (!r.powerExact) break;
+      std::vector<std::string> partRow{"", "", design::resistanceText(part.value), ""};
+      if (part.powerStandard) partRow.push_back(design::formatSi(*part.powerStandard, "W"));
+      partRow.push_back(part.rating ? design::formatSi(*part.rating, "W") : "over 1 kW");
+      rows.push_back(partRow);
+    }
   }
   view["rows"] = rows;
-  view["standardLine"] = d.withStandard ? design::standardLine(d) : "";
-  view["resistors"] = nlohmann::json::array();
-  for (const pads::ResistorFigures& r : d.resistors) {
-    view["resistors"].push_back(
-        {{"name", r.name}, {"label", design::resistanceText(r.standard ? *r.standard : r.exact)}});
+  view["resistors"] = labels;
+  view["standardLine"] = d.withStandard ? design::standardValuesLine(d) : "";
+  view["toleranceLine"] = d.tolerance ? design::toleranceLine(d) : "";
+  nlohmann::json alternatives = nlohmann::json::array();
+  if (!d.alternatives.empty()) {
+    const ChoiceColumns choices = choiceColumns(q);
+    std::vector<std::string> head{""};
+    head.insert(head.end(), choices.names.begin(), choices.names.end());
+    for (const char* name : {"loss dB", "RL in dB", "RL out dB"}) head.emplace_back(name);
+    alternatives.push_back(head);
+    for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+      const pads::Alternative& alt = d.alternatives[i];
+      std::vector<std::string> row{std::to_string(i + 1) + "."};
+      for (const std::size_t first : choices.firstResistor) {
+        row.push_back(design::resistanceText(alt.values[first]));
+      }
+      row.push_back(design::formatFigure(alt.figures.loss));
+      row.push_back(design::returnLossText(alt.figures.in));
+      row.push_back(design::returnLossText(alt.figures.out));
+      alternatives.push_back(row);
+    }
   }
+  view["alternatives"] = alternatives;
   return view;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The designs the web tests compare with the native program: every network, every series,
-// the ways to give the loss, powers, derating, and usage errors.
+// the ways to give the loss, powers, derating, two-part values, tolerance, runners-up, and
+// usage errors.
 import { execFileSync, spawnSync } from "node:child_process";
 
 export const designCases = [
@@ -17,6 +18,11 @@ export const designCases = [
   ["pi", "--pin", "100", "--pout", "25.1189", "--derate", "3"],
   ["t", "--zin", "4k7", "--loss", "3,5", "--power", "40dBm"],
   ["pi", "--zin", "1M5", "--loss", "60", "--power", "2kW"],
+  ["pi", "--loss", "20", "--series", "E12", "--parts", "2", "--power", "10"],
+  ["t", "--zin", "50", "--zout", "75", "--loss", "10", "--series", "E6", "--parts", "2"],
+  ["pi", "--loss", "20", "--tolerance", "5", "--alternatives", "3"],
+  ["o", "--zin", "600", "--loss", "6", "--series", "E24", "--tolerance", "1", "--power", "1"],
+  ["t", "--loss", "10", "--min-return-loss", "40", "--loss-tolerance", "0.05", "--alternatives", "2"],
 ];
 
 // Words the command refuses, each with its one line on standard error.
@@ -29,6 +35,9 @@ export const errorCases = [
   ["t", "--loss", "10", "--derate", "0.5"],
   ["t"],
   ["x", "--loss", "10"],
+  ["pi", "--loss", "20", "--parts", "3"],
+  ["t", "--loss", "20", "--alternatives", "21"],
+  ["t", "--loss", "20", "--tolerance", "abc"],
 ];
 
 export function nativeDesign(args) {
