@@ -65,6 +65,8 @@ test("the table shows the figures of the command line's text", async () => {
       heading: document.getElementById("heading").textContent,
       rows: [...document.querySelectorAll("#table tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
       standard: document.getElementById("standard").textContent,
+      tolerance: document.getElementById("tolerance").textContent,
+      alternatives: [...document.querySelectorAll("#alternatives tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
       labels: [...document.querySelectorAll("#schematic text")].map((t) => t.textContent),
     }));
     const lines = nativeDesign(args).stdout.split("\n");
@@ -74,10 +76,17 @@ test("the table shows the figures of the command line's text", async () => {
     shown.rows.forEach((cells, i) => {
       assert.deepEqual(words(cells.join(" ")), words(lines[tableStart + i]), args.join(" "));
     });
-    const standardLine = lines.find((line) => line.startsWith("With ")) || "";
+    const standardLine = lines.find((line) => /^With E\d+:/.test(line)) || "";
     assert.equal(shown.standard, standardLine);
+    const toleranceLine = lines.find((line) => / parts: /.test(line)) || "";
+    assert.equal(shown.tolerance, toleranceLine);
+    const runnersUp = lines.findIndex((line) => line.startsWith("Next by the same rule"));
+    shown.alternatives.forEach((cells, i) => {
+      assert.deepEqual(words(cells.join(" ")), words(lines[runnersUp + 1 + i]), args.join(" "));
+    });
+    assert.equal(shown.alternatives.length > 0, runnersUp >= 0);
     // Each resistor on the schematic carries its chosen value: "R4" and "62 Ω".
-    for (const cells of shown.rows.slice(1)) {
+    for (const cells of shown.rows.slice(1).filter((row) => row[0] !== "")) {
       const value = args.includes("none") ? cells[1] : cells[2];
       assert.ok(shown.labels.includes(cells[0] + value), `${cells[0]} ${value} in ${shown.labels}`);
     }
