@@ -3,12 +3,13 @@
 // under a careless environment: a break byte in the same read as the keys before it, an input
 // that cannot be read, and an output that is full, closed, or non-blocking behind a slow reader.
 
+#include "terminal/stream.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "terminal/stream.h"
 #include "tests/support/child_process.h"
 
 namespace {

@@ -175,7 +175,6 @@ TEST(HostileStart, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   }
 }
 
-
 TEST(HostileStart, StartedInTheBackgroundItWaitsStoppedAndEndsAtOnceInEveryState) {
   enum class State { Stopped, ContinuedInTheBackground, BroughtToTheForeground };
   struct Case {
