@@ -81,6 +81,7 @@ void WindowPlatform::enterTextMode() {
     throw NoDisplay(std::string("cannot open a window (") + SDL_GetError() + ")");
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
+  watchForDestruction(window_);
   // A small picture scaled by whole numbers needs no graphics card: SDL's own renderer draws
   // it exactly, the same on every display, with no driver threads.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -135,6 +136,15 @@ void WindowPlatform::draw() {
 
 void WindowPlatform::handle(const SDL_Event& event, KeySink* sink) {
   if (beeper_.handle(event)) return;
+  // A window destroyed by another client ends the program as closing it does.
+  if (!closed_ && ownWindowDestroyed(event)) {
+    closed_ = true;
+    if (sink != nullptr) {
+      sink->pressBreak();
+      sink->endOfInput();
+    }
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;

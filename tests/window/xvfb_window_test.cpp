@@ -204,6 +204,15 @@ TEST_F(WindowOnXvfb, AnEndingSignalEndsTheProgramByThatSignal) {
   EXPECT_EQ(program->waitForExit(10s), 128 + SIGTERM);
 }
 
+// Xlib's default handler would end the program with status 1 and its own report of the
+// requests SDL goes on making on the window.
+TEST_F(WindowOnXvfb, AWindowDestroyedByAnotherClientEndsTheProgramAsClosingItDoes) {
+  typeAtPowerIn("12");
+  display.run("xdotool windowclose " + window);
+  EXPECT_EQ(program->waitForExit(10s), 0);
+  EXPECT_EQ(program->standardError(), "");
+}
+
 TEST_F(WindowOnXvfb, ARunTimeErrorStaysInViewThenGoesToStandardErrorWithStatusOne) {
   // 0 dB between equal impedances divides by zero.
   keys("space p 0 Return 5 0 Return 5 0 Return 0 Return");
