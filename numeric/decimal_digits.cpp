@@ -85,7 +85,6 @@ class BigDecimal {
   std::vector<std::uint32_t> limbs_;
 };
 
-
 // The exact decimal value of a finite float. The float is m x 2^e with an integer m below
 // 2^24; for e < 0 that is m x 5^-e / 10^-e, so the digits are those of an integer either way.
 DecimalDigits exactDigits(float value) {
