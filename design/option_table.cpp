@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/option_table.h"
 
+#include <cmath>
 #include <optional>
 
 #include "design/echo.h"
@@ -59,8 +60,69 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignOptions& opt
   }
 }
 
+// A loss goal finer than this is below what any part's tolerance holds.
+constexpr double kFinestLossTolerance = 1e-6;
+constexpr double kMostReturnLoss = 200;
+constexpr int kMostAlternatives = 20;
+// Percent: at 100 % a part may be 0 ohms.
+constexpr double kMostTolerance = 50;
+
+void applyLossTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                        pads::DesignRequest& request) {
+  const double tolerance = readOptionNumber(row, text);
+  if (!(tolerance >= kFinestLossTolerance)) {
+    failUsage("--loss-tolerance must be more than 0 dB, not " + std::string(text) +
+              ": it is the loss error that counts as much as the return-loss goal");
+  }
+  request.choice.lossTolerance = tolerance;
+}
+
+void applyMinReturnLoss(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                        pads::DesignRequest& request) {
+  const double returnLoss = readOptionNumber(row, text);
+  if (!(returnLoss > 0) || returnLoss > kMostReturnLoss) {
+    failUsage("--min-return-loss must be above 0 and at most 200 dB, not " + std::string(text));
+  }
+  request.choice.minReturnLoss = returnLoss;
+}
+
+void applyParts(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                pads::DesignRequest& request) {
+  if (text == "1") {
+    request.choice.partsPerPosition = 1;
+  } else if (text == "2") {
+    if (!request.series) {
+      failUsage("--parts 2 combines parts of a series; give a --series other than none");
+    }
+    request.choice.partsPerPosition = 2;
+  } else {
+    failUnknownWord(row, text);
+  }
+}
+
+void applyAlternatives(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                       pads::DesignRequest& request) {
+  const double count = readOptionNumber(row, text);
+  if (!(count >= 0 && count <= kMostAlternatives) || count != std::floor(count)) {
+    failUsage("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
+  }
+  request.choice.alternatives = static_cast<int>(count);
+}
+
+void applyTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                    pads::DesignRequest& request) {
+  std::string_view number = text;
+  if (number.ends_with('%')) number.remove_suffix(1);
+  const double percent = readOptionNumber(row, number);
+  if (!(percent >= 0 && percent <= kMostTolerance)) {
+    failUsage("--tolerance must be from 0 to 50 %, not " + std::string(text));
+  }
+  request.tolerancePercent = percent;
+}
+
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
 constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice"};
+constexpr std::string_view kPartsWords[] = {"1", "2"};
 
 constexpr std::span<const std::string_view> kNoWords;
 constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
@@ -88,13 +150,34 @@ constexpr OptionRow kRows[] = {
      "", Number, Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
     {"--series", "NAME",
      "the standard values to round to (default E24); none for\n"
-     "exact values only",
+     "exact values only. Of each resistor's two values below and two above (mirror "
+     "resistors equal), the combination chosen has the least of the larger of its loss error "
+     "over --loss-tolerance and its worse reflection over that of --min-return-loss, as "
+     "measured in the circuit",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
     {"--derate", "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"
      "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
      "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
      applyDerate},
+    {"--loss-tolerance", "DB",
+     "the loss error that weighs as much as the return-loss goal (default 0.1)", "0.1", Number,
+     Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords, applyLossTolerance},
+    {"--min-return-loss", "DB", "the return-loss goal at the worse port (default 30)", "30", Number,
+     Optional, Quantity::Loss, "a return loss", "dB such as 30 or 20", kNoWords,
+     applyMinReturnLoss},
+    {"--parts", "N",
+     "1 (default) standard part a resistor, or 2: the nearer of\n"
+     "one part and two in series or in parallel",
+     "1", Word, Optional, Quantity::Factor, "number of parts", "", kPartsWords, applyParts},
+    {"--alternatives", "N", "also the next N choices by the same rule (0 to 20, default 0)", "0",
+     Number, Optional, Quantity::Factor, "a count", "a whole number such as 3", kNoWords,
+     applyAlternatives},
+    {"--tolerance", "PERCENT",
+     "the lowest and highest loss and the lowest return losses\n"
+     "over every corner of parts of +/-PERCENT, such as 1 or 5",
+     "", Number, Optional, Quantity::Factor, "a tolerance", "a percentage such as 1, 2 or 5",
+     kNoWords, applyTolerance},
     {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
      Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
     {"--format", "FORMAT", "text (default), json, csv or spice (a SPICE subcircuit)", "text", Word,

@@ -60,7 +60,8 @@ struct Given {
 };
 
 // The value of the option at arguments[i], inline (--zin=50) or the next argument, with the
-// unit after it when that is a word of its own ("--loss 3 dB"); i moves past what it takes.
+// unit after it when that is a word of its own ("--loss 3 dB", "--table 1:20:1 dB"); i moves
+// past what it takes.
 std::string takeValue(std::span<const std::string_view> arguments, std::size_t& i,
                       const OptionRow& option, std::optional<std::string_view> inlineValue) {
   std::string value;
@@ -73,8 +74,8 @@ std::string takeValue(std::span<const std::string_view> arguments, std::size_t& 
     }
     value = arguments[++i];
   }
-  if (option.kind == ValueKind::Number && i + 1 < arguments.size() &&
-      isUnitWord(arguments[i + 1], option.quantity)) {
+  if ((option.kind == ValueKind::Number || option.kind == ValueKind::Range) &&
+      i + 1 < arguments.size() && isUnitWord(arguments[i + 1], option.quantity)) {
     value += " " + std::string(arguments[++i]);
   }
   return value;
@@ -360,7 +361,8 @@ LossWays readLossWays(const Given& given, NetworkKind network) {
   if (ways.powerIn.has_value() != ways.powerOut.has_value()) {
     failUsage(std::string(ways.powerIn ? "--pin" : "--pout") + " goes with " +
               (ways.powerIn ? "--pout" : "--pin") +
-              " to give the loss from two powers; for the power into the pad alone use --power");
+              " to give the loss from two powers; for the source's available power alone use "
+              "--power");
   }
   ways.count = (ways.loss ? 1 : 0) + (ways.minimumLoss ? 1 : 0) + (ways.powerIn ? 1 : 0) +
                (ways.table ? 1 : 0);
@@ -453,7 +455,8 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     }
   }
   const Given given = collect(arguments);
-  pads::DesignRequest request{readNetwork(given), 0, 0, 0, std::nullopt, pads::Series::E24, 2};
+  pads::DesignRequest request{readNetwork(given), 0, 0,  0,           std::nullopt,
+                              pads::Series::E24,  2, {}, std::nullopt};
   readImpedances(given, request);
   const LossWays ways = readLossWays(given, request.network);
   checkLossWays(ways, request.network, request.impedanceIn, request.impedanceOut);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -131,6 +132,95 @@ std::string standardLine(const pads::PadDesign& d) {
          formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
 }
 
+// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ"; empty for one part.
+std::string madeOf(const pads::ResistorFigures& r) {
+  if (r.connection == pads::Connection::Single) return "";
+  const std::string_view join = r.connection == pads::Connection::Series ? " + " : " \xE2\x88\xA5 ";
+  return "= " + resistance(r.parts[0].value) + std::string(join) + resistance(r.parts[1].value);
+}
+
+// "5 %", "1.5 %"
+std::string percentText(double percent) {
+  return formatFigure(percent) + " %";
+}
+
+// "loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB"
+std::string toleranceFigures(const pads::ToleranceFigures& t) {
+  const auto least = [](const std::optional<double>& rl) {
+    return rl ? formatFigure(*rl) : std::string(kInfinity);
+  };
+  return "loss " + formatFigure(t.lossMin) + " to " + formatFigure(t.lossMax) +
+         " dB, return loss at least " + least(t.returnLossInMin) + " / " +
+         least(t.returnLossOutMin) + " dB";
+}
+
+// One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b"), and the
+// first resistor of each choice gives its value.
+struct ChoiceColumns {
+  std::vector<std::string> names;
+  std::vector<std::size_t> firstResistor;
+};
+ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
+                        std::vector<std::size_t>(network.choiceCount, 0)};
+  for (std::size_t i = network.resistors.size(); i-- > 0;) {
+    const pads::Resistor& r = network.resistors[i];
+    std::string& name = columns.names[r.choice];
+    name = name.empty() ? r.name : r.name + "," + name;
+    columns.firstResistor[r.choice] = i;
+  }
+  return columns;
+}
+
+// A runner-up as a row of the table's columns: its values, loss and return losses.
+std::string alternativeRow(std::string_view label, const pads::Alternative& alt,
+                           const std::vector<std::size_t>& firstResistor) {
+  std::string row = padLeft(label, kLabel);
+  for (const std::size_t first : firstResistor) {
+    appendRight(row, resistance(alt.values[first]), kColumn);
+  }
+  appendRight(row, formatFigure(alt.figures.loss), kColumn);
+  appendRight(row, returnLoss(alt.figures.in), kColumn);
+  appendRight(row, returnLoss(alt.figures.out), kColumn);
+  return row;
+}
+
+// The runners-up of one design under a heading of the table's columns.
+void writeAlternatives(std::ostream& out, const pads::PadDesign& d) {
+  const ChoiceColumns columns = choiceColumns(d.request);
+  std::string head = "\nNext by the same rule:\n" + std::string(kLabel, ' ');
+  for (const std::string& name : columns.names) head += padLeft(name, kColumn);
+  head +=
+      padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
+  out << head << '\n';
+  for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+    out << alternativeRow(std::to_string(i + 1) + ".", d.alternatives[i], columns.firstResistor)
+        << '\n';
+  }
+}
+
+// Below a table's row: how the pairs are made, the runners-up in the same columns, and the
+// range the tolerance gives.
+void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
+                      const std::vector<std::string>& names,
+                      const std::vector<std::size_t>& firstResistor) {
+  std::string pairs;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
+    if (r.connection == pads::Connection::Single) continue;
+    pairs += (pairs.empty() ? "" : ", ") + names[c] + " " + madeOf(r);
+  }
+  if (!pairs.empty()) out << std::string(kLabel + 2, ' ') << pairs << '\n';
+  for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
+    out << alternativeRow("alt " + std::to_string(a + 1), d.alternatives[a], firstResistor) << '\n';
+  }
+  if (d.tolerance) {
+    out << padLeft(percentText(d.tolerance->percent), kLabel) << "  "
+        << toleranceFigures(*d.tolerance) << '\n';
+  }
+}
+
 }  // namespace
 
 void writeText(std::ostream& out, const pads::PadDesign& d) {
@@ -161,11 +251,27 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
       row += padLeft(ratingText(r), ratingWidth);
     }
     out << row << '\n';
+    if (r.connection == pads::Connection::Single) continue;
+    out << padRight("", 8) << madeOf(r) << '\n';
+    // Each part with its share of the dissipation and its own rating.
+    for (const pads::PartFigures& part : r.parts) {
+      if (!r.powerExact) break;
+      std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(resistance(part.value), 11);
+      partRow += padLeft("", 14);
+      if (part.powerStandard) partRow += padLeft(formatSi(*part.powerStandard, "W"), 12);
+      partRow += padLeft(part.rating ? formatSi(*part.rating, "W") : "over 1 kW", ratingWidth);
+      out << partRow << '\n';
+    }
   }
   if (d.withStandard) {
     out << '\n';
     writeWrapped(out, standardLine(d));
   }
+  if (d.tolerance) {
+    writeWrapped(out, "With " + percentText(d.tolerance->percent) +
+                          " parts: " + toleranceFigures(*d.tolerance));
+  }
+  if (!d.alternatives.empty()) writeAlternatives(out, d);
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
@@ -179,7 +285,8 @@ TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first
   writeSchematic(out_, q);
 
   // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").
-  std::vector<std::string> names(network.choiceCount);
+  std::vector<std::string>& names = names_;
+  names.assign(network.choiceCount, "");
   firstResistor_.assign(network.choiceCount, 0);
   for (std::size_t i = network.resistors.size(); i-- > 0;) {
     const pads::Resistor& r = network.resistors[i];
@@ -222,6 +329,7 @@ void TextTableWriter::add(const pads::PadDesign& d) {
     rating_ += '\n';
     out_ << rating_;
   }
+  writeTableExtras(out_, d, names_, firstResistor_);
 }
 
 }  // namespace design
