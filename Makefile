@@ -8,9 +8,9 @@ MAKEFLAGS += --no-print-directory
 
 # The project's own sources, for format and tidy.
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
-	find app bench console design numeric fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
+	find app bench checks console design numeric output fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build test-build sanitize fuzz bench install uninstall deb format format-check tidy clean \
+.PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean \
 	web web-serve test-web
 
 # Each configuration has a folder of its own, so that alternating `make run` and `make test`
@@ -60,6 +60,43 @@ bench:
 	@"$(BUILD)-bench/bench/compute_bench" --benchmark_min_time=0.2
 	@"$(BUILD)-bench/bench/design_bench" "$(BUILD)-bench/attenuator"
 
+# The long check of the numeric model on x86-64: every operation over 10^7 operands and the
+# formulas over 10^7 calculations against the x87 long double, the formatting against the
+# big-number decimal (a few minutes).
+check-numeric:
+	@scripts/ensure-tools.sh run
+	@cmake -S . -B "$(BUILD)-check" -DATTENUATOR_CHECKS=ON -DATTENUATOR_TESTS=OFF \
+		-DATTENUATOR_WERROR=ON
+	@cmake --build "$(BUILD)-check" -j $(JOBS) --target numeric_check
+	@"$(BUILD)-check/checks/numeric_check" $(CHECK_ARGS)
+
+# The program cross-built for 64-bit ARM (Debian's g++-aarch64-linux-gnu), static and without
+# the window, in $(BUILD)-arm64.
+ARM64_CONFIGURE = cmake -S . -B "$(BUILD)-arm64" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	-DATTENUATOR_WINDOW=OFF -DATTENUATOR_TESTS=ON -DATTENUATOR_CHECKS=ON \
+	-DATTENUATOR_GTEST_FROM_SOURCE=ON -DATTENUATOR_WERROR=ON
+arm64:
+	@scripts/ensure-tools.sh arm64
+	@$(ARM64_CONFIGURE)
+	@cmake --build "$(BUILD)-arm64" -j $(JOBS) --target attenuator
+
+# Left out under qemu-aarch64: the packaging and schema tests, which run the program natively
+# through other tools; the ending by real-time signal 64, which qemu-user cannot deliver; and
+# the command-line test of --window's arguments, which needs the window's program built.
+ARM64_CTEST_ARGS ?= -E '^(packaging[.]|design[.]json_schema|build[.])|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
+# The headless tests under qemu-aarch64, then the pages of the stream scripts and the stored
+# values of 10^5 calculations, each against the x86-64 build's.
+test-arm64: arm64 build
+	@cmake --build "$(BUILD)-arm64" -j $(JOBS)
+	@cd "$(BUILD)-arm64" && ctest --output-on-failure -j $(JOBS) $(ARM64_CTEST_ARGS)
+	@scripts/compare-builds.sh "$(BUILD)" "$(BUILD)-arm64" qemu-aarch64
+
+# numeric/ and the equations built with em++ (Debian's emscripten), their tests and the
+# replayed calculations run under node, in $(BUILD)-wasm.
+test-wasm: build
+	@scripts/ensure-tools.sh wasm
+	@scripts/test-wasm.sh "$(BUILD)" "$(BUILD)-wasm"
+
 # The program and its manual, desktop entry, icon, completion and documents under PREFIX
 # (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.
 install:
@@ -105,7 +142,7 @@ deb:
 
 # The static site in $(WEB): the calculator page, the program in a canvas, attenuator.mjs. The
 # native helpers (the font as source, the pictures the browser tests compare with) are built in
-# $(BUILD)-web-native, the WebAssembly in $(BUILD)-wasm.
+# $(BUILD)-web-native, the WebAssembly in $(BUILD)-web-wasm.
 WEB ?= build-web
 WEB_PORT ?= 8000
 web:
@@ -113,16 +150,16 @@ web:
 	@cmake -S . -B "$(BUILD)-web-native" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
 		-DATTENUATOR_WEB_TOOLS=ON >/dev/null
 	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames attenuator
-	@mkdir -p "$(BUILD)-wasm/include" && ln -sfn /usr/include/nlohmann "$(BUILD)-wasm/include/nlohmann"
-	@"$(BUILD)-web-native/web_font_source" /usr/share/consolefonts "$(BUILD)-wasm/font_data.cpp.new"
-	@cmp -s "$(BUILD)-wasm/font_data.cpp.new" "$(BUILD)-wasm/font_data.cpp" || \
-		mv "$(BUILD)-wasm/font_data.cpp.new" "$(BUILD)-wasm/font_data.cpp"
-	@rm -f "$(BUILD)-wasm/font_data.cpp.new"
-	@export NODE_PATH=/usr/share/nodejs; emcmake cmake -S web -B "$(BUILD)-wasm" \
-		-DATTENUATOR_FONT_SOURCE="$(CURDIR)/$(BUILD)-wasm/font_data.cpp" \
-		-DATTENUATOR_JSON_INCLUDE="$(CURDIR)/$(BUILD)-wasm/include" \
+	@mkdir -p "$(BUILD)-web-wasm/include" && ln -sfn /usr/include/nlohmann "$(BUILD)-web-wasm/include/nlohmann"
+	@"$(BUILD)-web-native/web_font_source" /usr/share/consolefonts "$(BUILD)-web-wasm/font_data.cpp.new"
+	@cmp -s "$(BUILD)-web-wasm/font_data.cpp.new" "$(BUILD)-web-wasm/font_data.cpp" || \
+		mv "$(BUILD)-web-wasm/font_data.cpp.new" "$(BUILD)-web-wasm/font_data.cpp"
+	@rm -f "$(BUILD)-web-wasm/font_data.cpp.new"
+	@export NODE_PATH=/usr/share/nodejs; emcmake cmake -S web -B "$(BUILD)-web-wasm" \
+		-DATTENUATOR_FONT_SOURCE="$(CURDIR)/$(BUILD)-web-wasm/font_data.cpp" \
+		-DATTENUATOR_JSON_INCLUDE="$(CURDIR)/$(BUILD)-web-wasm/include" \
 		-DATTENUATOR_SITE="$(CURDIR)/$(WEB)" >/dev/null && \
-		cmake --build "$(BUILD)-wasm" -j $(JOBS) >/dev/null
+		cmake --build "$(BUILD)-web-wasm" -j $(JOBS) >/dev/null
 	@echo "The site is in $(WEB)/: index.html, classic.html, attenuator.mjs"
 
 # The site on http://127.0.0.1:$(WEB_PORT)/ (this machine only), for trying it out.
@@ -153,9 +190,9 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF
 	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
-		"$(CURDIR)/(app|console|design|numeric|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:
-	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-tidy" "$(BUILD)-deb" \
-		"$(BUILD)-web-native" "$(BUILD)-wasm" "$(WEB)"
+	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-check" "$(BUILD)-arm64" "$(BUILD)-wasm" "$(BUILD)-tidy" "$(BUILD)-deb" \
+		"$(BUILD)-web-native" "$(BUILD)-web-wasm" "$(WEB)"
