@@ -59,8 +59,10 @@ if [ ! -s "$tarball" ] || [ -n "$(find "$tarball" -mtime +7)" ]; then
   cp /etc/resolv.conf "$work/make/etc/resolv.conf"
   timeout 20m chroot "$work/make" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -qq && apt-get install -y -qq git make >/dev/null && apt-get clean'
-  tar -C "$work/make" -cf "$tarball.new" .
-  mv "$tarball.new" "$tarball"
+  # Written aside and renamed, so that a run beside this one never unpacks half a tarball.
+  partial=$(mktemp "$tarball.XXXXXX")
+  tar -C "$work/make" -cf "$partial" .
+  mv "$partial" "$tarball"
   rm -rf --one-file-system "$work/make"
   elapsed "the fresh root was made"
 fi
