@@ -42,10 +42,12 @@ elapsed() { echo "fresh-machine-check: $1 after $((SECONDS - started)) s" >&2; }
 work=$(mktemp -d /var/tmp/attenuator-fresh.XXXXXX)
 root=$work/root
 mounted=()
+partial=
 cleanUp() {
   local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
   rm -rf --one-file-system "$work"
+  [ -z "$partial" ] || rm -f "$partial"
 }
 trap cleanUp EXIT
 trap 'exit 130' INT
@@ -62,7 +64,9 @@ if [ ! -s "$tarball" ] || [ -n "$(find "$tarball" -mtime +7)" ]; then
   # Written aside and renamed, so that a run beside this one never unpacks half a tarball.
   partial=$(mktemp "$tarball.XXXXXX")
   tar -C "$work/make" -cf "$partial" .
+  chmod 644 "$partial"
   mv "$partial" "$tarball"
+  partial=
   rm -rf --one-file-system "$work/make"
   elapsed "the fresh root was made"
 fi
