@@ -11,7 +11,6 @@
 
 #include "app/dialogue.h"
 #include "console/console.h"
-#include "console/runtime_errors.h"
 #include "design/command.h"
 #include "terminal/stream.h"
 #include "terminal/terminal_platform.h"

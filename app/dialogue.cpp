@@ -3,7 +3,7 @@
 
 #include "app/equations.h"
 #include "app/screens.h"
-#include "console/runtime_errors.h"
+#include "console/console.h"
 #include "console/screen.h"
 
 namespace app {

@@ -4,7 +4,6 @@
 // question until the user declines.
 
 #include "console/console.h"
-#include "console/runtime_errors.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 #include <chrono>
 
 #include "app/screens.h"
+#include "console/console.h"
 #include "console/line_input.h"
-#include "console/runtime_errors.h"
 #include "console/screen.h"
 #include "numeric/number_format.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/screens.h"
 
+#include "console/key_wait.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 

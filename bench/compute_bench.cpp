@@ -8,7 +8,6 @@
 #include "app/equations.h"
 #include "app/screens.h"
 #include "console/console.h"
-#include "console/runtime_errors.h"
 #include "console/screen.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_wait.h"
 #include "console/keyboard.h"
 #include "console/pc_keys.h"
-#include "console/runtime_errors.h"
 #include "console/screen.h"
 #include "numeric/number_parse.h"
 

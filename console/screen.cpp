@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "console/console.h"
 #include "console/printing.h"
-#include "console/runtime_errors.h"
 #include "numeric/number_format.h"
 
 namespace console {

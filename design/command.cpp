@@ -15,6 +15,7 @@
 #include "design/data.h"
 #include "design/option_table.h"
 #include "design/options.h"
+#include "design/spice.h"
 #include "design/text.h"
 #include "output/fd_stream.h"
 
@@ -51,14 +52,22 @@ void writeDesigns(const DesignOptions& options, std::ostream& out) {
       case OutputFormat::Csv:
         CsvWriter(out).add(d);
         break;
+      case OutputFormat::Spice: {
+        SpiceWriter spice(out);
+        spice.add(d);
+        spice.finish();
+        break;
+      }
     }
     return;
   }
   std::optional<TextTableWriter> text;
   std::optional<JsonWriter> json;
   std::optional<CsvWriter> csv;
+  std::optional<SpiceWriter> spice;
   if (options.format == OutputFormat::Json) json.emplace(out, true);
   if (options.format == OutputFormat::Csv) csv.emplace(out);
+  if (options.format == OutputFormat::Spice) spice.emplace(out);
   bool first = true;
   for (const pads::DesignRequest& request : options.designs) {
     const pads::PadDesign d = pads::designPad(request);
@@ -73,12 +82,16 @@ void writeDesigns(const DesignOptions& options, std::ostream& out) {
       case OutputFormat::Csv:
         csv->add(d);
         break;
+      case OutputFormat::Spice:
+        spice->add(d);
+        break;
     }
     if (first) out.flush();
     first = false;
     if (!out) return;
   }
   if (json) json->finish();
+  if (spice) spice->finish();
 }
 
 // What the usage says before and after the options, which come from their table.
@@ -104,8 +117,9 @@ Networks:
 )";
 constexpr std::string_view kAfterOptions =
     R"(Numbers are read as engineers write them: 62.5 or 62,5; 4.7k, 2.2M, 250m,
-10u; resistor codes 4k7, 2R2, 1M5; units Ω, ohm, ohms, R, W and dB; powers
-also as 40dBm or 10dBW.
+10u; resistor codes 4k7, 2R2, 1M5; units Ω, ohm, ohms, R, W and dB, also as
+a word of their own (--loss 3 dB); powers also as 40dBm or 10dBW. 1,000
+could be a thousand or one, so it is refused: write 1000 or 1.0.
 
 The standard values are chosen together: of all combinations of each
 resistor's two neighbours in the series, the one whose worse return loss is
@@ -117,6 +131,7 @@ Examples:
   attenuator design l --zin 600 --zout 50
   attenuator design pi --pin 100 --pout 25.1189 --format json
   attenuator design t --table 1:20:1 --format csv > pads.csv
+  attenuator design pi --loss 20 --format spice > pad.cir
 
 The JSON follows the JSON Schema share/attenuator/design.schema.json (every
 field with its unit).

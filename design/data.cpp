@@ -23,6 +23,51 @@ void writeSeries(JsonLayout& json, const pads::DesignRequest& request) {
   }
 }
 
+std::string_view connectionName(pads::Connection connection) {
+  switch (connection) {
+    case pads::Connection::Single:
+      return "single";
+    case pads::Connection::Series:
+      return "series";
+    case pads::Connection::Parallel:
+      return "parallel";
+  }
+  return "";
+}
+
+// The runners-up: each resistor's value by name, and what they give.
+void writeAlternatives(JsonLayout& json, const pads::PadDesign& d) {
+  json.key("alternatives");
+  json.beginArray();
+  for (const pads::Alternative& a : d.alternatives) {
+    json.beginObject();
+    json.key("values");
+    json.beginObject();
+    for (std::size_t i = 0; i < a.values.size(); ++i) json.field(d.resistors[i].name, a.values[i]);
+    json.endObject();
+    json.field("loss", a.figures.loss);
+    json.field("returnLossIn", a.figures.in.returnLoss);
+    json.field("returnLossOut", a.figures.out.returnLoss);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeTolerance(JsonLayout& json, const pads::PadDesign& d) {
+  json.key("tolerance");
+  if (!d.tolerance) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.field("percent", d.tolerance->percent);
+  json.field("lossMin", d.tolerance->lossMin);
+  json.field("lossMax", d.tolerance->lossMax);
+  json.field("returnLossInMin", d.tolerance->returnLossInMin);
+  json.field("returnLossOutMin", d.tolerance->returnLossOutMin);
+  json.endObject();
+}
+
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
   json.field("network", pads::networkKey(d.request.network));
@@ -42,6 +87,17 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
     json.field("powerExact", r.powerExact);
     json.field("powerStandard", r.powerStandard);
     json.field("rating", r.rating);
+    json.field("connection", connectionName(r.connection));
+    json.key("parts");
+    json.beginArray();
+    for (const pads::PartFigures& part : r.parts) {
+      json.beginObject();
+      json.field("value", part.value);
+      json.field("powerStandard", part.powerStandard);
+      json.field("rating", part.rating);
+      json.endObject();
+    }
+    json.endArray();
     json.endObject();
   }
   json.endArray();
@@ -57,6 +113,8 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   } else {
     json.null();
   }
+  writeAlternatives(json, d);
+  writeTolerance(json, d);
   json.endObject();
 }
 
@@ -88,7 +146,10 @@ void JsonWriter::finish() {
 CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
   out_ << "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
           "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
-          "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut\n";
+          "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
+          "part2,"
+          "tolerance.percent,tolerance.lossMin,tolerance.lossMax,tolerance.returnLossInMin,"
+          "tolerance.returnLossOutMin\n";
 }
 
 void CsvWriter::add(const pads::PadDesign& d) {
@@ -102,6 +163,12 @@ void CsvWriter::add(const pads::PadDesign& d) {
     vswrIn = d.withStandard->in.vswr;
     vswrOut = d.withStandard->out.vswr;
   }
+  std::string tolerance = ",,,,";
+  if (d.tolerance) {
+    const pads::ToleranceFigures& t = *d.tolerance;
+    tolerance = field(t.percent) + ',' + field(t.lossMin) + ',' + field(t.lossMax) + ',' +
+                field(t.returnLossInMin) + ',' + field(t.returnLossOutMin);
+  }
   for (const pads::ResistorFigures& r : d.resistors) {
     out_ << pads::networkKey(d.request.network) << ',' << field(d.request.impedanceIn) << ','
          << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
@@ -109,7 +176,10 @@ void CsvWriter::add(const pads::PadDesign& d) {
          << ',' << field(r.exact) << ',' << field(r.standard) << ',' << field(r.powerExact) << ','
          << field(r.powerStandard) << ',' << field(r.rating) << ',' << field(loss) << ','
          << field(returnLossIn) << ',' << field(returnLossOut) << ',' << field(vswrIn) << ','
-         << field(vswrOut) << '\n';
+         << field(vswrOut) << ',' << connectionName(r.connection) << ','
+         << field(r.parts.size() > 0 ? std::optional(r.parts[0].value) : std::nullopt) << ','
+         << field(r.parts.size() > 1 ? std::optional(r.parts[1].value) : std::nullopt) << ','
+         << tolerance << '\n';
   }
 }
 

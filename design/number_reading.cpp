@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 
 namespace design {
@@ -23,6 +25,10 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix) {
     }
   }
   return true;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && endsWithNoCase(a, b);
 }
 
 std::string_view trim(std::string_view text) {
@@ -129,24 +135,70 @@ std::optional<double> readNumber(std::string_view text, Quantity quantity) {
   const double value = prefixExponent >= 0 ? mantissa * std::pow(10.0, prefixExponent)
                                            : mantissa / std::pow(10.0, -prefixExponent);
   if (!std::isfinite(value)) return std::nullopt;
+  if (value == 0 && (whole + fraction).find_first_not_of('0') != std::string::npos) {
+    return std::copysign(std::numeric_limits<double>::denorm_min(), mantissa);
+  }
   return value;
 }
 
-// A power in dBm or dBW beyond the double range is no number either.
+// A power in dBm or dBW beyond the double range is no number either; one too small for a
+// double is the smallest above 0.
 std::optional<double> finite(double value) {
   if (!std::isfinite(value)) return std::nullopt;
+  if (value == 0) return std::numeric_limits<double>::denorm_min();
   return value;
 }
 
 }  // namespace
 
+std::optional<CommaReadings> commaReadings(std::string_view text) {
+  text = trim(text);
+  std::size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  std::size_t comma = start;
+  while (comma < text.size() && isDigit(text[comma])) ++comma;
+  const std::size_t wholeDigits = comma - start;
+  if (wholeDigits < 1 || wholeDigits > 3 || text[start] == '0' || comma >= text.size() ||
+      text[comma] != ',') {
+    return std::nullopt;
+  }
+  std::size_t end = comma + 1;
+  while (end < text.size() && isDigit(text[end])) ++end;
+  if (end - comma - 1 != 3) return std::nullopt;
+  const std::string_view before = text.substr(0, comma);
+  const std::string_view digits = text.substr(comma + 1, 3);
+  const std::string_view after = text.substr(end);
+  // The decimals without their trailing zeros, but at least one: 1,000 is 1.0, 1,250 1.25.
+  const std::size_t kept = digits.find_last_not_of('0');
+  const std::string_view decimals = digits.substr(0, kept == std::string_view::npos ? 1 : kept + 1);
+  CommaReadings readings;
+  readings.thousands = std::string(before) + std::string(digits) + std::string(after);
+  readings.decimal = std::string(before) + "." + std::string(decimals) + std::string(after);
+  return readings;
+}
+
+bool isUnitWord(std::string_view word, Quantity quantity) {
+  static constexpr std::string_view kOhms[] = {"\xCE\xA9", "\xE2\x84\xA6", "ohm", "ohms", "R"};
+  static constexpr std::string_view kWatts[] = {"W", "dBm", "dBW"};
+  static constexpr std::string_view kDecibels[] = {"dB"};
+  std::span<const std::string_view> units;
+  if (quantity == Quantity::Resistance) units = kOhms;
+  if (quantity == Quantity::Power) units = kWatts;
+  if (quantity == Quantity::Loss) units = kDecibels;
+  for (const std::string_view unit : units) {
+    if (equalNoCase(word, unit)) return true;
+  }
+  return false;
+}
+
 std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
   text = trim(text);
+  if (commaReadings(text)) return std::nullopt;
   switch (quantity) {
     case Quantity::Resistance:
+      // R after a space is the unit; run into the digits it is the point of a code (2R2).
       if (!takeSuffix(text, "\xCE\xA9") && !takeSuffix(text, "\xE2\x84\xA6") &&
-          !takeSuffix(text, "ohms")) {
-        takeSuffix(text, "ohm");
+          !takeSuffix(text, "ohms") && !takeSuffix(text, "ohm")) {
+        takeSuffix(text, " R");
       }
       break;
     case Quantity::Power:

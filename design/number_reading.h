@@ -5,6 +5,7 @@
 // dB), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace design {
@@ -16,8 +17,24 @@ enum class Quantity {
   Factor,      // a plain number
 };
 
-// The value in base units (ohms, watts, dB), or nothing when the text is not such a number.
-// The sign is read but not judged: "-3" is -3.
+// The value in base units (ohms, watts, dB), or nothing when the text is not such a number
+// or its comma could be read two ways (see commaReadings). The sign is read but not judged:
+// "-3" is -3. A number that is not 0 but too small for a double ("1e-400") reads as the
+// smallest double of its sign, so that it is judged below every limit and never taken for 0.
 std::optional<double> readQuantity(std::string_view text, Quantity quantity);
+
+// The two ways to write a number whose comma may separate thousands as well as decimals:
+// one to three digits not starting with 0, the comma and exactly three digits. "1,000" is
+// "1000" or "1.0", "-2,250k" is "-2250k" or "-2.25k"; "62,5", "0,125" and "1,0000" are not
+// in doubt.
+struct CommaReadings {
+  std::string thousands;  // the comma taken as a thousands separator
+  std::string decimal;    // the comma taken as a decimal comma
+};
+std::optional<CommaReadings> commaReadings(std::string_view text);
+
+// Whether `word` is a unit that may follow a value of `quantity` as a word of its own
+// ("3 dB"), in any case: Ω, ohm, ohms and R; W, dBm and dBW; dB.
+bool isUnitWord(std::string_view word, Quantity quantity);
 
 }  // namespace design

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/option_table.h"
 
+#include <cmath>
 #include <optional>
 
 #include "design/echo.h"
@@ -18,10 +19,6 @@ constexpr std::string_view kSynopsisIndent = "      ";
 // Where the help of an option starts, and the widest name and value that still leave it there.
 constexpr std::size_t kHelpColumn = 22;
 
-[[noreturn]] void fail(std::string message) {
-  throw UsageError{std::move(message)};
-}
-
 void applySeries(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
                  pads::DesignRequest& request) {
   if (text == "none") {
@@ -38,12 +35,12 @@ void applyDerate(const OptionRow& row, std::string_view text, DesignOptions& /*o
   constexpr double kLargestDerate = 100;
   const double derate = readOptionNumber(row, text);
   if (derate < 1) {
-    fail("--derate must be at least 1, not " + std::string(text) +
-         ": a part run above its rating fails");
+    failUsage("--derate must be at least 1, not " + std::string(text) +
+              ": a part run above its rating fails");
   }
   if (derate > kLargestDerate) {
-    fail("--derate must be at most 100, not " + std::string(text) +
-         ": no rating is above 1 kW anyway");
+    failUsage("--derate must be at most 100, not " + std::string(text) +
+              ": no rating is above 1 kW anyway");
   }
   request.derate = derate;
 }
@@ -56,13 +53,76 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignOptions& opt
     options.format = OutputFormat::Json;
   } else if (text == "csv") {
     options.format = OutputFormat::Csv;
+  } else if (text == "spice") {
+    options.format = OutputFormat::Spice;
   } else {
     failUnknownWord(row, text);
   }
 }
 
+// A loss goal finer than this is below what any part's tolerance holds.
+constexpr double kFinestLossTolerance = 1e-6;
+constexpr double kMostReturnLoss = 200;
+constexpr int kMostAlternatives = 20;
+// Percent: at 100 % a part may be 0 ohms.
+constexpr double kMostTolerance = 50;
+
+void applyLossTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                        pads::DesignRequest& request) {
+  const double tolerance = readOptionNumber(row, text);
+  if (!(tolerance >= kFinestLossTolerance)) {
+    failUsage("--loss-tolerance must be more than 0 dB, not " + std::string(text) +
+              ": it is the loss error that counts as much as the return-loss goal");
+  }
+  request.choice.lossTolerance = tolerance;
+}
+
+void applyMinReturnLoss(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                        pads::DesignRequest& request) {
+  const double returnLoss = readOptionNumber(row, text);
+  if (!(returnLoss > 0) || returnLoss > kMostReturnLoss) {
+    failUsage("--min-return-loss must be above 0 and at most 200 dB, not " + std::string(text));
+  }
+  request.choice.minReturnLoss = returnLoss;
+}
+
+void applyParts(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                pads::DesignRequest& request) {
+  if (text == "1") {
+    request.choice.partsPerPosition = 1;
+  } else if (text == "2") {
+    if (!request.series) {
+      failUsage("--parts 2 combines parts of a series; give a --series other than none");
+    }
+    request.choice.partsPerPosition = 2;
+  } else {
+    failUnknownWord(row, text);
+  }
+}
+
+void applyAlternatives(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                       pads::DesignRequest& request) {
+  const double count = readOptionNumber(row, text);
+  if (!(count >= 0 && count <= kMostAlternatives) || count != std::floor(count)) {
+    failUsage("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
+  }
+  request.choice.alternatives = static_cast<int>(count);
+}
+
+void applyTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
+                    pads::DesignRequest& request) {
+  std::string_view number = text;
+  if (number.ends_with('%')) number.remove_suffix(1);
+  const double percent = readOptionNumber(row, number);
+  if (!(percent >= 0 && percent <= kMostTolerance)) {
+    failUsage("--tolerance must be from 0 to 50 %, not " + std::string(text));
+  }
+  request.tolerancePercent = percent;
+}
+
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
-constexpr std::string_view kFormatWords[] = {"text", "json", "csv"};
+constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice"};
+constexpr std::string_view kPartsWords[] = {"1", "2"};
 
 constexpr std::span<const std::string_view> kNoWords;
 constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
@@ -78,26 +138,50 @@ constexpr OptionRow kRows[] = {
      "dB such as 10 or 3,5"},
     {"--min-loss", "", "the least loss that matches two different impedances", "", None, LossWay},
     {"--pin", "POWER",
-     "the loss from two powers, 10 log10(pin / pout); --pin is\n"
-     "also the power into the pad unless --power is given",
+     "the loss from two powers, 10 log10(pin / pout); without\n"
+     "--power, --pin is also the available power of the source",
      "", Number, LossWay, Quantity::Power, "a power", "watts such as 100, 250m or 40dBm"},
     {"--pout", "POWER", "", "", Number, WithPrevious, Quantity::Power, "a power",
      "watts such as 1, 250m or 30dBm"},
-    {"--power", "POWER", "the power into the pad, for dissipations and ratings", "", Number,
-     Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
+    {"--power", "POWER",
+     "the available power of a source of --zin ohms, for\n"
+     "dissipations and ratings: the exact pad takes all of it;\n"
+     "the standard values take what that source gives them",
+     "", Number, Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
     {"--series", "NAME",
      "the standard values to round to (default E24); none for\n"
-     "exact values only",
+     "exact values only. Of each resistor's two values below and two above (mirror "
+     "resistors equal), the combination chosen has the least of the larger of its loss error "
+     "over --loss-tolerance and its worse reflection over that of --min-return-loss, as "
+     "measured in the circuit",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
     {"--derate", "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"
      "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
      "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
      applyDerate},
+    {"--loss-tolerance", "DB",
+     "the loss error that weighs as much as the return-loss goal (default 0.1)", "0.1", Number,
+     Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords, applyLossTolerance},
+    {"--min-return-loss", "DB", "the return-loss goal at the worse port (default 30)", "30", Number,
+     Optional, Quantity::Loss, "a return loss", "dB such as 30 or 20", kNoWords,
+     applyMinReturnLoss},
+    {"--parts", "N",
+     "1 (default) standard part a resistor, or 2: the nearer of\n"
+     "one part and two in series or in parallel",
+     "1", Word, Optional, Quantity::Factor, "number of parts", "", kPartsWords, applyParts},
+    {"--alternatives", "N", "also the next N choices by the same rule (0 to 20, default 0)", "0",
+     Number, Optional, Quantity::Factor, "a count", "a whole number such as 3", kNoWords,
+     applyAlternatives},
+    {"--tolerance", "PERCENT",
+     "the lowest and highest loss and the lowest return losses\n"
+     "over every corner of parts of +/-PERCENT, such as 1 or 5",
+     "", Number, Optional, Quantity::Factor, "a tolerance", "a percentage such as 1, 2 or 5",
+     kNoWords, applyTolerance},
     {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
      Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
-    {"--format", "FORMAT", "text (default), json or csv", "text", Word, Optional, Quantity::Factor,
-     "format", "", kFormatWords, applyFormat},
+    {"--format", "FORMAT", "text (default), json, csv or spice (a SPICE subcircuit)", "text", Word,
+     Optional, Quantity::Factor, "format", "", kFormatWords, applyFormat},
     {"--help", "", "this text", "", None, UsageLineOfItsOwn},
 };
 
@@ -185,17 +269,22 @@ const OptionRow* findDesignOption(std::string_view name) {
 }
 
 double readOptionNumber(const OptionRow& row, std::string_view text) {
+  if (const std::optional<CommaReadings> readings = commaReadings(text)) {
+    failUsage(std::string(row.name) + " " + std::string(text) + " is ambiguous: write " +
+              readings->thousands + " if the comma separates thousands, or " + readings->decimal +
+              " if it is a decimal comma");
+  }
   const std::optional<double> value = readQuantity(text, row.quantity);
   if (!value) {
-    fail("cannot read " + quoted(text) + " as " + std::string(row.what) + " for " +
-         std::string(row.name) + "; write " + std::string(row.example));
+    failUsage("cannot read " + quoted(text) + " as " + std::string(row.what) + " for " +
+              std::string(row.name) + "; write " + std::string(row.example));
   }
   return *value;
 }
 
 void failUnknownWord(const OptionRow& row, std::string_view text) {
-  fail("unknown " + std::string(row.what) + " " + quoted(text) + " for " + std::string(row.name) +
-       "; choose " + listInWords(row.words, "or"));
+  failUsage("unknown " + std::string(row.what) + " " + quoted(text) + " for " +
+            std::string(row.name) + "; choose " + listInWords(row.words, "or"));
 }
 
 std::string listInWords(std::span<const std::string_view> words, std::string_view last) {

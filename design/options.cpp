@@ -31,10 +31,6 @@ constexpr int kMostTableRows = 100000;
 // How far (dB) a loss asked of the L pad may lie from its minimum: its last printed figure.
 constexpr double kLPadSlack = 0.005;
 
-[[noreturn]] void fail(std::string message) {
-  throw UsageError{std::move(message)};
-}
-
 std::optional<NetworkKind> networkFromName(std::string_view name) {
   static const std::map<std::string_view, NetworkKind> kNames = {
       {"t", NetworkKind::Tee},
@@ -58,10 +54,32 @@ std::optional<NetworkKind> networkFromName(std::string_view name) {
 // The arguments as given, each option once.
 struct Given {
   std::optional<std::string_view> network;
-  std::map<std::string_view, std::string_view> values;  // by option name
-  std::set<std::string_view> switches;                  // the options that take no value
+  std::map<std::string_view, std::string> values;  // by option name, with a unit after a space
+  std::set<std::string_view> switches;             // the options that take no value
   bool minimumLoss = false;
 };
+
+// The value of the option at arguments[i], inline (--zin=50) or the next argument, with the
+// unit after it when that is a word of its own ("--loss 3 dB", "--table 1:20:1 dB"); i moves
+// past what it takes.
+std::string takeValue(std::span<const std::string_view> arguments, std::size_t& i,
+                      const OptionRow& option, std::optional<std::string_view> inlineValue) {
+  std::string value;
+  if (inlineValue) {
+    value = *inlineValue;
+  } else {
+    // A value may be negative (-3 is read, and then judged), but is never the next option.
+    if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
+      failUsage(std::string(option.name) + " needs a value: " + valueExample(option));
+    }
+    value = arguments[++i];
+  }
+  if ((option.kind == ValueKind::Number || option.kind == ValueKind::Range) &&
+      i + 1 < arguments.size() && isUnitWord(arguments[i + 1], option.quantity)) {
+    value += " " + std::string(arguments[++i]);
+  }
+  return value;
+}
 
 Given collect(std::span<const std::string_view> arguments) {
   Given given;
@@ -71,8 +89,8 @@ Given collect(std::span<const std::string_view> arguments) {
         (argument.size() > 1 &&
          (std::isdigit(static_cast<unsigned char>(argument[1])) || argument[1] == '.'))) {
       if (given.network) {
-        fail("unexpected argument " + quoted(argument) + " after the network " +
-             quoted(*given.network) + "; options start with --");
+        failUsage("unexpected argument " + quoted(argument) + " after the network " +
+                  quoted(*given.network) + "; options start with --");
       }
       given.network = argument;
       continue;
@@ -84,29 +102,21 @@ Given collect(std::span<const std::string_view> arguments) {
       inlineValue = argument.substr(equals + 1);
     }
     const OptionRow* option = findDesignOption(name);
-    if (!option) fail("unknown option " + quoted(name) + "; the options are " + everyOptionName());
+    if (!option)
+      failUsage("unknown option " + quoted(name) + "; the options are " + everyOptionName());
     if (option->kind == ValueKind::None) {
       if (inlineValue) {
-        fail(std::string(name) + " takes no value; write " + std::string(name) + " alone");
+        failUsage(std::string(name) + " takes no value; write " + std::string(name) + " alone");
       }
       if (!given.switches.insert(name).second) {
-        fail(std::string(name) + " is given twice; give it once");
+        failUsage(std::string(name) + " is given twice; give it once");
       }
       given.minimumLoss = given.switches.contains("--min-loss");
       continue;
     }
-    std::string_view value;
-    if (inlineValue) {
-      value = *inlineValue;
-    } else {
-      // A value may be negative (-3 is read, and then judged), but is never the next option.
-      if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
-        fail(std::string(name) + " needs a value: " + valueExample(*option));
-      }
-      value = arguments[++i];
-    }
-    if (!given.values.emplace(name, value).second) {
-      fail(std::string(name) + " is given twice; give it once");
+    std::string value = takeValue(arguments, i, *option, inlineValue);
+    if (!given.values.emplace(name, std::move(value)).second) {
+      failUsage(std::string(name) + " is given twice; give it once");
     }
   }
   return given;
@@ -155,12 +165,12 @@ double readImpedance(const Given& given, std::string_view name, double otherwise
   const double z = readValue(name, *text);
   const std::string shown = asWritten(*text, "\xCE\xA9");
   if (z <= 0) {
-    fail(std::string(name) + " must be above 0 \xCE\xA9, not " + shown +
-         ": an impedance is a positive resistance");
+    failUsage(std::string(name) + " must be above 0 \xCE\xA9, not " + shown +
+              ": an impedance is a positive resistance");
   }
   if (z < kLeastImpedance || z > kLargestImpedance) {
-    fail(std::string(name) + " " + shown +
-         " is outside the impedances designed for, 1 \xC2\xB5\xCE\xA9 to 1 T\xCE\xA9");
+    failUsage(std::string(name) + " " + shown +
+              " is outside the impedances designed for, 1 \xC2\xB5\xCE\xA9 to 1 T\xCE\xA9");
   }
   return z;
 }
@@ -171,15 +181,15 @@ std::optional<double> readPower(const Given& given, std::string_view name) {
   const double p = readValue(name, *text);
   const std::string shown = asWritten(*text, "W");
   if (p <= 0) {
-    fail(std::string(name) + " must be above 0 W, not " + shown +
-         (name == "--power" ? "; leave it out for no dissipations"
-                            : "; the loss is the ratio of two powers above 0 W"));
+    failUsage(std::string(name) + " must be above 0 W, not " + shown +
+              (name == "--power" ? "; leave it out for no dissipations"
+                                 : "; the loss is the ratio of two powers above 0 W"));
   }
   if (p < kLeastPower) {
-    fail(std::string(name) + " " + shown + " is below the smallest power designed for, 1 pW");
+    failUsage(std::string(name) + " " + shown + " is below the smallest power designed for, 1 pW");
   }
   if (p > kLargestPower) {
-    fail(std::string(name) + " " + shown + " is above the largest power designed for, 1 TW");
+    failUsage(std::string(name) + " " + shown + " is above the largest power designed for, 1 TW");
   }
   return p;
 }
@@ -208,25 +218,37 @@ std::string workedOut(double loss) {
   return text + " dB";
 }
 
+// Whether `loss` prints as the minimum loss between the impedances does: the minimum as it is
+// shown, typed back, is the minimum.
+bool showsAsMinimum(double loss, double zin, double zout) {
+  return zin != zout && formatFigure(loss) == formatFigure(pads::minimumLoss(zin, zout));
+}
+
+// The loss to design at: the minimum itself for a loss that prints as the minimum.
+double lossToDesign(double loss, double zin, double zout) {
+  return showsAsMinimum(loss, zin, zout) ? pads::minimumLoss(zin, zout) : loss;
+}
+
 // The loss for a network that is designed at a loss, judged against the impedances.
 void checkLoss(const AskedLoss& loss, double zin, double zout) {
   const double minimum = pads::minimumLoss(zin, zout);
   if (zin == zout && loss.value <= 0) {
     if (loss.value == 0) {
-      fail("0 dB between equal impedances is a plain wire; ask for a loss above 0 dB");
+      failUsage("0 dB between equal impedances is a plain wire; ask for a loss above 0 dB");
     }
-    fail(loss.shown +
-         " would be a gain, and a resistive pad only loses; ask for a loss above 0 dB");
+    failUsage(loss.shown +
+              " would be a gain, and a resistive pad only loses; ask for a loss above 0 dB");
   }
-  if (zin != zout && loss.value < minimum - pads::kMinimumLossTolerance) {
-    fail(loss.shown + " is below the minimum loss of " + formatFigureUp(minimum) + " dB " +
-         between(zin, zout) + "; ask for at least that, or use --min-loss");
+  if (zin != zout && loss.value < minimum && !showsAsMinimum(loss.value, zin, zout)) {
+    failUsage(loss.shown + " is below the minimum loss of " + formatFigure(minimum) + " dB " +
+              between(zin, zout) + "; ask for at least that, or use --min-loss");
   }
-  if (loss.value < kLeastLoss) {
-    fail(loss.named + " is below the smallest loss designed, 0.001 dB");
+  // The minimum, even one below the smallest loss asked of other pads, is what --min-loss gives.
+  if (loss.value < kLeastLoss && !showsAsMinimum(loss.value, zin, zout)) {
+    failUsage(loss.named + " is below the smallest loss designed, 0.001 dB");
   }
   if (loss.value > kLargestLoss) {
-    fail(loss.named + " is above the largest loss designed, 200 dB");
+    failUsage(loss.named + " is above the largest loss designed, 200 dB");
   }
 }
 
@@ -236,8 +258,8 @@ struct LossRange {
 };
 LossRange readTable(std::string_view text) {
   const auto bad = [&text](std::string_view why) {
-    fail("--table takes FROM:TO:STEP in dB, such as 1:20:1" + std::string(why) + ", not " +
-         quoted(text));
+    failUsage("--table takes FROM:TO:STEP in dB, such as 1:20:1" + std::string(why) + ", not " +
+              quoted(text));
   };
   const std::size_t first = text.find(':');
   const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
@@ -245,6 +267,11 @@ LossRange readTable(std::string_view text) {
     bad("");
   }
   const auto part = [&](std::string_view piece) {
+    if (const std::optional<CommaReadings> readings = commaReadings(piece)) {
+      failUsage("the loss " + std::string(piece) + " in --table is ambiguous: write " +
+                readings->thousands + " if the comma separates thousands, or " + readings->decimal +
+                " if it is a decimal comma");
+    }
     const std::optional<double> value = readQuantity(piece, Quantity::Loss);
     if (!value) bad("");
     return *value;
@@ -289,12 +316,12 @@ std::vector<double> tableLosses(const LossRange& range) {
 
 NetworkKind readNetwork(const Given& given) {
   if (!given.network) {
-    fail(std::string("design needs a network: ") + std::string(kNetworks) +
-         " (see attenuator design --help)");
+    failUsage(std::string("design needs a network: ") + std::string(kNetworks) +
+              " (see attenuator design --help)");
   }
   const std::optional<NetworkKind> network = networkFromName(*given.network);
   if (!network) {
-    fail("unknown network " + quoted(*given.network) + "; choose " + std::string(kNetworks));
+    failUsage("unknown network " + quoted(*given.network) + "; choose " + std::string(kNetworks));
   }
   return *network;
 }
@@ -309,8 +336,8 @@ void readImpedances(const Given& given, pads::DesignRequest& request) {
     const std::string name = network == NetworkKind::Splitter
                                  ? std::string("the splitter")
                                  : "a " + std::string(pads::networkKey(network)) + " pad";
-    fail(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
-         "; give --zin alone, or the same --zout");
+    failUsage(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
+              "; give --zin alone, or the same --zout");
   }
 }
 
@@ -332,20 +359,23 @@ LossWays readLossWays(const Given& given, NetworkKind network) {
   ways.table = valueOf(given, "--table");
   ways.minimumLoss = given.minimumLoss;
   if (ways.powerIn.has_value() != ways.powerOut.has_value()) {
-    fail(std::string(ways.powerIn ? "--pin" : "--pout") + " goes with " +
-         (ways.powerIn ? "--pout" : "--pin") +
-         " to give the loss from two powers; for the power into the pad alone use --power");
+    failUsage(std::string(ways.powerIn ? "--pin" : "--pout") + " goes with " +
+              (ways.powerIn ? "--pout" : "--pin") +
+              " to give the loss from two powers; for the source's available power alone use "
+              "--power");
   }
   ways.count = (ways.loss ? 1 : 0) + (ways.minimumLoss ? 1 : 0) + (ways.powerIn ? 1 : 0) +
                (ways.table ? 1 : 0);
   if (network == NetworkKind::Splitter && ways.count > 0) {
-    fail("the splitter's loss to each output is fixed at " + formatFigure(pads::splitterLoss()) +
-         " dB; leave out --loss, --min-loss, --pin, --pout and --table");
+    failUsage("the splitter's loss to each output is fixed at " +
+              formatFigure(pads::splitterLoss()) +
+              " dB; leave out --loss, --min-loss, --pin, --pout and --table");
   }
-  if (ways.count > 1) fail("give only one of --loss, --min-loss, --pin with --pout, and --table");
+  if (ways.count > 1)
+    failUsage("give only one of --loss, --min-loss, --pin with --pout, and --table");
   if (ways.powerIn && *ways.powerOut >= *ways.powerIn) {
-    fail("--pout (" + watts(*ways.powerOut) + ") must be less than --pin (" + watts(*ways.powerIn) +
-         "): a pad only loses power");
+    failUsage("--pout (" + watts(*ways.powerOut) + ") must be less than --pin (" +
+              watts(*ways.powerIn) + "): a pad only loses power");
   }
   if (ways.loss) {
     const std::string shown = asWritten(*valueOf(given, "--loss"), "dB");
@@ -362,22 +392,24 @@ LossWays readLossWays(const Given& given, NetworkKind network) {
 // The loss given, judged against the network and its impedances.
 void checkLossWays(const LossWays& ways, NetworkKind network, double zin, double zout) {
   if (ways.minimumLoss && zin == zout) {
-    fail(
+    failUsage(
         "--min-loss needs two different impedances; between equal ones any loss above 0 dB "
         "is possible, so give --loss");
   }
   if (network == NetworkKind::MinimumLoss) {
     if (zin == zout) {
-      fail("an l pad matches two different impedances; give a --zout other than --zin");
+      failUsage("an l pad matches two different impedances; give a --zout other than --zin");
     }
     const double minimum = pads::minimumLoss(zin, zout);
-    if (ways.table || (ways.asked && std::fabs(ways.asked->value - minimum) > kLPadSlack)) {
-      fail("an l pad works only at its minimum loss of " + formatFigure(minimum) + " dB " +
-           between(zin, zout) + "; leave out " + (ways.table ? "--table" : "the loss") +
-           " or use --min-loss");
+    const bool atMinimum = !ways.asked || showsAsMinimum(ways.asked->value, zin, zout) ||
+                           std::fabs(ways.asked->value - minimum) <= kLPadSlack;
+    if (ways.table || !atMinimum) {
+      failUsage("an l pad works only at its minimum loss of " + formatFigure(minimum) + " dB " +
+                between(zin, zout) + "; leave out " + (ways.table ? "--table" : "the loss") +
+                " or use --min-loss");
     }
   } else if (network != NetworkKind::Splitter) {
-    if (ways.count == 0) fail("give the loss: --loss DB, --min-loss, or --pin and --pout");
+    if (ways.count == 0) failUsage("give the loss: --loss DB, --min-loss, or --pin and --pout");
     if (ways.asked) checkLoss(*ways.asked, zin, zout);
   }
 }
@@ -403,12 +435,16 @@ void addTable(std::string_view text, DesignOptions& options, pads::DesignRequest
   checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
   options.table = true;
   for (const double each : tableLosses(range)) {
-    request.loss = each;
+    request.loss = lossToDesign(each, zin, zout);
     options.designs.push_back(request);
   }
 }
 
 }  // namespace
+
+void failUsage(std::string_view message) {
+  throw UsageError{escapedForMessage(message)};
+}
 
 DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
   DesignOptions options;
@@ -419,7 +455,8 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     }
   }
   const Given given = collect(arguments);
-  pads::DesignRequest request{readNetwork(given), 0, 0, 0, std::nullopt, pads::Series::E24, 2};
+  pads::DesignRequest request{readNetwork(given), 0, 0,  0,           std::nullopt,
+                              pads::Series::E24,  2, {}, std::nullopt};
   readImpedances(given, request);
   const LossWays ways = readLossWays(given, request.network);
   checkLossWays(ways, request.network, request.impedanceIn, request.impedanceOut);
@@ -431,7 +468,7 @@ DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
     if (ways.minimumLoss) {
       request.loss = pads::minimumLoss(request.impedanceIn, request.impedanceOut);
     } else if (ways.asked) {
-      request.loss = ways.asked->value;
+      request.loss = lossToDesign(ways.asked->value, request.impedanceIn, request.impedanceOut);
     }
     options.designs.push_back(request);
   }

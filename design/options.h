@@ -12,7 +12,7 @@
 
 namespace design {
 
-enum class OutputFormat { Text, Json, Csv };
+enum class OutputFormat { Text, Json, Csv, Spice };
 
 struct DesignOptions {
   bool help = false;  // --help: nothing else matters
@@ -26,6 +26,10 @@ struct DesignOptions {
 struct UsageError {
   std::string message;
 };
+
+// Throws the UsageError of `message`, with the user's words in it escaped where they would
+// break the line (see escapedForMessage).
+[[noreturn]] void failUsage(std::string_view message);
 
 // The arguments after the word `design`. Throws UsageError.
 DesignOptions readDesignOptions(std::span<const std::string_view> arguments);

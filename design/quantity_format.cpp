@@ -110,15 +110,6 @@ std::string formatFigure(double value) {
   return text;
 }
 
-std::string formatFigureUp(double value) {
-  if (value <= 0) return formatFigure(value);
-  const int exponent = digitsOf(value).exponent;
-  const double unit = std::pow(10.0, exponent - (kFigures - 1));
-  // A value that is already a four-figure number stays; the slack keeps 16.63 (held a hair
-  // below) from becoming 16.64.
-  return formatFigure(std::ceil(value / unit - 1e-9) * unit);
-}
-
 std::pair<std::string, std::string> formatSiApart(double first, double second,
                                                   std::string_view unit) {
   std::pair<std::string, std::string> texts{formatSi(first, unit), formatSi(second, unit)};

@@ -18,10 +18,6 @@ std::string formatSi(double value, std::string_view unit);
 // with a power of ten, "1e-300".
 std::string formatFigure(double value);
 
-// As formatFigure, but rounded up in the fourth figure: a minimum that one can ask for and
-// get. 16.6255 is "16.63", 6 is "6".
-std::string formatFigureUp(double value);
-
 // Two impedances in four figures with an SI prefix, or in full when four figures would show
 // two different values alike: 50 and 50.000001 are "50 Ω" and "50.000001 Ω".
 std::pair<std::string, std::string> formatSiApart(double first, double second,

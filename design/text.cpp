@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,32 @@ std::string lossPhrase(const pads::PadDesign& d) {
   return text;
 }
 
+// A line of phrases joined by ", ", broken after a comma wherever the next phrase would pass
+// column 80: a heading with long figures goes on in a second line.
+void writeWrapped(std::ostream& out, std::string_view line) {
+  constexpr std::size_t kWidest = 80;
+  constexpr std::string_view kSeparator = ", ";
+  std::string_view pending;  // the phrases of the line being filled, none yet when empty
+  while (!line.empty()) {
+    const std::size_t end = line.find(kSeparator);
+    const std::string_view phrase = line.substr(0, end);
+    line =
+        end == std::string_view::npos ? std::string_view() : line.substr(end + kSeparator.size());
+    // A line that more phrases follow ends in a comma, which needs its column too.
+    const std::size_t room = line.empty() ? kWidest : kWidest - 1;
+    if (pending.empty()) {
+      pending = phrase;
+    } else if (displayWidth(pending) + kSeparator.size() + displayWidth(phrase) <= room) {
+      // Still one piece of the original text, separator included.
+      pending = std::string_view(pending.data(), phrase.data() + phrase.size() - pending.data());
+    } else {
+      out << pending << ",\n";
+      pending = phrase;
+    }
+  }
+  out << pending << '\n';
+}
+
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
   out << '\n'
       << pads::networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
@@ -105,13 +132,102 @@ std::string standardLine(const pads::PadDesign& d) {
          formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
 }
 
+// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ"; empty for one part.
+std::string madeOf(const pads::ResistorFigures& r) {
+  if (r.connection == pads::Connection::Single) return "";
+  const std::string_view join = r.connection == pads::Connection::Series ? " + " : " \xE2\x88\xA5 ";
+  return "= " + resistance(r.parts[0].value) + std::string(join) + resistance(r.parts[1].value);
+}
+
+// "5 %", "1.5 %"
+std::string percentText(double percent) {
+  return formatFigure(percent) + " %";
+}
+
+// "loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB"
+std::string toleranceFigures(const pads::ToleranceFigures& t) {
+  const auto least = [](const std::optional<double>& rl) {
+    return rl ? formatFigure(*rl) : std::string(kInfinity);
+  };
+  return "loss " + formatFigure(t.lossMin) + " to " + formatFigure(t.lossMax) +
+         " dB, return loss at least " + least(t.returnLossInMin) + " / " +
+         least(t.returnLossOutMin) + " dB";
+}
+
+// One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b"), and the
+// first resistor of each choice gives its value.
+struct ChoiceColumns {
+  std::vector<std::string> names;
+  std::vector<std::size_t> firstResistor;
+};
+ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
+                        std::vector<std::size_t>(network.choiceCount, 0)};
+  for (std::size_t i = network.resistors.size(); i-- > 0;) {
+    const pads::Resistor& r = network.resistors[i];
+    std::string& name = columns.names[r.choice];
+    name = name.empty() ? r.name : r.name + "," + name;
+    columns.firstResistor[r.choice] = i;
+  }
+  return columns;
+}
+
+// A runner-up as a row of the table's columns: its values, loss and return losses.
+std::string alternativeRow(std::string_view label, const pads::Alternative& alt,
+                           const std::vector<std::size_t>& firstResistor) {
+  std::string row = padLeft(label, kLabel);
+  for (const std::size_t first : firstResistor) {
+    appendRight(row, resistance(alt.values[first]), kColumn);
+  }
+  appendRight(row, formatFigure(alt.figures.loss), kColumn);
+  appendRight(row, returnLoss(alt.figures.in), kColumn);
+  appendRight(row, returnLoss(alt.figures.out), kColumn);
+  return row;
+}
+
+// The runners-up of one design under a heading of the table's columns.
+void writeAlternatives(std::ostream& out, const pads::PadDesign& d) {
+  const ChoiceColumns columns = choiceColumns(d.request);
+  std::string head = "\nNext by the same rule:\n" + std::string(kLabel, ' ');
+  for (const std::string& name : columns.names) head += padLeft(name, kColumn);
+  head +=
+      padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
+  out << head << '\n';
+  for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+    out << alternativeRow(std::to_string(i + 1) + ".", d.alternatives[i], columns.firstResistor)
+        << '\n';
+  }
+}
+
+// Below a table's row: how the pairs are made, the runners-up in the same columns, and the
+// range the tolerance gives.
+void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
+                      const std::vector<std::string>& names,
+                      const std::vector<std::size_t>& firstResistor) {
+  std::string pairs;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
+    if (r.connection == pads::Connection::Single) continue;
+    pairs += (pairs.empty() ? "" : ", ") + names[c] + " " + madeOf(r);
+  }
+  if (!pairs.empty()) out << std::string(kLabel + 2, ' ') << pairs << '\n';
+  for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
+    out << alternativeRow("alt " + std::to_string(a + 1), d.alternatives[a], firstResistor) << '\n';
+  }
+  if (d.tolerance) {
+    out << padLeft(percentText(d.tolerance->percent), kLabel) << "  "
+        << toleranceFigures(*d.tolerance) << '\n';
+  }
+}
+
 }  // namespace
 
 void writeText(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   std::string heading = title(d) + ", " + lossPhrase(d);
   if (q.power) heading += ", " + formatSi(*q.power, "W") + " in";
-  out << heading << '\n';
+  writeWrapped(out, heading);
   writeSchematic(out, q);
 
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
@@ -135,8 +251,27 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
       row += padLeft(ratingText(r), ratingWidth);
     }
     out << row << '\n';
+    if (r.connection == pads::Connection::Single) continue;
+    out << padRight("", 8) << madeOf(r) << '\n';
+    // Each part with its share of the dissipation and its own rating.
+    for (const pads::PartFigures& part : r.parts) {
+      if (!r.powerExact) break;
+      std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(resistance(part.value), 11);
+      partRow += padLeft("", 14);
+      if (part.powerStandard) partRow += padLeft(formatSi(*part.powerStandard, "W"), 12);
+      partRow += padLeft(part.rating ? formatSi(*part.rating, "W") : "over 1 kW", ratingWidth);
+      out << partRow << '\n';
+    }
   }
-  if (d.withStandard) out << '\n' << standardLine(d) << '\n';
+  if (d.withStandard) {
+    out << '\n';
+    writeWrapped(out, standardLine(d));
+  }
+  if (d.tolerance) {
+    writeWrapped(out, "With " + percentText(d.tolerance->percent) +
+                          " parts: " + toleranceFigures(*d.tolerance));
+  }
+  if (!d.alternatives.empty()) writeAlternatives(out, d);
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
@@ -146,11 +281,12 @@ TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first
   std::string heading = title(first);
   if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
   if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";
-  out_ << heading << '\n';
+  writeWrapped(out_, heading);
   writeSchematic(out_, q);
 
   // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").
-  std::vector<std::string> names(network.choiceCount);
+  std::vector<std::string>& names = names_;
+  names.assign(network.choiceCount, "");
   firstResistor_.assign(network.choiceCount, 0);
   for (std::size_t i = network.resistors.size(); i-- > 0;) {
     const pads::Resistor& r = network.resistors[i];
@@ -193,6 +329,7 @@ void TextTableWriter::add(const pads::PadDesign& d) {
     rating_ += '\n';
     out_ << rating_;
   }
+  writeTableExtras(out_, d, names_, firstResistor_);
 }
 
 }  // namespace design

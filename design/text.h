@@ -25,6 +25,7 @@ class TextTableWriter {
  private:
   std::ostream& out_;
   std::vector<std::size_t> firstResistor_;  // by column: the first resistor of its choice
+  std::vector<std::string> names_;          // by column: "R1a,R1b"
   std::string series_;                      // the series' name; empty without one
   bool power_;                              // whether a rating row follows each design
   std::string exact_, standard_, rating_;   // the rows of one design, reused

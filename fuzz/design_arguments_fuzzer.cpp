@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // `attenuator design` on arbitrary arguments (the input split at line ends): it either
 // prints a design and nothing on standard error with status 0, or one line starting
-// "attenuator: " on standard error, nothing on standard output, and status 2; and a
-// printed design never shows a negative figure. Tables are left out: a legal one of
-// 100000 rows is too slow for a fuzzing run.
+// "attenuator: " on standard error, with no control character in it, nothing on standard
+// output, and status 2; and a printed design never shows a negative figure. Tables are left
+// out: a legal one of 100000 rows is too slow for a fuzzing run.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(out.str().empty());
     FUZZ_REQUIRE(message.starts_with("attenuator: "));
     FUZZ_REQUIRE(message.find('\n') == message.size() - 1);
+    // The user's words are echoed escaped: no control character reaches the terminal.
+    for (std::size_t i = 0; i + 1 < message.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(message[i]);
+      FUZZ_REQUIRE(byte >= 0x20 && byte != 0x7f);
+    }
   } else {
     FUZZ_REQUIRE(err.str().empty());
     FUZZ_REQUIRE(!out.str().empty());

@@ -14,7 +14,6 @@
 
 #include "app/dialogue.h"
 #include "console/console.h"
-#include "console/runtime_errors.h"
 #include "fuzz/scripted_platform.h"
 
 namespace {

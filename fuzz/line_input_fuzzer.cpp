@@ -15,7 +15,6 @@
 
 #include "console/console.h"
 #include "console/line_input.h"
-#include "console/runtime_errors.h"
 #include "console/screen.h"
 #include "fuzz/scripted_platform.h"
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/runtime_errors.h"
 #include "console/screen.h"
 #include "fuzz/scripted_platform.h"
 #include "numeric/number_format.h"

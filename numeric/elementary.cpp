@@ -33,8 +33,8 @@ Uint128 multiplyHigh(Uint128 a, Uint128 b) {
   const Uint128 crossA = Uint128{a0} * b1;
   const Uint128 crossB = Uint128{a1} * b0;
   const Uint128 high = Uint128{a1} * b1;
-  const Uint128 middle = (low >> 64) + static_cast<std::uint64_t>(crossA) +
-                         static_cast<std::uint64_t>(crossB);
+  const Uint128 middle =
+      (low >> 64) + static_cast<std::uint64_t>(crossA) + static_cast<std::uint64_t>(crossB);
   return high + (crossA >> 64) + (crossB >> 64) + (middle >> 64);
 }
 

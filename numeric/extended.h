@@ -12,7 +12,8 @@
 #include <limits>
 
 #if !defined(__SIZEOF_INT128__)
-#error "The extended arithmetic is written in 128-bit integers (unsigned __int128), which this compiler does not offer."
+#error \
+    "The extended arithmetic is written in 128-bit integers (unsigned __int128), which this compiler does not offer."
 #endif
 
 namespace numeric {
@@ -34,8 +35,8 @@ class Extended {
   // (or zero), 0x7FFF an infinity (significand 2^63) or not a number.
   static constexpr Extended fromParts(bool negative, int biasedExponent,
                                       std::uint64_t significand) {
-    return Extended(significand,
-                    static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biasedExponent & 0x7FFF)));
+    return Extended(significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+                                                            (biasedExponent & 0x7FFF)));
   }
   static Extended fromFloat(float value);
   static Extended fromDouble(double value);

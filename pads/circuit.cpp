@@ -287,4 +287,10 @@ Operation drive(const Network& network, std::span<const double> values, double i
   return measure(network, values, impedanceIn, impedanceOut, availablePower).operation;
 }
 
+double reflectionCoefficient(double measured, double nominal) {
+  constexpr double kPerfect = 1e-12;
+  const double r = std::fabs((measured - nominal) / (measured + nominal));
+  return r < kPerfect ? 0 : r;
+}
+
 }  // namespace pads

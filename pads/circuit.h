@@ -58,4 +58,8 @@ struct PortFigures {
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
                          double impedanceOut);
 
+// |Γ| of a port whose impedance is `measured` against the `nominal` one. One below 10^-12 is a
+// perfect match, 0: the exact values reach it to within double rounding.
+double reflectionCoefficient(double measured, double nominal);
+
 }  // namespace pads

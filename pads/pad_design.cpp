@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "pads/circuit.h"
 #include "pads/formulas.h"
@@ -13,84 +12,55 @@ namespace pads {
 
 namespace {
 
-constexpr double kPerfectReflection = 1e-12;
 // A dissipation below this share of the power in is the rounding of one that is 0: in a
 // matched bridged T no current flows through the output arm.
 constexpr double kNoDissipation = 1e-24;
-// Worse return losses within 1e-9 dB are equal, and the loss decides: as a ratio of
-// reflections, 10^(1e-9 / 20) - 1.
-constexpr double kEqualReflection = 1.1513e-10;
 
 bool isPart(double value) {
   return value != 0 && std::isfinite(value);
 }
 
-double reflection(double measured, double nominal) {
-  const double r = std::fabs((measured - nominal) / (measured + nominal));
-  return r < kPerfectReflection ? 0 : r;
+MatchFigures matchOf(const Measurement& m, double impedanceIn, double impedanceOut) {
+  return {m.operation.loss(), portMatch(m.inputImpedance, impedanceIn),
+          portMatch(m.outputImpedance, impedanceOut)};
 }
 
-// One combination as the choice ranks it: by the worse reflection of the two ports (the
-// worse return loss, without its logarithm), then by how far its loss is from the asked one.
-struct Candidate {
-  double worseReflection;
-  PortFigures ports;
-};
+// Each value of the combination, one a resistor in the network's order.
+std::vector<double> perResistor(const Network& network, std::span<const double> values) {
+  std::vector<double> result;
+  result.reserve(network.resistors.size());
+  for (const Resistor& r : network.resistors) result.push_back(values[r.choice]);
+  return result;
+}
 
-// Whether `a` is the better choice than `b` for a pad asked to have `loss`.
-bool better(const Candidate& a, const Candidate& b, double loss) {
-  const double larger = std::max(a.worseReflection, b.worseReflection);
-  if (std::fabs(a.worseReflection - b.worseReflection) > kEqualReflection * larger) {
-    return a.worseReflection < b.worseReflection;
+// The parts of a resistor, with their shares of its dissipation when there is a power.
+std::vector<PartFigures> partsOf(const PartChoice& choice, const ResistorFigures& resistor,
+                                 double derate) {
+  std::vector<PartFigures> parts;
+  const std::array<double, 2> shares = powerShares(choice);
+  for (int p = 0; p < choice.partCount(); ++p) {
+    PartFigures part{choice.parts[p], std::nullopt, std::nullopt};
+    if (resistor.powerStandard) part.powerStandard = shares[p] * *resistor.powerStandard;
+    if (resistor.powerExact && isPart(choice.value)) {
+      const double most = std::max(*resistor.powerExact, resistor.powerStandard.value_or(0));
+      part.rating = ratingFor(shares[p] * most, derate);
+    }
+    parts.push_back(part);
   }
-  return std::fabs(a.ports.loss() - loss) < std::fabs(b.ports.loss() - loss);
+  return parts;
 }
 
 }  // namespace
 
 PortMatch portMatch(double measured, double nominal) {
-  const double r = reflection(measured, nominal);
+  const double r = reflectionCoefficient(measured, nominal);
   if (r == 0) return {std::nullopt, 1.0};
   return {-20 * std::log10(r), (1 + r) / (1 - r)};
 }
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut) {
-  const Measurement m = measure(network, values, impedanceIn, impedanceOut, 1);
-  return {m.operation.loss(), portMatch(m.inputImpedance, impedanceIn),
-          portMatch(m.outputImpedance, impedanceOut)};
-}
-
-std::vector<double> chooseStandardValues(const Network& network, std::span<const double> exact,
-                                         Series series, double impedanceIn, double impedanceOut,
-                                         double loss) {
-  std::vector<Neighbours> options;
-  for (const double value : exact) {
-    options.push_back(isPart(value) ? neighbours(series, value) : Neighbours{value, value});
-  }
-  std::vector<double> best;
-  std::optional<Candidate> bestCandidate;
-  std::vector<double> values(exact.size());
-  // Bit i of the combination picks the value above for choice i.
-  for (unsigned combination = 0; combination < (1u << exact.size()); ++combination) {
-    bool repeats = false;
-    for (std::size_t i = 0; i < exact.size(); ++i) {
-      const bool above = (combination >> i) & 1u;
-      values[i] = above ? options[i].above : options[i].below;
-      // Where both neighbours are one value, its "above" half repeats the "below" half.
-      if (above && options[i].above == options[i].below) repeats = true;
-    }
-    if (repeats) continue;
-    const PortFigures ports = measurePorts(network, values, impedanceIn, impedanceOut);
-    const Candidate candidate{std::max(reflection(ports.inputImpedance, impedanceIn),
-                                       reflection(ports.outputImpedance, impedanceOut)),
-                              ports};
-    if (!bestCandidate || better(candidate, *bestCandidate, loss)) {
-      best = values;
-      bestCandidate = candidate;
-    }
-  }
-  return best;
+  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1), impedanceIn, impedanceOut);
 }
 
 PadDesign designPad(DesignRequest request) {
@@ -102,26 +72,39 @@ PadDesign designPad(DesignRequest request) {
   const Network network = makeNetwork(request.network, zin, zout);
   const std::vector<double> exact = exactValues(request.network, zin, zout, request.loss);
 
-  PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt};
+  PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt, {}, std::nullopt};
   design.resistors.reserve(network.resistors.size());
+  // The values the parts make, one a choice: the exact ones until a series gives others.
+  std::vector<PartChoice> chosen;
+  for (const double value : exact) chosen.push_back(singlePart(value));
   std::vector<double> standard;
   std::optional<Operation> exactOperation;
   std::optional<Operation> standardOperation;
   if (request.power) exactOperation = drive(network, exact, zin, zout, *request.power);
   if (request.series) {
-    standard = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss);
+    const std::vector<Combination> ranked = chooseStandardValues(
+        network, exact, *request.series, zin, zout, request.loss, request.choice);
+    chosen = ranked.front().values;
+    standard = ranked.front().resistances();
     // The loss and the match do not depend on the power; the dissipations are for the power
     // asked, or for 1 W and then unused.
     const Measurement m = measure(network, standard, zin, zout, request.power.value_or(1));
-    design.withStandard = MatchFigures{m.operation.loss(), portMatch(m.inputImpedance, zin),
-                                       portMatch(m.outputImpedance, zout)};
+    design.withStandard = matchOf(m, zin, zout);
     if (request.power) standardOperation = m.operation;
+    for (std::size_t i = 1; i < ranked.size(); ++i) {
+      const std::vector<double> values = ranked[i].resistances();
+      design.alternatives.push_back(
+          {perResistor(network, values), measureMatch(network, values, zin, zout)});
+    }
+  }
+  if (request.tolerancePercent) {
+    design.tolerance = toleranceCorners(network, chosen, zin, zout, *request.tolerancePercent);
   }
 
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const Resistor& resistor = network.resistors[i];
-    ResistorFigures figures{resistor.name, exact[resistor.choice], std::nullopt,
-                            std::nullopt,  std::nullopt,           std::nullopt};
+    ResistorFigures figures{resistor.name, exact[resistor.choice], std::nullopt,       std::nullopt,
+                            std::nullopt,  std::nullopt,           Connection::Single, {}};
     if (request.series) figures.standard = standard[resistor.choice];
     if (exactOperation) {
       const auto shown = [&request](double watts) {
@@ -135,6 +118,9 @@ PadDesign designPad(DesignRequest request) {
       }
       if (isPart(figures.exact)) figures.rating = ratingFor(most, request.derate);
     }
+    const PartChoice& made = chosen[resistor.choice];
+    figures.connection = made.connection;
+    figures.parts = partsOf(made, figures, request.derate);
     design.resistors.push_back(figures);
   }
   return design;

@@ -10,6 +10,8 @@
 
 #include "pads/network.h"
 #include "pads/series.h"
+#include "pads/standard_choice.h"
+#include "pads/tolerance.h"
 
 namespace pads {
 
@@ -20,9 +22,18 @@ struct DesignRequest {
   // dB, at least the minimum loss (above 0 between equal impedances); the minimum-loss pad
   // and the splitter have their own loss, which replaces this one.
   double loss;
-  std::optional<double> power;   // W into the pad; none: no dissipations or ratings
-  std::optional<Series> series;  // none: exact values only
-  double derate = 2;             // a rating is at least this many times the dissipation
+  std::optional<double> power;             // W into the pad; none: no dissipations or ratings
+  std::optional<Series> series;            // none: exact values only
+  double derate = 2;                       // a rating is at least this many times the dissipation
+  ChoiceRule choice = {};                  // how the standard values are chosen
+  std::optional<double> tolerancePercent;  // none: no corners
+};
+
+// One standard part of a resistor.
+struct PartFigures {
+  double value;                         // ohms
+  std::optional<double> powerStandard;  // W, its share of the resistor's
+  std::optional<double> rating;         // W, from its share of the larger dissipation
 };
 
 struct ResistorFigures {
@@ -34,6 +45,10 @@ struct ResistorFigures {
   // W, from the larger of the two dissipations; absent without a power, for a wire or an
   // absent resistor, and above 1 kW.
   std::optional<double> rating;
+  // How the standard value is made, and of what; a single part without a series too, which
+  // is then the exact value.
+  Connection connection = Connection::Single;
+  std::vector<PartFigures> parts;
 };
 
 // How well one port matches its impedance.
@@ -49,11 +64,20 @@ struct MatchFigures {
   PortMatch out;  // the (first) output, with the source's resistance at the input
 };
 
+// A runner-up of the choice.
+struct Alternative {
+  std::vector<double> values;  // ohms, one a resistor in the network's order
+  MatchFigures figures;
+};
+
 struct PadDesign {
   DesignRequest request;                     // as asked, with the loss the pad has
   double minimumLoss;                        // dB; 0 between equal impedances
   std::vector<ResistorFigures> resistors;    // in the network's order
   std::optional<MatchFigures> withStandard;  // absent without a series
+  std::vector<Alternative> alternatives;     // in rank order; none without a series
+  // Over the corners of the standard values, or of the exact ones without a series.
+  std::optional<ToleranceFigures> tolerance;
 };
 
 PadDesign designPad(DesignRequest request);
@@ -64,12 +88,5 @@ PortMatch portMatch(double measured, double nominal);
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut);
-
-// Of all combinations of each value's two neighbours in the series, the one whose worse
-// return loss (input or output) is highest; among equals the one whose loss is nearest
-// `loss`. A wire and an absent resistor stay as they are.
-std::vector<double> chooseStandardValues(const Network& network, std::span<const double> exact,
-                                         Series series, double impedanceIn, double impedanceOut,
-                                         double loss);
 
 }  // namespace pads

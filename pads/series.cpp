@@ -40,6 +40,8 @@ constexpr std::array<int, 192> kE192 = {
     866, 876, 887, 898, 909, 920, 931, 942, 953, 965, 976, 988};
 
 constexpr double kInSeriesTolerance = 1e-9;
+// Far beyond that tolerance and far below the gap between two neighbours (1.2 % in E192).
+constexpr double kStep = 1e-6;
 
 // 10^n for n >= 0; exactly held up to 10^22.
 double powerOfTen(int n) {
@@ -130,6 +132,16 @@ Neighbours neighbours(Series series, double value) {
   const double below =
       first == decade.begin() ? valueOf(decade.back(), d - 1) : valueOf(*(first - 1), d);
   return {below, above};
+}
+
+double nextBelow(Series series, double value) {
+  const Neighbours n = neighbours(series, value);
+  return n.below < n.above ? n.below : neighbours(series, value * (1 - kStep)).below;
+}
+
+double nextAbove(Series series, double value) {
+  const Neighbours n = neighbours(series, value);
+  return n.below < n.above ? n.above : neighbours(series, value * (1 + kStep)).above;
 }
 
 }  // namespace pads

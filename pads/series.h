@@ -29,4 +29,9 @@ struct Neighbours {
 };
 Neighbours neighbours(Series series, double value);
 
+// The next value of the series strictly below `value`, and strictly above it: 4.3 and 5.1
+// around 4.7 in E24, and the same around 4.8 but for 4.7 below.
+double nextBelow(Series series, double value);
+double nextAbove(Series series, double value);
+
 }  // namespace pads

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/code_page_437.h"
-#include "console/runtime_errors.h"
+#include "console/console.h"
 #include "output/write_all.h"
 
 namespace terminal {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/echo.h"
 #include "output/write_all.h"
 #include "usage/version.h"
 
@@ -81,7 +82,7 @@ std::string usageError(std::string_view what, std::string_view word) {
   std::string message = "attenuator: ";
   message += what;
   message += " '";
-  message += word;
+  message += design::escapedForMessage(word);
   message += "'; see 'attenuator --help'\n";
   return message;
 }

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 
+#include "console/console.h"
 #include "console/platform.h"
-#include "console/runtime_errors.h"
 #include "usage/window_options.h"
 
 namespace window {

@@ -13,7 +13,6 @@
 #include "app/dialogue.h"
 #include "console/code_page_437.h"
 #include "console/console.h"
-#include "console/runtime_errors.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/utf8.h"

@@ -2,6 +2,7 @@
 // The key queue, the break request, upperCase and compareStrings.
 #include "console/keyboard.h"
 
+#include "console/key_wait.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

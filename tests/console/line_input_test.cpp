@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_wait.h"
 #include "console/pc_keys.h"
-#include "console/runtime_errors.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screen_text.h"
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The error report and the end of the program.
-#include "console/runtime_errors.h"
-
+#include "console/console.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

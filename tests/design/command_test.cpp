@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -47,7 +49,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"x", "--loss", "3"}, "unknown network 'x'; choose t, pi, bridged-t, l, h, o or splitter"},
       {{"t", "--loss", "3", "--foo"},
        "unknown option '--foo'; the options are --zin, --zout, --loss, --min-loss, --pin, "
-       "--pout, --power, --series, --derate, --table, --format and --help"},
+       "--pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
+       "--alternatives, --tolerance, --table, --format and --help"},
       {{"t", "--loss"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "--zin", "50"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "3", "--zin", "5x"},
@@ -75,16 +78,15 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--zin 1.0001T is outside the impedances designed for, 1 µΩ to 1 TΩ"},
       {{"t", "--loss", "3", "--zout", "0.0000009"},
        "--zout 0.0000009 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
-      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test), 0.001229
-      // rounded up.
+      // 50 and 50.000001 ohms: a minimum loss of 0.001228 dB (see the title's test).
       {{"t", "--zout", "50.000001", "--loss", "0.001"},
-       "0.001 dB is below the minimum loss of 0.001229 dB between 50 Ω and 50.000001 Ω; ask for "
+       "0.001 dB is below the minimum loss of 0.001228 dB between 50 Ω and 50.000001 Ω; ask for "
        "at least that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--loss", "3"},
        "3 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at least "
        "that, or use --min-loss"},
       {{"pi", "--zin", "75", "--zout", "50", "--loss", "5.7"},
-       "5.7 dB is below the minimum loss of 5.72 dB between 75 Ω and 50 Ω; ask for at least "
+       "5.7 dB is below the minimum loss of 5.719 dB between 75 Ω and 50 Ω; ask for at least "
        "that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--pin", "2", "--pout", "1"},
        "3.01 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at "
@@ -103,8 +105,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--min-loss", "--zout", "75"},
        "give only one of --loss, --min-loss, --pin with --pout, and --table"},
       {{"t", "--pin", "10", "--loss", "3"},
-       "--pin goes with --pout to give the loss from two powers; for the power into the pad "
-       "alone use --power"},
+       "--pin goes with --pout to give the loss from two powers; for the source's available "
+       "power alone use --power"},
       {{"t", "--min-loss"},
        "--min-loss needs two different impedances; between equal ones any loss above 0 dB is "
        "possible, so give --loss"},
@@ -136,13 +138,29 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
-       "unknown format 'xml' for --format; choose text, json or csv"},
+       "unknown format 'xml' for --format; choose text, json, csv or spice"},
       {{"t", "--loss", "3", "--derate", "0.5"},
        "--derate must be at least 1, not 0.5: a part run above its rating fails"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
        "--derate must be at most 100, not 1e9: no rating is above 1 kW anyway"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "100.001"},
        "--derate must be at most 100, not 100.001: no rating is above 1 kW anyway"},
+      {{"t", "--loss", "6", "--loss-tolerance", "0"},
+       "--loss-tolerance must be more than 0 dB, not 0: it is the loss error that counts as "
+       "much as the return-loss goal"},
+      {{"t", "--loss", "6", "--min-return-loss", "-1"},
+       "--min-return-loss must be above 0 and at most 200 dB, not -1"},
+      {{"t", "--loss", "6", "--parts", "3"},
+       "unknown number of parts '3' for --parts; choose 1 or 2"},
+      {{"t", "--loss", "6", "--parts", "2", "--series", "none"},
+       "--parts 2 combines parts of a series; give a --series other than none"},
+      {{"t", "--loss", "6", "--alternatives", "2.5"},
+       "--alternatives must be a whole number from 0 to 20, not 2.5"},
+      {{"t", "--loss", "6", "--alternatives", "21"},
+       "--alternatives must be a whole number from 0 to 20, not 21"},
+      {{"t", "--loss", "6", "--tolerance", "60%"}, "--tolerance must be from 0 to 50 %, not 60%"},
+      {{"t", "--loss", "6", "--tolerance", "five"},
+       "cannot read 'five' as a tolerance for --tolerance; write a percentage such as 1, 2 or 5"},
       {{"t", "--table", "1:20"}, "--table takes FROM:TO:STEP in dB, such as 1:20:1, not '1:20'"},
       {{"t", "--table", "1:20:0"},
        "--table takes FROM:TO:STEP in dB, such as 1:20:1 with a STEP above 0, not '1:20:0'"},
@@ -165,6 +183,138 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "attenuator: " + c.message + "\n");
+  }
+}
+
+void expectUsageErrors(const std::vector<ErrorCase>& cases) {
+  for (const ErrorCase& c : cases) {
+    std::string joined;
+    for (const std::string_view a : c.arguments) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = run(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "attenuator: " + c.message + "\n");
+  }
+}
+
+// A word echoed in a message cannot clear the terminal or break the one line: control
+// characters and bytes outside UTF-8 are shown as escapes, valid UTF-8 as it is.
+TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
+  expectUsageErrors({
+      {{"t", "--loss", "1\x1b[2J"},
+       "cannot read '1\\x1b[2J' as a loss for --loss; write dB such as 10 or 3,5"},
+      {{"t\nx", "--loss", "3"},
+       "unknown network 't\\nx'; choose t, pi, bridged-t, l, h, o or splitter"},
+      {{"t", "--zin", "50\r\t\x7f", "--loss", "3"},
+       "cannot read '50\\r\\t\\x7f' as an impedance for --zin; write ohms such as 50, 62.5, "
+       "4k7 or 1M5"},
+      // A lone 0xff, a sequence cut short, C1's CSI (U+009B) and an overlong "/"; then Ω.
+      {{"t", "--loss", "3", "--format", "\xff\xce-\xc2\x9b\xc0\xaf\xce\xa9"},
+       "unknown format '\\xff\\xce-\\xc2\\x9b\\xc0\\xaf\xce\xa9' for --format; choose text, "
+       "json, csv or spice"},
+      {{"t", "--loss", "3", "--\x1b]0;x\x07"},
+       "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
+       "--pin, --pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
+       "--alternatives, --tolerance, --table, --format and --help"},
+      {{"t", "--loss", "3", "--derate", "2\n"},
+       "cannot read '2\\n' as a factor for --derate; write a number such as 2 or 1.5"},
+  });
+}
+
+// A comma with three digits after it may separate thousands or decimals; the message says how
+// to write each. With other digits it is a decimal comma.
+TEST(DesignErrors, AThousandsSeparatorIsRefusedAsAmbiguous) {
+  expectUsageErrors({
+      {{"pi", "--zin", "1,000", "--loss", "10"},
+       "--zin 1,000 is ambiguous: write 1000 if the comma separates thousands, or 1.0 if it is a "
+       "decimal comma"},
+      {{"t", "--loss", "3", "--power", "2,500mW"},
+       "--power 2,500mW is ambiguous: write 2500mW if the comma separates thousands, or 2.5mW if "
+       "it is a decimal comma"},
+      {{"t", "--table", "1:20:1,125"},
+       "the loss 1,125 in --table is ambiguous: write 1125 if the comma separates thousands, or "
+       "1.125 if it is a decimal comma"},
+  });
+  for (const std::string_view zin : {"62,5", "0,125", "1,0000", "1234,567"}) {
+    SCOPED_TRACE(zin);
+    EXPECT_EQ(run({"t", "--zin", zin, "--loss", "3"}).status, 0);
+  }
+}
+
+// A number that is not 0 but too small for a double is below the limit, never 0.
+TEST(DesignErrors, AValueThatUnderflowsGetsTheLimitMessage) {
+  expectUsageErrors({
+      {{"t", "--loss", "1e-400"}, "--loss 1e-400 dB is below the smallest loss designed, 0.001 dB"},
+      {{"t", "--zin", "1e-400", "--loss", "3"},
+       "--zin 1e-400 Ω is outside the impedances designed for, 1 µΩ to 1 TΩ"},
+      {{"t", "--loss", "3", "--power", "1e-400mW"},
+       "--power 1e-400mW is below the smallest power designed for, 1 pW"},
+      {{"t", "--loss", "3", "--power", "-4000dBm"},
+       "--power -4000dBm is below the smallest power designed for, 1 pW"},
+      {{"t", "--table", "1e-400:1:0.1"},
+       "the first loss of --table (1e-400 dB) is below the smallest loss designed, 0.001 dB"},
+      {{"t", "--loss", "0e-400"},
+       "0 dB between equal impedances is a plain wire; ask for a loss above 0 dB"},
+  });
+}
+
+// A unit may follow its value as a word of its own; the design is the one without the space.
+TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
+  const Outcome spaced = run({"pi", "--loss", "10", "dB", "--power", "10", "W", "--zin", "50",
+                              "ohm", "--zout=75", "\xCE\xA9", "--series", "E96"});
+  const Outcome joined = run({"pi", "--loss", "10dB", "--power", "10W", "--zin", "50ohm", "--zout",
+                              "75", "--series", "E96"});
+  EXPECT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_EQ(spaced.out, joined.out);
+  EXPECT_EQ(run({"t", "--zin", "50", "R", "--loss", "3"}).out, run({"t", "--loss", "3"}).out);
+  EXPECT_EQ(run({"t", "--table", "1:3:1", "dB"}).out, run({"t", "--table", "1:3:1"}).out);
+  EXPECT_EQ(run({"t", "--pin", "40", "dBm", "--pout", "34", "DBM"}).out,
+            run({"t", "--pin", "10", "--pout", "2.511886431509580"}).out);
+  // A unit that the option does not take stays a word of its own.
+  expectUsageErrors({
+      {{"t", "--loss", "3", "W"},
+       "unexpected argument 'W' after the network 't'; options start with --"},
+      {{"t", "--loss", "3dB", "dB"},
+       "cannot read '3dB dB' as a loss for --loss; write dB such as 10 or 3,5"},
+  });
+}
+
+// The minimum loss as the heading shows it, typed back, designs at the minimum; just below it,
+// the message names the minimum as the heading does.
+TEST(DesignOptions, TheMinimumAsShownIsTheMinimum) {
+  struct Pair {
+    std::string_view network, zin, zout;
+  };
+  for (const Pair& p : {Pair{"pi", "50", "75"}, Pair{"t", "75", "50"}, Pair{"t", "50", "600"},
+                        Pair{"h", "50", "50.000001"}, Pair{"o", "1", "1e9"},
+                        // A minimum below the smallest loss that may be asked otherwise.
+                        Pair{"pi", "50", "50.0000001"}}) {
+    SCOPED_TRACE(std::string(p.network) + " " + std::string(p.zin) + " " + std::string(p.zout));
+    const Outcome atMinimum =
+        run({p.network, "--zin", p.zin, "--zout", p.zout, "--min-loss", "--format", "json"});
+    const Outcome text = run({p.network, "--zin", p.zin, "--zout", p.zout, "--loss", "100"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    // "… loss 100 dB (minimum 5.719 dB)"
+    const std::string heading = lines(text.out).front();
+    const std::size_t from = heading.find("(minimum ") + 9;
+    const std::string shown = heading.substr(from, heading.find(" dB)") - from);
+    const Outcome typedBack =
+        run({p.network, "--zin", p.zin, "--zout", p.zout, "--loss", shown, "--format", "json"});
+    ASSERT_EQ(typedBack.status, 0) << typedBack.err;
+    EXPECT_EQ(typedBack.out, atMinimum.out);
+    // One unit less in the last figure shown.
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(shown.size() - point - 1);
+    const double below = std::stod(shown) - std::pow(10.0, -decimals);
+    std::ostringstream belowText;
+    belowText.precision(decimals);
+    belowText << std::fixed << below;
+    const Outcome refused =
+        run({p.network, "--zin", p.zin, "--zout", p.zout, "--loss", belowText.str()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("below the minimum loss of " + shown + " dB"), std::string::npos)
+        << refused.err;
   }
 }
 
@@ -194,19 +344,73 @@ std::vector<std::string> keysOf(const Json& object) {
 }
 
 void expectShape(const Json& design, std::size_t resistorCount) {
-  EXPECT_EQ(keysOf(design), (std::vector<std::string>{"impedanceIn", "impedanceOut", "loss",
-                                                      "minimumLoss", "network", "powerIn",
-                                                      "resistors", "series", "withStandard"}));
+  EXPECT_EQ(keysOf(design),
+            (std::vector<std::string>{"alternatives", "impedanceIn", "impedanceOut", "loss",
+                                      "minimumLoss", "network", "powerIn", "resistors", "series",
+                                      "tolerance", "withStandard"}));
   ASSERT_EQ(design["resistors"].size(), resistorCount);
   for (const Json& r : design["resistors"]) {
-    EXPECT_EQ(keysOf(r), (std::vector<std::string>{"exact", "name", "powerExact", "powerStandard",
-                                                   "rating", "standard"}));
+    EXPECT_EQ(keysOf(r),
+              (std::vector<std::string>{"connection", "exact", "name", "parts", "powerExact",
+                                        "powerStandard", "rating", "standard"}));
+    for (const Json& part : r["parts"]) {
+      EXPECT_EQ(keysOf(part), (std::vector<std::string>{"powerStandard", "rating", "value"}));
+    }
   }
   if (!design["withStandard"].is_null()) {
     EXPECT_EQ(
         keysOf(design["withStandard"]),
         (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "vswrIn", "vswrOut"}));
   }
+  for (const Json& a : design["alternatives"]) {
+    EXPECT_EQ(keysOf(a),
+              (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "values"}));
+    EXPECT_EQ(a["values"].size(), resistorCount);
+  }
+  if (!design["tolerance"].is_null()) {
+    EXPECT_EQ(keysOf(design["tolerance"]),
+              (std::vector<std::string>{"lossMax", "lossMin", "percent", "returnLossInMin",
+                                        "returnLossOutMin"}));
+  }
+}
+
+// The pairs, their parts' shares of the power, the runners-up and the tolerance, read back:
+// the 20 dB PI of 75 || 330 and 240 + 7.5 ohms (see the text's test).
+TEST(DesignJson, PairsAlternativesAndToleranceParseBack) {
+  const Outcome r = run({"pi", "--loss", "20", "--power", "10", "--parts", "2", "--tolerance", "5",
+                         "--alternatives", "2", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  expectShape(design, 3);
+  const Json& r4 = design["resistors"][0];
+  EXPECT_EQ(r4["connection"], "parallel");
+  EXPECT_NEAR(r4["standard"].get<double>(), 550.0 / 9, 1e-9);
+  EXPECT_EQ(r4["parts"][0]["value"], 75.0);
+  EXPECT_EQ(r4["parts"][1]["value"], 330.0);
+  EXPECT_NEAR(r4["parts"][0]["powerStandard"].get<double>(), 500 / (550.0 / 9) * 330 / 405, 1e-6);
+  EXPECT_EQ(r4["parts"][1]["rating"], 5.0);
+  const Json& r5 = design["resistors"][1];
+  EXPECT_EQ(r5["connection"], "series");
+  EXPECT_EQ(r5["parts"][1]["value"], 7.5);
+  EXPECT_EQ(r5["parts"][1]["rating"], 0.1);
+  EXPECT_TRUE(design["withStandard"]["returnLossIn"].is_null()) << "an exact pad";
+  ASSERT_EQ(design["alternatives"].size(), 2u);
+  EXPECT_TRUE(design["alternatives"][0]["values"]["R5"].is_number());
+  const Json& t = design["tolerance"];
+  EXPECT_EQ(t["percent"], 5.0);
+  EXPECT_LT(t["lossMin"].get<double>(), 20);
+  EXPECT_GT(t["lossMax"].get<double>(), 20);
+  EXPECT_TRUE(t["returnLossInMin"].is_number());
+
+  // One part a resistor: single, and the one part; no tolerance, no runners-up.
+  const Json plain = Json::parse(run({"t", "--loss", "10", "--format", "json"}).out);
+  expectShape(plain, 3);
+  EXPECT_EQ(plain["resistors"][1]["connection"], "single");
+  ASSERT_EQ(plain["resistors"][1]["parts"].size(), 1u);
+  EXPECT_EQ(plain["resistors"][1]["parts"][0]["value"], plain["resistors"][1]["standard"]);
+  EXPECT_TRUE(plain["resistors"][1]["parts"][0]["powerStandard"].is_null());
+  EXPECT_TRUE(plain["alternatives"].empty());
+  EXPECT_TRUE(plain["tolerance"].is_null());
 }
 
 TEST(DesignJson, ParsesBackWithExactlyTheFields) {
@@ -318,8 +522,10 @@ TEST(DesignCsv, AHeaderAndOneRowAResistor) {
   EXPECT_EQ(rows[0],
             "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
             "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
-            "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut");
-  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 17);
+            "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
+            "part2,tolerance.percent,tolerance.lossMin,tolerance.lossMax,"
+            "tolerance.returnLossInMin,tolerance.returnLossOutMin");
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 25);
   EXPECT_TRUE(rows[1].starts_with("h,50,75,6,5.71947")) << rows[1];
   EXPECT_NE(rows[1].find(",E24,R1a,"), std::string::npos) << rows[1];
   EXPECT_NE(rows[1].find(",,,,"), std::string::npos) << "no power: empty fields";
@@ -349,6 +555,16 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
       {"t", "--table", "0.1:60:0.1", "--series", "E96", "--power", "1"},
       {"bridged-t", "--table", "1:60:1", "--power", "1"},
       {"o", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--series", "none"},
+      {"bridged-t", "--loss", "40", "--power", "1k", "--parts", "2", "--tolerance", "5",
+       "--alternatives", "20"},
+      {"h", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--power", "1", "--parts", "2",
+       "--tolerance", "1", "--alternatives", "3"},
+      // Impedances given in full and long figures: headings of 81 to 84 columns unwrapped.
+      {"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.345", "--power", "123.45m"},
+      {"t", "--zin", "1.2345678901234", "--zout", "1.2345678901235", "--min-loss", "--power",
+       "123.45m"},
+      {"pi", "--zin", "123.456789012345m", "--zout", "123.456789012346m", "--table",
+       "0.001:0.003:0.001", "--power", "1p"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -362,6 +578,18 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
 }
 
 // A figure too wide for its column still has a space before it.
+// A heading too wide for 80 columns goes on in a second line after a comma, nothing lost.
+TEST(DesignText, AWideHeadingIsWrappedAfterAComma) {
+  const std::vector<std::string> rows =
+      lines(run({"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.3456", "--power",
+                 "123.46m"})
+                .out);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "PI pad, 49.999999 Ω to 50.000001 Ω, loss 12.35 dB (minimum 0.001737 dB),");
+  EXPECT_EQ(rows[1], "123.5 mW in");
+  EXPECT_EQ(rows[2], "");
+}
+
 TEST(DesignText, ColumnsNeverRunTogether) {
   const std::vector<std::vector<std::string_view>> designs = {
       {"t", "--loss", "3", "--power", "1p"},
@@ -421,18 +649,47 @@ TEST(DesignText, TheMinimumLossShowsAWireAndAnOpenShunt) {
 }
 
 TEST(DesignText, TheValuesAndWhatTheStandardOnesGive) {
-  // 10 dB T at 50 ohms: 27, 33, 27 ohms (see the standard values' test) give 50.1 ohms at both
-  // ports, a reflection of 0.1 / 100.1: 60.01 dB and a VSWR of 1.002.
+  // 10 dB T at 50 ohms: 27, 36, 27 ohms give 27 + 36 || 77 = 51.531 ohms at both ports, a
+  // reflection of 1.531 / 101.531: 36.43 dB and a VSWR of 1.031. Of 1 V in, 24.531 / 51.531 V
+  // reach the shunt and 50 / 77 of that the load: 10.07 dB.
   const Outcome r = run({"t", "--loss", "10", "--power", "1"});
   ASSERT_EQ(r.status, 0);
   const std::vector<std::string> rows = lines(r.out);
   EXPECT_EQ(rows[0], "T pad, 50 Ω to 50 Ω, loss 10 dB, 1 W in");
   EXPECT_NE(r.out.find("R1          25.97 Ω       27 Ω"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("R2          35.14 Ω       33 Ω"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R2          35.14 Ω       36 Ω"), std::string::npos) << r.out;
   EXPECT_EQ(rows.back(),
-            "With E24: loss 10.47 dB, return loss 60.01/60.01 dB, VSWR 1.002/1.002 (in/out)");
+            "With E24: loss 10.07 dB, return loss 36.43/36.43 dB, VSWR 1.031/1.031 (in/out)");
   const Outcome perfect = run({"splitter", "--zin", "30"});
   EXPECT_NE(perfect.out.find("return loss ∞/∞ dB, VSWR 1/1"), std::string::npos) << perfect.out;
 }
 
 }  // namespace
+
+// A 20 dB PI at 50 ohms is 550/9 = 61.11, 247.5, 61.11 ohms: 75 || 330 is 24750 / 405 = 550/9
+// and 240 + 7.5 is 247.5, so two E24 parts make it exactly. At 10 W in, R4 takes 500 / 61.11
+// = 8.182 W, of which 75 ohms 330 / 405 and 330 ohms 75 / 405; R5 takes 20.12^2 / 247.5 =
+// 1.636 W, shared 240 : 7.5; twice 49.6 mW needs 100 mW.
+TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
+  const Outcome r = run({"pi", "--loss", "20", "--power", "10", "--parts", "2", "--tolerance", "5",
+                         "--alternatives", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  const auto at =
+      std::find(rows.begin(), rows.end(),
+                "R4          61.11 Ω    61.11 Ω       8.182 W     8.182 W         20 W");
+  ASSERT_NE(at, rows.end()) << r.out;
+  EXPECT_EQ(at[1], "        = 75 Ω ∥ 330 Ω");
+  EXPECT_EQ(at[2], "                          75 Ω                   6.667 W         20 W");
+  EXPECT_EQ(at[3], "                         330 Ω                   1.515 W          5 W");
+  EXPECT_EQ(at[5], "        = 240 Ω + 7.5 Ω");
+  EXPECT_EQ(at[7], "                         7.5 Ω                  49.59 mW       100 mW");
+  EXPECT_NE(r.out.find("With E24: loss 20 dB, return loss ∞/∞ dB"), std::string::npos);
+  EXPECT_NE(r.out.find("\nWith 5 % parts: loss 19."), std::string::npos) << r.out;
+  const auto next = std::find(rows.begin(), rows.end(), "Next by the same rule:");
+  ASSERT_NE(next, rows.end()) << r.out;
+  EXPECT_EQ(next[1], "                R4        R5        R6   loss dB  RL in dB RL out dB");
+  ASSERT_EQ(rows.end() - next, 5) << "three runners-up";
+  EXPECT_TRUE(next[2].starts_with("      1.")) << next[2];
+  EXPECT_TRUE(next[4].starts_with("      3.")) << next[4];
+}

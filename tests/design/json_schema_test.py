@@ -34,6 +34,9 @@ COMMANDS = [
     "o --zin 75 --zout 300 --min-loss",
     "splitter --power 1",
     "splitter --zin 75 --series none",
+    "pi --loss 20 --power 10 --parts 2 --tolerance 5 --alternatives 3",
+    "h --table 13:15:1 --zin 600 --zout 150 --power 1 --parts 2 --tolerance 1 --alternatives 2",
+    "t --zin 50 --zout 75 --min-loss --tolerance 2 --series none",
 ]
 
 
@@ -67,6 +70,10 @@ MUTATIONS = [
     ("a VSWR below 1", lambda d: d["withStandard"].update(vswrOut=0.5)),
     ("a resistor named otherwise", lambda d: d["resistors"][0].update(name="R")),
     ("one resistor", lambda d: d.update(resistors=d["resistors"][:1])),
+    ("an unknown connection", lambda d: d["resistors"][1].update(connection="bridge")),
+    ("three parts", lambda d: d["resistors"][1]["parts"].extend([{}, {}])),
+    ("a renamed tolerance field", lambda d: rename(d["tolerance"], "lossMin", "lowestLoss")),
+    ("an alternative without its loss", lambda d: d["alternatives"][0].pop("loss")),
 ]
 
 
@@ -88,7 +95,7 @@ def main():
             print(f"design {command}: {message}")
             failed += 1
 
-    design = run_json(program, "pi --loss 20 --power 10")
+    design = run_json(program, "pi --loss 20 --power 10 --tolerance 1 --alternatives 1")
     for what, mutate in MUTATIONS:
         broken = copy.deepcopy(design)
         mutate(broken)

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,16 @@ TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
       {"3,5", Quantity::Loss, 3.5},
       {"6dB", Quantity::Loss, 6},
       {"6 dB", Quantity::Loss, 6},
+      {"50 R", Quantity::Resistance, 50},  // R after a space is the unit
+      {"62,50", Quantity::Loss, 62.5},
+      // Not 0, but below the smallest double: the smallest double of the sign.
+      {"1e-400", Quantity::Loss, 4.9406564584124654e-324},
+      {"-0.0001e-320", Quantity::Resistance, -4.9406564584124654e-324},
+      {"1e-320p", Quantity::Power, 4.9406564584124654e-324},
+      {"-4000dBm", Quantity::Power, 4.9406564584124654e-324},
+      {"1e-310", Quantity::Loss, 1e-310},
+      {"0e-400", Quantity::Loss, 0},
+      {"0,000", Quantity::Loss, 0},
       {"2", Quantity::Factor, 2},
       // Not numbers.
       {"", Quantity::Resistance, std::nullopt},
@@ -72,7 +83,9 @@ TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
       {"nan", Quantity::Loss, std::nullopt},
       {"1e999", Quantity::Loss, std::nullopt},
       {"dBm", Quantity::Power, std::nullopt},
-      {"4109dBm", Quantity::Power, std::nullopt},  // beyond the double range
+      {"4109dBm", Quantity::Power, std::nullopt},     // beyond the double range
+      {"1,000", Quantity::Resistance, std::nullopt},  // a thousand or one: see below
+      {"2,500mW", Quantity::Power, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.text + "'");
@@ -80,6 +93,39 @@ TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
     ASSERT_EQ(value.has_value(), c.value.has_value());
     if (value) {
       EXPECT_DOUBLE_EQ(*value, *c.value);
+    }
+  }
+}
+
+TEST(CommaReadings, ACommaThatMaySeparateThousandsHasTwoReadings) {
+  struct CommaCase {
+    std::string text;
+    std::optional<std::pair<std::string, std::string>> readings;
+  };
+  using Readings = std::pair<std::string, std::string>;
+  const CommaCase cases[] = {
+      {"1,000", Readings{"1000", "1.0"}},
+      {"999,999", Readings{"999999", "999.999"}},
+      {" -2,250k ", Readings{"-2250k", "-2.25k"}},
+      {"+12,500 ohm", Readings{"+12500 ohm", "+12.5 ohm"}},
+      {"1,000e3", Readings{"1000e3", "1.0e3"}},
+      // A decimal comma without doubt: not three digits after it, a 0 first, four digits
+      // before it, or no digits before it.
+      {"62,5", std::nullopt},
+      {"0,125", std::nullopt},
+      {"1,0000", std::nullopt},
+      {"1,00", std::nullopt},
+      {"1000,000", std::nullopt},
+      {",125", std::nullopt},
+      {"1.000", std::nullopt},
+  };
+  for (const CommaCase& c : cases) {
+    SCOPED_TRACE("'" + c.text + "'");
+    const std::optional<design::CommaReadings> readings = design::commaReadings(c.text);
+    ASSERT_EQ(readings.has_value(), c.readings.has_value());
+    if (readings) {
+      EXPECT_EQ(readings->thousands, c.readings->first);
+      EXPECT_EQ(readings->decimal, c.readings->second);
     }
   }
 }

@@ -26,17 +26,14 @@ TEST(FormatSi, FourFiguresAndAPrefix) {
 TEST(FormatFigure, PlainDecimals) {
   struct Case {
     double value;
-    std::string text, up;
+    std::string text;
   };
   for (const Case& c :
-       {Case{10.0462, "10.05", "10.05"}, Case{1.0450, "1.045", "1.045"},
-        Case{16.6255, "16.63", "16.63"}, Case{5.71948, "5.719", "5.72"}, Case{6, "6", "6"},
-        Case{0.001234, "0.001234", "0.001234"}, Case{123400, "123400", "123400"},
-        Case{16.63, "16.63", "16.63"}, Case{60.0049, "60", "60.01"},
-        Case{1e-9, "0.000000001", "0.000000001"}, Case{1.2346e-300, "1.235e-300", "1.235e-300"},
-        Case{2.5e15, "2.5e15", "2.5e15"}}) {
+       {Case{10.0462, "10.05"}, Case{1.0450, "1.045"}, Case{16.6255, "16.63"},
+        Case{5.71948, "5.719"}, Case{6, "6"}, Case{0.001234, "0.001234"}, Case{123400, "123400"},
+        Case{16.63, "16.63"}, Case{60.0049, "60"}, Case{1e-9, "0.000000001"},
+        Case{1.2346e-300, "1.235e-300"}, Case{2.5e15, "2.5e15"}}) {
     EXPECT_EQ(design::formatFigure(c.value), c.text) << c.value;
-    EXPECT_EQ(design::formatFigureUp(c.value), c.up) << c.value;
   }
 }
 

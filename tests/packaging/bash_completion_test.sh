@@ -56,7 +56,7 @@ expect "--window" attenuator --w
 expect "$networks $design_options" attenuator design ""
 expect "bridged-t" attenuator design b
 expect "splitter" attenuator design sp
-expect "--min-loss" attenuator design --mi
+expect "--min-loss --min-return-loss" attenuator design --mi
 # Once the network is there, only the options; an option given is not offered again, and an
 # option's value is not taken for the network.
 expect "${design_options/--zin /}" attenuator design pi --zin 50 ""
@@ -64,10 +64,10 @@ expect "$networks ${design_options/--zin /}" attenuator design --zin 50 ""
 expect "--series" attenuator design pi --zin 50 --se
 expect "E6 E12 E24 E48 E96 E192 none" attenuator design pi --series ""
 expect "E12 E192" attenuator design pi --series E1
-expect "text json csv" attenuator design t --format ""
+expect "text json csv spice" attenuator design t --format ""
 expect "json" attenuator design t --format j
 # --format=json: bash splits the word at the "=".
-expect "text json csv" attenuator design t --format =
+expect "text json csv spice" attenuator design t --format =
 expect "csv" attenuator design t --format = c
 expect "${design_options/--format /}" attenuator design t --format = csv ""
 # Numbers are the user's own.
@@ -84,13 +84,16 @@ expect "" attenuator --version ""
 expect "" attenuator design --help ""
 expect "" attenuator design pi --help --l
 # The loss is given one way: after any of them, none of the others.
-loss_free="--zin --zout --power --series --derate --format --help"
+choice="--loss-tolerance --min-return-loss --parts --alternatives --tolerance"
+loss_free="--zin --zout --power --series --derate $choice --format --help"
 expect "$loss_free" attenuator design t --loss 6 ""
 expect "$loss_free" attenuator design t --min-loss ""
 expect "$loss_free" attenuator design t --table 1:20:1 ""
-expect "--zin --zout --pout --power --series --derate --format --help" attenuator design t --pin 10 ""
-expect "--zin --zout --pin --power --series --derate --format --help" attenuator design t --pout 1 ""
-expect "--power" attenuator design t --loss 6 --p
+expect "--zin --zout --pout --power --series --derate $choice --format --help" attenuator design t --pin 10 ""
+expect "--zin --zout --pin --power --series --derate $choice --format --help" attenuator design t --pout 1 ""
+expect "--power --parts" attenuator design t --loss 6 --p
+expect "1 2" attenuator design t --loss 6 --parts ""
+expect "" attenuator design t --loss 6 --tolerance ""
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

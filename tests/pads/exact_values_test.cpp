@@ -99,7 +99,7 @@ TEST(ExactValues, HalvesOfAnArmGetTheSameFiguresAtAnyRatio) {
         SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
                      std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
         const pads::PadDesign d =
-            pads::designPad({kind, z.in, z.out, loss, 1.0, pads::Series::E24, 2});
+            pads::designPad({kind, z.in, z.out, loss, 1.0, pads::Series::E24, 2, {}, {}});
         const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
         for (std::size_t i = 0; i < d.resistors.size(); ++i) {
           for (std::size_t j = i + 1; j < d.resistors.size(); ++j) {

@@ -17,29 +17,9 @@ namespace {
 using pads::NetworkKind;
 using pads::Series;
 
-// A 10 dB T at 50 ohms is 25.97, 35.14, 25.97 ohms. The nearest E24 value of each alone is
-// 27, 36, 27: 27 + 36 || 77 = 51.53 ohms in, a return loss of 36.43 dB. Going down to 33
-// for the shunt gives 27 + 33 || 77 = 50.10 ohms, 60.01 dB.
-TEST(StandardValues, TheCombinationBeatsEachResistorsNearestValue) {
-  const pads::Network network = pads::makeNetwork(NetworkKind::Tee, 50, 50);
-  const std::vector<double> exact = pads::exactValues(NetworkKind::Tee, 50, 50, 10);
-  const std::vector<double> chosen =
-      pads::chooseStandardValues(network, exact, Series::E24, 50, 50, 10);
-  EXPECT_EQ(chosen, (std::vector<double>{27, 33, 27}));
-
-  const pads::MatchFigures best = pads::measureMatch(network, chosen, 50, 50);
-  const std::vector<double> nearest = {27, 36, 27};
-  const pads::MatchFigures nearestAlone = pads::measureMatch(network, nearest, 50, 50);
-  EXPECT_NEAR(*best.in.returnLoss, 60.01, 0.01);
-  EXPECT_NEAR(*nearestAlone.in.returnLoss, 36.43, 0.01);
-  // 2 V behind 50 ohms into 50.1 ohms: 1.001 V and 19.98 mA in, 0.4615 V at the shunt, 0.2997 V
-  // across the load: 19.999 mW in, 1.7964 mW out.
-  EXPECT_NEAR(best.loss, 10.466, 0.001);
-}
-
 TEST(StandardValues, WiresAndAbsentResistorsStayAsTheyAre) {
-  pads::DesignRequest request{NetworkKind::Tee, 50, 600, pads::minimumLoss(50, 600), 10.0,
-                              Series::E24,      2};
+  pads::DesignRequest request{
+      NetworkKind::Tee, 50, 600, pads::minimumLoss(50, 600), 10.0, Series::E24, 2, {}, {}};
   const pads::PadDesign tee = pads::designPad(request);
   ASSERT_EQ(tee.resistors.size(), 3u);
   EXPECT_EQ(tee.resistors[0].exact, 0);
@@ -61,7 +41,7 @@ TEST(StandardValues, WiresAndAbsentResistorsStayAsTheyAre) {
 TEST(StandardValues, APerfectMatchHasNoReturnLoss) {
   // A 30-ohm splitter's arms are 10 ohms, in every series: the standard values are exact.
   const pads::PadDesign splitter =
-      pads::designPad({NetworkKind::Splitter, 30, 30, 0, std::nullopt, Series::E6, 2});
+      pads::designPad({NetworkKind::Splitter, 30, 30, 0, std::nullopt, Series::E6, 2, {}, {}});
   ASSERT_TRUE(splitter.withStandard);
   EXPECT_EQ(splitter.withStandard->in.returnLoss, std::nullopt);
   EXPECT_EQ(splitter.withStandard->out.returnLoss, std::nullopt);
@@ -78,7 +58,8 @@ TEST(StandardValues, APerfectMatchHasNoReturnLoss) {
 // port voltages (sqrt(500) V in, sqrt(75) V out): W4 = 500 / 77.107, W5 = (22.361 - 8.660)^2 /
 // 87.142, W6 = 75 / 207.43.
 TEST(Dissipations, ExactValuesAtTheAskedPower) {
-  const pads::PadDesign d = pads::designPad({NetworkKind::Pi, 50, 75, 10, 10.0, Series::E24, 2});
+  const pads::PadDesign d =
+      pads::designPad({NetworkKind::Pi, 50, 75, 10, 10.0, Series::E24, 2, {}, {}});
   ASSERT_EQ(d.resistors.size(), 3u);
   EXPECT_NEAR(*d.resistors[0].powerExact, 6.4845, 1e-3);
   EXPECT_NEAR(*d.resistors[1].powerExact, 2.1540, 1e-3);
@@ -89,7 +70,7 @@ TEST(Dissipations, ExactValuesAtTheAskedPower) {
   EXPECT_EQ(d.resistors[2].rating, 1.0);
   EXPECT_NEAR(d.minimumLoss, 5.7195, 1e-4);
 
-  const pads::PadDesign none = pads::designPad({NetworkKind::Pi, 50, 75, 10, {}, {}, 2});
+  const pads::PadDesign none = pads::designPad({NetworkKind::Pi, 50, 75, 10, {}, {}, 2, {}, {}});
   EXPECT_EQ(none.resistors[0].powerExact, std::nullopt);
   EXPECT_EQ(none.resistors[0].standard, std::nullopt);
   EXPECT_EQ(none.resistors[0].rating, std::nullopt);

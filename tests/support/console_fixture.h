@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/runtime_errors.h"
 #include "console/screen.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screen_text.h"

@@ -130,6 +130,9 @@ TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo) {
       {{"-x"}, "attenuator: unknown option '-x'; see 'attenuator --help'\n"},
       {{"pi"}, "attenuator: unknown command 'pi'; see 'attenuator --help'\n"},
       {{"--bogus", "pi"}, "attenuator: unknown option '--bogus'; see 'attenuator --help'\n"},
+      // An echoed word never clears the terminal or breaks the line.
+      {{"--\x1b[2J"}, "attenuator: unknown option '--\\x1b[2J'; see 'attenuator --help'\n"},
+      {{"p\ni"}, "attenuator: unknown command 'p\\ni'; see 'attenuator --help'\n"},
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(arguments.back());

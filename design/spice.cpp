@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+#include "design/spice.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/quantity_format.h"
+#include "pads/network.h"
+
+namespace design {
+
+namespace {
+
+using pads::NetworkKind;
+
+// SPICE files are read by many tools, some of which know only ASCII: "ohm", and SPICE's own "u"
+// for micro.
+constexpr std::string_view kOhm = "ohm";
+constexpr std::string_view kMicroSign = "\xC2\xB5";
+
+std::string ascii(std::string text) {
+  for (std::size_t at = text.find(kMicroSign); at != std::string::npos;
+       at = text.find(kMicroSign, at)) {
+    text.replace(at, kMicroSign.size(), "u");
+  }
+  return text;
+}
+
+std::string si(double value, std::string_view unit) {
+  return ascii(formatSi(value, unit));
+}
+
+// The shortest decimal that reads back as the same double, which SPICE reads as it is: no
+// scale suffix, since SPICE takes "1M" for milli.
+std::string inFull(double value) {
+  char buffer[32];
+  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+}
+
+std::string decibels(double value) {
+  return formatFigure(value) + " dB";
+}
+
+std::string returnLoss(const pads::PortMatch& match) {
+  return match.returnLoss ? formatFigure(*match.returnLoss) : "infinite";
+}
+
+bool isWire(double value) {
+  return value == 0;
+}
+bool isOpen(double value) {
+  return std::isinf(value);
+}
+
+// The value an element carries: the standard one with a series, the exact one without.
+double elementValue(const pads::PadDesign& d, const pads::ResistorFigures& r) {
+  return d.request.series && r.standard ? *r.standard : r.exact;
+}
+
+// The subcircuit's nodes: the network's nodes joined by wires into one, each named by the port
+// it holds or, inside, "mid" (or "mid1", "mid2" … when there are more).
+struct Nodes {
+  std::vector<std::string> names;  // by the network's node
+  std::vector<std::string> ports;  // in the order of the subcircuit's line
+};
+
+Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
+  const auto count = static_cast<std::size_t>(network.nodeCount);
+  std::vector<std::string> portName(count);
+  Nodes nodes;
+  const bool balanced = network.outputs.front().negative != network.input.negative;
+  const auto port = [&](int node, std::string name) {
+    portName[static_cast<std::size_t>(node)] = name;
+    nodes.ports.push_back(std::move(name));
+  };
+  if (balanced) {
+    port(network.input.positive, "inp");
+    port(network.input.negative, "inn");
+    port(network.outputs.front().positive, "outp");
+    port(network.outputs.front().negative, "outn");
+  } else {
+    port(network.input.positive, "in");
+    if (network.outputs.size() == 1) {
+      port(network.outputs.front().positive, "out");
+    } else {
+      for (std::size_t i = 0; i < network.outputs.size(); ++i) {
+        port(network.outputs[i].positive, "out" + std::to_string(i + 1));
+      }
+    }
+    port(network.input.negative, "gnd");
+  }
+
+  // One group a node, then the two ends of every wire in one group.
+  std::vector<std::size_t> group(count);
+  std::iota(group.begin(), group.end(), 0);
+  const auto find = [&group](std::size_t n) {
+    while (group[n] != n) n = group[n] = group[group[n]];
+    return n;
+  };
+  for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+    const pads::Resistor& r = network.resistors[i];
+    if (!isWire(elementValue(d, d.resistors[i]))) continue;
+    const std::size_t a = find(static_cast<std::size_t>(r.nodeA));
+    const std::size_t b = find(static_cast<std::size_t>(r.nodeB));
+    if (a == b) continue;
+    // Two ports stay two nodes: a wire between them becomes a 0 V source.
+    if (!portName[a].empty() && !portName[b].empty()) continue;
+    // The group keeps the node that names it: a port's, or the lower inner one.
+    if (!portName[b].empty() || (portName[a].empty() && b < a)) {
+      group[a] = b;
+    } else {
+      group[b] = a;
+    }
+  }
+
+  std::vector<std::size_t> inner;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (find(n) == n && portName[n].empty()) inner.push_back(n);
+  }
+  for (std::size_t k = 0; k < inner.size(); ++k) {
+    portName[inner[k]] = inner.size() == 1 ? "mid" : "mid" + std::to_string(k + 1);
+  }
+  nodes.names.resize(count);
+  for (std::size_t n = 0; n < count; ++n) nodes.names[n] = portName[find(n)];
+  return nodes;
+}
+
+std::string heading(const pads::PadDesign& d) {
+  const pads::DesignRequest& q = d.request;
+  std::string text = std::string(pads::networkTitle(q.network));
+  if (q.network != NetworkKind::Splitter) text += " pad";
+  const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
+  text += ", " + ascii(in) + " to " + ascii(out) + ", loss " + decibels(q.loss);
+  if (q.network == NetworkKind::Splitter) {
+    text += " to each output";
+  } else if (q.network == NetworkKind::MinimumLoss ||
+             (q.impedanceIn != q.impedanceOut && std::abs(q.loss - d.minimumLoss) <= 1e-9)) {
+    text += " (the minimum)";
+  } else if (q.impedanceIn != q.impedanceOut) {
+    text += " (minimum " + decibels(d.minimumLoss) + ")";
+  }
+  if (q.power) text += ", " + si(*q.power, "W") + " in";
+  return text;
+}
+
+// "R5  exact 247.50000000000006 ohm, E24 240 ohm; 1.636 W, with E24 1.686 W; rating 5 W"; a
+// wire or an open says so, and where its ends are.
+std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigures& r,
+                            const std::string& series, const std::string& nodeA,
+                            const std::string& nodeB) {
+  const double value = elementValue(d, r);
+  if (isOpen(value)) return r.name + "  no resistor (open), so no element";
+  if (isWire(value)) {
+    if (nodeA == nodeB) {
+      return r.name + "  exact 0 ohm: a wire, so no element; its two ends are the one node " +
+             nodeA;
+    }
+    return r.name + "  exact 0 ohm: a wire between two ports, so a 0 V source";
+  }
+  std::string text = r.name + "  exact " + inFull(r.exact) + " ohm";
+  if (d.request.series && r.standard) text += ", " + series + " " + inFull(*r.standard) + " ohm";
+  if (r.powerExact) {
+    text += "; " + si(*r.powerExact, "W");
+    if (r.powerStandard) text += ", with " + series + " " + si(*r.powerStandard, "W");
+    text += "; rating " + (r.rating ? si(*r.rating, "W") : std::string("over 1 kW"));
+  }
+  if (nodeA == nodeB) text += "; shorted by wires, so no element";
+  return text;
+}
+
+}  // namespace
+
+std::string subcircuitName(const pads::PadDesign& design) {
+  std::string name = "PAD_";
+  for (const char c : pads::networkKey(design.request.network)) {
+    name += c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  char loss[32];
+  std::snprintf(loss, sizeof loss, "%.6g", design.request.loss);
+  name += '_';
+  // A subcircuit's name is letters, digits and underscores: 3.5 dB is "3P5".
+  for (const char* c = loss; *c != '\0'; ++c) {
+    if (*c == '.') {
+      name += 'P';
+    } else if (*c == '-') {
+      name += 'M';
+    } else if (*c == 'e') {
+      name += 'E';
+    } else if (*c != '+') {
+      name += *c;
+    }
+  }
+  return name + "DB";
+}
+
+SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
+  out_ << "* Resistive attenuators from attenuator design: one subcircuit a pad, in ohms\n";
+}
+
+void SpiceWriter::add(const pads::PadDesign& d) {
+  std::string name = subcircuitName(d);
+  if (name == lastName_) {
+    name += "_" + std::to_string(++sameName_);
+  } else {
+    lastName_ = name;
+    sameName_ = 1;
+  }
+  const pads::DesignRequest& q = d.request;
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const Nodes nodes = nodesOf(network, d);
+  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
+
+  out_ << "\n* " << heading(d) << '\n';
+  out_ << (q.series ? "* Elements with " + series + " values"
+                    : std::string("* Elements with the exact values"))
+       << "; ports ";
+  for (std::size_t i = 0; i < nodes.ports.size(); ++i) {
+    out_ << (i == 0 ? "" : " ") << nodes.ports[i];
+  }
+  out_ << '\n';
+  std::string elements;
+  for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+    const pads::Resistor& r = network.resistors[i];
+    const pads::ResistorFigures& figures = d.resistors[i];
+    const std::string& a = nodes.names[static_cast<std::size_t>(r.nodeA)];
+    const std::string& b = nodes.names[static_cast<std::size_t>(r.nodeB)];
+    out_ << "* " << resistorComment(d, figures, series, a, b) << '\n';
+    const double value = elementValue(d, figures);
+    if (isOpen(value) || a == b) continue;
+    elements += isWire(value) ? "V" + r.name + " " + a + " " + b + " 0\n"
+                              : r.name + " " + a + " " + b + " " + inFull(value) + "\n";
+  }
+  if (d.withStandard) {
+    const pads::MatchFigures& m = *d.withStandard;
+    out_ << "* With " << series << ": loss " << decibels(m.loss) << ", return loss "
+         << returnLoss(m.in) << "/" << returnLoss(m.out) << " dB, VSWR " << formatFigure(m.in.vswr)
+         << "/" << formatFigure(m.out.vswr) << " (in/out)\n";
+  }
+  out_ << ".subckt " << name;
+  for (const std::string& p : nodes.ports) out_ << ' ' << p;
+  out_ << '\n' << elements << ".ends " << name << '\n';
+}
+
+void SpiceWriter::finish() {
+  out_ << "\n.end\n";
+}
+
+}  // namespace design

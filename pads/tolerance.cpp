@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "pads/tolerance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "pads/circuit.h"
+
+namespace pads {
+
+namespace {
+
+bool isPart(double value) {
+  return value != 0 && std::isfinite(value);
+}
+
+std::optional<double> returnLossOf(double reflection) {
+  if (reflection == 0) return std::nullopt;
+  return -20 * std::log10(reflection);
+}
+
+}  // namespace
+
+int tolerancePartCount(const Network& network, std::span<const PartChoice> values) {
+  int count = 0;
+  for (const Resistor& r : network.resistors) {
+    const PartChoice& v = values[r.choice];
+    if (isPart(v.value)) count += v.partCount();
+  }
+  return count;
+}
+
+ToleranceFigures toleranceCorners(const Network& network, std::span<const PartChoice> values,
+                                  double impedanceIn, double impedanceOut, double percent) {
+  const int partCount = tolerancePartCount(network, values);
+  if (partCount > kMostToleranceParts) {
+    throw std::length_error("more parts than the tolerance corners cover");
+  }
+  // Every resistor its own value: the two legs of a balanced arm are two parts.
+  Network separate = network;
+  for (std::size_t i = 0; i < separate.resistors.size(); ++i) {
+    separate.resistors[i].choice = static_cast<int>(i);
+  }
+  separate.choiceCount = static_cast<int>(separate.resistors.size());
+
+  const double low = 1 - percent / 100;
+  const double high = 1 + percent / 100;
+  ToleranceFigures figures{percent, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt};
+  double worstIn = 0;
+  double worstOut = 0;
+  std::vector<double> corner(separate.resistors.size());
+  // Bit k of the mask puts the k-th part at its high edge.
+  for (unsigned mask = 0; mask < (1u << partCount); ++mask) {
+    int bit = 0;
+    for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+      const PartChoice& v = values[network.resistors[i].choice];
+      if (!isPart(v.value)) {
+        corner[i] = v.value;
+        continue;
+      }
+      std::array<double, 2> factors{1, 1};
+      for (int p = 0; p < v.partCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
+      corner[i] = valueWithFactors(v, factors);
+    }
+    const PortFigures ports = measurePorts(separate, corner, impedanceIn, impedanceOut);
+    figures.lossMin = std::min(figures.lossMin, ports.loss());
+    figures.lossMax = std::max(figures.lossMax, ports.loss());
+    worstIn = std::max(worstIn, reflectionCoefficient(ports.inputImpedance, impedanceIn));
+    worstOut = std::max(worstOut, reflectionCoefficient(ports.outputImpedance, impedanceOut));
+  }
+  figures.returnLossInMin = returnLossOf(worstIn);
+  figures.returnLossOutMin = returnLossOf(worstOut);
+  return figures;
+}
+
+}  // namespace pads

@@ -1,0 +1,228 @@
+# SPDX-License-Identifier: MIT
+"""`attenuator design --format spice` simulated by ngspice: for a table of command lines over
+every network, each subcircuit goes into a test bench of its own, and the operating point that
+ngspice finds gives the figures of the same design's JSON.
+
+The bench: a source of internal resistance Zin whose available power is the design's power, the
+pad, and a load of Zout on each output; and the reverse, a source of internal resistance Zout at
+the (first) output with Zin across the input, for the output's impedance. From it: the loss
+10 log10(Pin / Pout) to 1e-6 dB, both return losses to 1e-4 dB, and each resistor's dissipation
+to 1e-6 of itself. With the exact values (--series none) both ports must match perfectly.
+
+Usage: python3 spice_test.py ATTENUATOR
+"""
+
+import json
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# Every network, with standard values and exact ones; between equal and unequal impedances;
+# at the minimum loss (a wire in a T and an H, an open in a PI and an O); tables.
+COMMANDS = [
+    "t --loss 10 --power 1",
+    "t --zin 50 --zout 600 --min-loss --power 100m --series E96",
+    "t --zin 75 --zout 50 --loss 20 --power 10 --series none",
+    "pi --loss 20 --power 100",
+    "pi --zin 50 --zout 75 --min-loss --power 1",
+    "pi --zin 600 --zout 50 --loss 30 --power 2 --series none",
+    "pi --table 1:40:13 --power 1 --series E12",
+    "bridged-t --loss 6 --power 2",
+    "bridged-t --zin 600 --loss 40 --power 1 --series none",
+    "l --zin 600 --zout 50 --power 1",
+    "l --zin 50 --zout 300 --power 5 --series none",
+    "h --zin 600 --zout 150 --loss 15 --power 0.5",
+    "h --zin 50 --zout 600 --min-loss --power 100m --series none",
+    "o --loss 6 --zin 100 --power 1 --series E6",
+    "o --zin 75 --zout 300 --min-loss --power 1",
+    "o --table 3:12:3 --zin 600 --power 1 --series none",
+    "splitter --power 1",
+    "splitter --zin 75 --power 20 --series none",
+    "t --zin 1k --zout 100k --loss 45 --power 1m --series E192",
+]
+
+LOSS_TOLERANCE = 1e-6  # dB
+RETURN_LOSS_TOLERANCE = 1e-4  # dB
+POWER_TOLERANCE = 1e-6  # of the dissipation
+PERFECT_REFLECTION = 1e-9  # |reflection| of an exactly matched port
+
+
+def run(arguments, **options):
+    result = subprocess.run(arguments, capture_output=True, text=True, check=False, **options)
+    if result.returncode != 0:
+        raise AssertionError(f"{' '.join(arguments)}: status {result.returncode}: {result.stderr}")
+    return result.stdout
+
+
+def subcircuits(netlist):
+    """The name and the ports of each .subckt, in order."""
+    found = []
+    for line in netlist.splitlines():
+        if line.lower().startswith(".subckt "):
+            words = line.split()
+            found.append((words[1], words[2:]))
+    return found
+
+
+def elements(netlist, name):
+    """The resistors of the subcircuit `name`, lower-cased as ngspice names them."""
+    inside, names = False, []
+    for line in netlist.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0].lower() == ".subckt":
+            inside = words[1] == name
+        elif words[0].lower() == ".ends":
+            inside = False
+        elif inside and words[0][0] in "Rr":
+            names.append(words[0].lower())
+    return names
+
+
+def bench(index, name, ports, design):
+    """Two instances of the subcircuit `name`: xf<index> driven from its input, xr<index> from
+    its output; returns the bench's lines and the vectors to print."""
+    z_in, z_out = design["impedanceIn"], design["impedanceOut"]
+    emf = 2 * math.sqrt(design["powerIn"] * z_in)  # the available power into a matched pad
+    f, r = f"f{index}", f"r{index}"
+    balanced = ports == ["inp", "inn", "outp", "outn"]
+    # The output's return: its own node in a balanced pad, ground otherwise.
+    f_return, r_return = (f"{f}bn", f"{r}bn") if balanced else ("0", "0")
+    lines = [f"vf{index} {f}s 0 dc {emf!r}", f"rsf{index} {f}s {f}a {z_in!r}",
+             f"rlf{index} {f}b {f_return} {z_out!r}",
+             f"vr{index} {r}s {r_return} dc 1", f"rsr{index} {r}s {r}b {z_out!r}",
+             f"rtr{index} {r}a 0 {z_in!r}"]
+    if ports == ["in", "out", "gnd"]:
+        nodes = {"f": [f"{f}a", f"{f}b", "0"], "r": [f"{r}a", f"{r}b", "0"]}
+    elif balanced:
+        nodes = {"f": [f"{f}a", "0", f"{f}b", f_return], "r": [f"{r}a", "0", f"{r}b", r_return]}
+    elif ports == ["in", "out1", "out2", "gnd"]:
+        nodes = {"f": [f"{f}a", f"{f}b", f"{f}c", "0"], "r": [f"{r}a", f"{r}b", f"{r}c", "0"]}
+        lines += [f"rl2f{index} {f}c 0 {z_out!r}", f"rl2r{index} {r}c 0 {z_out!r}"]
+    else:
+        raise AssertionError(f"{name}: ports {' '.join(ports)}")
+    for side in ("f", "r"):
+        lines.append(f"x{side}{index} {' '.join(nodes[side])} {name}")
+    vectors = [f"v({f}a)", f"i(vf{index})", f"v({f}b)", f"v({r}b)", f"i(vr{index})"]
+    if balanced:
+        vectors += [f"v({f_return})", f"v({r_return})"]
+    return lines, vectors
+
+
+def reflection(impedance, nominal):
+    return abs((impedance - nominal) / (impedance + nominal))
+
+
+def return_loss(impedance, nominal):
+    gamma = reflection(impedance, nominal)
+    return math.inf if gamma == 0 else -20 * math.log10(gamma)
+
+
+def simulate(netlist_path, benches, prints):
+    circuit = ["* benches", f".include {netlist_path}", *benches, ".control", "set numdgt=15",
+               "op", *[f"print {vector}" for vector in prints], "quit 0", ".endc", ".end"]
+    with tempfile.TemporaryDirectory() as home:
+        path = os.path.join(home, "bench.cir")
+        with open(path, "w", encoding="ascii") as bench_file:
+            bench_file.write("\n".join(circuit) + "\n")
+        # A home of its own, so that no .spiceinit of the user's changes the simulation.
+        output = run(["ngspice", "-b", path], env={**os.environ, "HOME": home})
+    if re.search(r"error|warning", output, re.IGNORECASE):
+        raise AssertionError(f"ngspice says:\n{output}")
+    values = {}
+    for line in output.splitlines():
+        match = re.fullmatch(r"\s*(\S+) = (\S+)\s*", line)
+        if match:
+            values[match.group(1).lower()] = float(match.group(2))
+    missing = [vector for vector in prints if vector.lower() not in values]
+    if missing:
+        raise AssertionError(f"ngspice printed no {' '.join(missing)}:\n{output}")
+    return values
+
+
+def check(command, index, design, ports, resistors, values):
+    """The figures of the bench against the design's; a list of what differs."""
+    wrong = []
+    z_in, z_out = design["impedanceIn"], design["impedanceOut"]
+    v = lambda node: 0.0 if node == "0" else values[f"v({node})"]  # noqa: E731
+    balanced = ports[3:] == ["outn"]
+    f_out_neg = f"f{index}bn" if balanced else "0"
+    r_out_neg = f"r{index}bn" if balanced else "0"
+    current_in = -values[f"i(vf{index})"]
+    power_in = v(f"f{index}a") * current_in
+    power_out = (v(f"f{index}b") - v(f_out_neg)) ** 2 / z_out
+    loss = 10 * math.log10(power_in / power_out)
+    impedance_in = v(f"f{index}a") / current_in
+    impedance_out = (v(f"r{index}b") - v(r_out_neg)) / -values[f"i(vr{index})"]
+
+    standard = design["withStandard"]
+    expected_loss = standard["loss"] if standard else design["loss"]
+    if abs(loss - expected_loss) > LOSS_TOLERANCE:
+        wrong.append(f"loss {loss!r} dB, not {expected_loss!r}")
+    for port, measured, nominal in (("in", impedance_in, z_in), ("out", impedance_out, z_out)):
+        if standard is None:
+            if reflection(measured, nominal) > PERFECT_REFLECTION:
+                wrong.append(f"the exact values match the {port}put only to {measured!r} ohm")
+            continue
+        expected = standard[f"returnLoss{port.capitalize()}"]
+        got = return_loss(measured, nominal)
+        if expected is None:
+            if got < 200:
+                wrong.append(f"return loss {port} {got!r} dB, not a perfect match")
+        elif abs(got - expected) > RETURN_LOSS_TOLERANCE:
+            wrong.append(f"return loss {port} {got!r} dB, not {expected!r}")
+    for resistor in design["resistors"]:
+        key = "powerStandard" if standard else "powerExact"
+        expected = resistor[key]
+        element = resistor["name"].lower()
+        got = values.get(f"@r.xf{index}.{element}[p]", 0.0) if element in resistors else 0.0
+        # A dissipation of 0 (the bridged T's R2 with exact values carries no current) is met
+        # to double rounding of the power in.
+        if abs(got - expected) > POWER_TOLERANCE * abs(expected) + 1e-15 * design["powerIn"]:
+            wrong.append(f"{resistor['name']} dissipates {got!r} W, not {expected!r}")
+    return [f"design {command}, {index}: {what}" for what in wrong]
+
+
+def main():
+    program = sys.argv[1]
+    failed, count = [], 0
+    with tempfile.TemporaryDirectory() as folder:
+        for number, command in enumerate(COMMANDS):
+            arguments = [program, "design", *command.split()]
+            designs = json.loads(run(arguments + ["--format", "json"]))
+            if not isinstance(designs, list):
+                designs = [designs]
+            netlist = run(arguments + ["--format", "spice"])
+            path = os.path.join(folder, f"pads{number}.cir")
+            with open(path, "w", encoding="ascii") as netlist_file:
+                netlist_file.write(netlist)
+            found = subcircuits(netlist)
+            names = [name for name, _ in found]
+            if len(found) != len(designs) or len(set(names)) != len(names):
+                failed.append(f"design {command}: subcircuits {names} for {len(designs)} designs")
+                continue
+            benches, prints, parts = [], [], []
+            for index, ((name, ports), design) in enumerate(zip(found, designs)):
+                lines, vectors = bench(index, name, ports, design)
+                resistors = elements(netlist, name)
+                benches += lines
+                prints += vectors + [f"@r.xf{index}.{element}[p]" for element in resistors]
+                parts.append((index, design, ports, resistors))
+            values = simulate(path, benches, prints)
+            for index, design, ports, resistors in parts:
+                failed += check(command, index, design, ports, resistors, values)
+                count += 1
+    for line in failed:
+        print(line)
+    if failed:
+        return 1
+    print(f"spice: {count} subcircuits of {len(COMMANDS)} command lines simulated as designed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
