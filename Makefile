@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 
 # The project's own sources, for format and tidy.
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
-	find app bench checks console design numeric fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
+	find app bench checks console design numeric output fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
 .PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean
 
@@ -154,7 +154,7 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF
 	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
-		"$(CURDIR)/(app|console|design|numeric|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:
