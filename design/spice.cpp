@@ -164,6 +164,11 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   }
   std::string text = r.name + "  exact " + inFull(r.exact) + " ohm";
   if (d.request.series && r.standard) text += ", " + series + " " + inFull(*r.standard) + " ohm";
+  if (r.connection != pads::Connection::Single && r.parts.size() == 2) {
+    text += " = " + inFull(r.parts[0].value) +
+            (r.connection == pads::Connection::Series ? " + " : " || ") + inFull(r.parts[1].value) +
+            " ohm";
+  }
   if (r.powerExact) {
     text += "; " + si(*r.powerExact, "W");
     if (r.powerStandard) text += ", with " + series + " " + si(*r.powerStandard, "W");
@@ -171,6 +176,60 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   }
   if (nodeA == nodeB) text += "; shorted by wires, so no element";
   return text;
+}
+
+// Each part of a pair is an element of its own, named after its resistor: R5_1 and R5_2.
+bool isPair(const pads::ResistorFigures& r) {
+  return r.connection != pads::Connection::Single && r.parts.size() == 2;
+}
+std::string partName(const pads::ResistorFigures& r, std::size_t part) {
+  return r.name + "_" + std::to_string(part + 1);
+}
+
+// "  R5_2  7.5 ohm; 49.59 mW; rating 100 mW"
+std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
+  const pads::PartFigures& p = r.parts[part];
+  std::string text = "  " + partName(r, part) + "  " + inFull(p.value) + " ohm";
+  if (p.powerStandard) {
+    text += "; " + si(*p.powerStandard, "W") + "; rating " +
+            (p.rating ? si(*p.rating, "W") : std::string("over 1 kW"));
+  }
+  return text;
+}
+
+// The element lines of one resistor between the nodes a and b: one element, or a pair in
+// series through a node of its own ("r5_mid") or in parallel.
+std::string elementLines(const pads::PadDesign& d, const pads::ResistorFigures& r,
+                         const std::string& a, const std::string& b) {
+  const double value = elementValue(d, r);
+  if (isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
+  if (!d.request.series || !isPair(r))
+    return r.name + " " + a + " " + b + " " + inFull(value) + "\n";
+  const std::string first = inFull(r.parts[0].value);
+  const std::string second = inFull(r.parts[1].value);
+  if (r.connection == pads::Connection::Parallel) {
+    return partName(r, 0) + " " + a + " " + b + " " + first + "\n" + partName(r, 1) + " " + a +
+           " " + b + " " + second + "\n";
+  }
+  std::string middle = r.name + "_mid";
+  for (char& c : middle) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return partName(r, 0) + " " + a + " " + middle + " " + first + "\n" + partName(r, 1) + " " +
+         middle + " " + b + " " + second + "\n";
+}
+
+// "R4 61.12, R5 247.5, R6 61.12 ohm: loss 20 dB, return loss 86.62/86.62 dB"
+std::string alternativeComment(const pads::PadDesign& d, const pads::Alternative& a) {
+  std::string text;
+  for (std::size_t i = 0; i < d.resistors.size() && i < a.values.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + d.resistors[i].name + " " +
+            (isOpen(a.values[i]) ? std::string("open") : inFull(a.values[i]));
+  }
+  return text + " ohm: loss " + decibels(a.figures.loss) + ", return loss " +
+         returnLoss(a.figures.in) + "/" + returnLoss(a.figures.out) + " dB";
+}
+
+std::string leastReturnLoss(const std::optional<double>& returnLoss) {
+  return returnLoss ? formatFigure(*returnLoss) : "infinite";
 }
 
 }  // namespace
@@ -199,7 +258,7 @@ std::string subcircuitName(const pads::PadDesign& design) {
 }
 
 SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
-  out_ << "* Resistive attenuators from attenuator design: one subcircuit a pad, in ohms\n";
+  comment("Resistive attenuators from attenuator design: one subcircuit a pad, in ohms");
 }
 
 void SpiceWriter::add(const pads::PadDesign& d) {
@@ -215,35 +274,66 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   const Nodes nodes = nodesOf(network, d);
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
 
-  out_ << "\n* " << heading(d) << '\n';
-  out_ << (q.series ? "* Elements with " + series + " values"
-                    : std::string("* Elements with the exact values"))
-       << "; ports ";
-  for (std::size_t i = 0; i < nodes.ports.size(); ++i) {
-    out_ << (i == 0 ? "" : " ") << nodes.ports[i];
-  }
   out_ << '\n';
+  comment(heading(d));
+  std::string ports;
+  for (const std::string& p : nodes.ports) ports += " " + p;
+  comment((q.series ? "Elements with " + series + " values"
+                    : std::string("Elements with the exact values")) +
+          "; ports" + ports);
   std::string elements;
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
     const pads::ResistorFigures& figures = d.resistors[i];
     const std::string& a = nodes.names[static_cast<std::size_t>(r.nodeA)];
     const std::string& b = nodes.names[static_cast<std::size_t>(r.nodeB)];
-    out_ << "* " << resistorComment(d, figures, series, a, b) << '\n';
+    comment(resistorComment(d, figures, series, a, b));
     const double value = elementValue(d, figures);
     if (isOpen(value) || a == b) continue;
-    elements += isWire(value) ? "V" + r.name + " " + a + " " + b + " 0\n"
-                              : r.name + " " + a + " " + b + " " + inFull(value) + "\n";
+    if (q.series && isPair(figures)) {
+      for (std::size_t part = 0; part < 2; ++part) comment(partComment(figures, part));
+    }
+    elements += elementLines(d, figures, a, b);
   }
   if (d.withStandard) {
     const pads::MatchFigures& m = *d.withStandard;
-    out_ << "* With " << series << ": loss " << decibels(m.loss) << ", return loss "
-         << returnLoss(m.in) << "/" << returnLoss(m.out) << " dB, VSWR " << formatFigure(m.in.vswr)
-         << "/" << formatFigure(m.out.vswr) << " (in/out)\n";
+    comment("With " + series + ": loss " + decibels(m.loss) + ", return loss " + returnLoss(m.in) +
+            "/" + returnLoss(m.out) + " dB, VSWR " + formatFigure(m.in.vswr) + "/" +
+            formatFigure(m.out.vswr) + " (in/out)");
   }
-  out_ << ".subckt " << name;
-  for (const std::string& p : nodes.ports) out_ << ' ' << p;
-  out_ << '\n' << elements << ".ends " << name << '\n';
+  if (d.tolerance) {
+    const pads::ToleranceFigures& t = *d.tolerance;
+    comment("With " + formatFigure(t.percent) + " % parts: loss " + formatFigure(t.lossMin) +
+            " to " + formatFigure(t.lossMax) + " dB, return loss at least " +
+            leastReturnLoss(t.returnLossInMin) + "/" + leastReturnLoss(t.returnLossOutMin) + " dB");
+  }
+  for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+    comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
+  }
+  out_ << ".subckt " << name << ports << '\n' << elements << ".ends " << name << '\n';
+}
+
+// SPICE's cards were 80 columns, and many tools still show a netlist so: a longer comment goes
+// on in lines of its own after a semicolon, a comma or else a space.
+void SpiceWriter::comment(std::string_view text) {
+  constexpr std::size_t kWidth = 80;
+  std::string_view prefix = "* ";
+  while (prefix.size() + text.size() > kWidth) {
+    const std::size_t room = kWidth - prefix.size();
+    std::size_t cut = std::string_view::npos;
+    for (const std::string_view mark : {"; ", ", ", " "}) {
+      const std::size_t at = text.rfind(mark, room - (mark.size() - 1));
+      if (at != std::string_view::npos && at > 0) {
+        cut = at + mark.size() - 1;
+        break;
+      }
+    }
+    if (cut == std::string_view::npos) break;
+    out_ << prefix << text.substr(0, cut) << '\n';
+    text.remove_prefix(cut + 1);
+    prefix = "*     ";
+  }
+  out_ << prefix << text << '\n';
 }
 
 void SpiceWriter::finish() {
