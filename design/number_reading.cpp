@@ -190,6 +190,17 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
   return false;
 }
 
+bool isPrefixedUnitWord(std::string_view word, Quantity quantity) {
+  if (quantity != Quantity::Resistance && quantity != Quantity::Power) return false;
+  // R after a prefix would be a resistor code (kR), not a unit; dBm and dBW take no prefix.
+  if (word.empty() || word[0] == 'R' || word[0] == 'r') return false;
+  const std::optional<Prefix> prefix = prefixAt(word, quantity);
+  if (!prefix) return false;
+  const std::string_view unit = word.substr(prefix->length);
+  if (quantity == Quantity::Power) return equalNoCase(unit, "W");
+  return unit != "R" && unit != "r" && isUnitWord(unit, quantity);
+}
+
 std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
   text = trim(text);
   if (commaReadings(text)) return std::nullopt;

@@ -75,8 +75,13 @@ std::string takeValue(std::span<const std::string_view> arguments, std::size_t& 
     value = arguments[++i];
   }
   if ((option.kind == ValueKind::Number || option.kind == ValueKind::Range) &&
-      i + 1 < arguments.size() && isUnitWord(arguments[i + 1], option.quantity)) {
-    value += " " + std::string(arguments[++i]);
+      i + 1 < arguments.size()) {
+    if (isUnitWord(arguments[i + 1], option.quantity)) {
+      value += " " + std::string(arguments[++i]);
+    } else if (option.kind == ValueKind::Number &&
+               isPrefixedUnitWord(arguments[i + 1], option.quantity)) {
+      value += arguments[++i];
+    }
   }
   return value;
 }
