@@ -87,10 +87,10 @@ arm64:
 	@$(ARM64_CONFIGURE)
 	@cmake --build "$(BUILD)-arm64" -j $(JOBS) --target attenuator
 
-# Left out under qemu-aarch64: the packaging and schema tests, which run the program natively
-# through other tools; the ending by real-time signal 64, which qemu-user cannot deliver; and
+# Left out under qemu-aarch64: the tests of packaging, design output and build folders, which run
+# the program natively through other tools (lintian, jsonschema, ngspice, make); the ending by real-time signal 64, which qemu-user cannot deliver; and
 # the command-line test of --window's arguments, which needs the window's program built.
-ARM64_CTEST_ARGS ?= -E '^(packaging[.]|design[.]json_schema|build[.])|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
+ARM64_CTEST_ARGS ?= -E '^(packaging|design|build)[.]|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
 # The headless tests under qemu-aarch64, then the pages of the stream scripts and the stored
 # values of 10^5 calculations, each against the x86-64 build's.
 test-arm64: arm64 build
