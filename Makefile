@@ -8,9 +8,9 @@ MAKEFLAGS += --no-print-directory
 
 # The project's own sources, for format and tidy.
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
-	find app bench console design numeric fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
+	find app bench checks console design numeric output fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build test-build sanitize fuzz bench install uninstall deb format format-check tidy clean
+.PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean
 
 # Each configuration has a folder of its own, so that alternating `make run` and `make test`
 # rebuilds nothing. Warnings stay warnings here: a newer compiler's new warning must not stop a
@@ -58,6 +58,43 @@ bench:
 	@"$(BUILD)-bench/bench/window_bench" "$(BUILD)-bench/attenuator"
 	@"$(BUILD)-bench/bench/compute_bench" --benchmark_min_time=0.2
 	@"$(BUILD)-bench/bench/design_bench" "$(BUILD)-bench/attenuator"
+
+# The long check of the numeric model on x86-64: every operation over 10^7 operands and the
+# formulas over 10^7 calculations against the x87 long double, the formatting against the
+# big-number decimal (a few minutes).
+check-numeric:
+	@scripts/ensure-tools.sh run
+	@cmake -S . -B "$(BUILD)-check" -DATTENUATOR_CHECKS=ON -DATTENUATOR_TESTS=OFF \
+		-DATTENUATOR_WERROR=ON
+	@cmake --build "$(BUILD)-check" -j $(JOBS) --target numeric_check
+	@"$(BUILD)-check/checks/numeric_check" $(CHECK_ARGS)
+
+# The program cross-built for 64-bit ARM (Debian's g++-aarch64-linux-gnu), static and without
+# the window, in $(BUILD)-arm64.
+ARM64_CONFIGURE = cmake -S . -B "$(BUILD)-arm64" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	-DATTENUATOR_WINDOW=OFF -DATTENUATOR_TESTS=ON -DATTENUATOR_CHECKS=ON \
+	-DATTENUATOR_GTEST_FROM_SOURCE=ON -DATTENUATOR_WERROR=ON
+arm64:
+	@scripts/ensure-tools.sh arm64
+	@$(ARM64_CONFIGURE)
+	@cmake --build "$(BUILD)-arm64" -j $(JOBS) --target attenuator
+
+# Left out under qemu-aarch64: the packaging and schema tests, which run the program natively
+# through other tools; the ending by real-time signal 64, which qemu-user cannot deliver; and
+# the command-line test of --window's arguments, which needs the window's program built.
+ARM64_CTEST_ARGS ?= -E '^(packaging[.]|design[.]json_schema|build[.])|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
+# The headless tests under qemu-aarch64, then the pages of the stream scripts and the stored
+# values of 10^5 calculations, each against the x86-64 build's.
+test-arm64: arm64 build
+	@cmake --build "$(BUILD)-arm64" -j $(JOBS)
+	@cd "$(BUILD)-arm64" && ctest --output-on-failure -j $(JOBS) $(ARM64_CTEST_ARGS)
+	@scripts/compare-builds.sh "$(BUILD)" "$(BUILD)-arm64" qemu-aarch64
+
+# numeric/ and the equations built with em++ (Debian's emscripten), their tests and the
+# replayed calculations run under node, in $(BUILD)-wasm.
+test-wasm: build
+	@scripts/ensure-tools.sh wasm
+	@scripts/test-wasm.sh "$(BUILD)" "$(BUILD)-wasm"
 
 # The program and its manual, desktop entry, icon, completion and documents under PREFIX
 # (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.
@@ -117,8 +154,8 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF
 	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
-		"$(CURDIR)/(app|console|design|numeric|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:
-	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-tidy" "$(BUILD)-deb"
+	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-check" "$(BUILD)-arm64" "$(BUILD)-wasm" "$(BUILD)-tidy" "$(BUILD)-deb"

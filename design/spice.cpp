@@ -164,6 +164,11 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   }
   std::string text = r.name + "  exact " + inFull(r.exact) + " ohm";
   if (d.request.series && r.standard) text += ", " + series + " " + inFull(*r.standard) + " ohm";
+  if (r.connection != pads::Connection::Single && r.parts.size() == 2) {
+    text += " = " + inFull(r.parts[0].value) +
+            (r.connection == pads::Connection::Series ? " + " : " || ") + inFull(r.parts[1].value) +
+            " ohm";
+  }
   if (r.powerExact) {
     text += "; " + si(*r.powerExact, "W");
     if (r.powerStandard) text += ", with " + series + " " + si(*r.powerStandard, "W");
@@ -171,6 +176,60 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   }
   if (nodeA == nodeB) text += "; shorted by wires, so no element";
   return text;
+}
+
+// Each part of a pair is an element of its own, named after its resistor: R5_1 and R5_2.
+bool isPair(const pads::ResistorFigures& r) {
+  return r.connection != pads::Connection::Single && r.parts.size() == 2;
+}
+std::string partName(const pads::ResistorFigures& r, std::size_t part) {
+  return r.name + "_" + std::to_string(part + 1);
+}
+
+// "  R5_2  7.5 ohm; 49.59 mW; rating 100 mW"
+std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
+  const pads::PartFigures& p = r.parts[part];
+  std::string text = "  " + partName(r, part) + "  " + inFull(p.value) + " ohm";
+  if (p.powerStandard) {
+    text += "; " + si(*p.powerStandard, "W") + "; rating " +
+            (p.rating ? si(*p.rating, "W") : std::string("over 1 kW"));
+  }
+  return text;
+}
+
+// The element lines of one resistor between the nodes a and b: one element, or a pair in
+// series through a node of its own ("r5_mid") or in parallel.
+std::string elementLines(const pads::PadDesign& d, const pads::ResistorFigures& r,
+                         const std::string& a, const std::string& b) {
+  const double value = elementValue(d, r);
+  if (isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
+  if (!d.request.series || !isPair(r))
+    return r.name + " " + a + " " + b + " " + inFull(value) + "\n";
+  const std::string first = inFull(r.parts[0].value);
+  const std::string second = inFull(r.parts[1].value);
+  if (r.connection == pads::Connection::Parallel) {
+    return partName(r, 0) + " " + a + " " + b + " " + first + "\n" + partName(r, 1) + " " + a +
+           " " + b + " " + second + "\n";
+  }
+  std::string middle = r.name + "_mid";
+  for (char& c : middle) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return partName(r, 0) + " " + a + " " + middle + " " + first + "\n" + partName(r, 1) + " " +
+         middle + " " + b + " " + second + "\n";
+}
+
+// "R4 61.12, R5 247.5, R6 61.12 ohm: loss 20 dB, return loss 86.62/86.62 dB"
+std::string alternativeComment(const pads::PadDesign& d, const pads::Alternative& a) {
+  std::string text;
+  for (std::size_t i = 0; i < d.resistors.size() && i < a.values.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + d.resistors[i].name + " " +
+            (isOpen(a.values[i]) ? std::string("open") : inFull(a.values[i]));
+  }
+  return text + " ohm: loss " + decibels(a.figures.loss) + ", return loss " +
+         returnLoss(a.figures.in) + "/" + returnLoss(a.figures.out) + " dB";
+}
+
+std::string leastReturnLoss(const std::optional<double>& returnLoss) {
+  return returnLoss ? formatFigure(*returnLoss) : "infinite";
 }
 
 }  // namespace
@@ -232,14 +291,27 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     out_ << "* " << resistorComment(d, figures, series, a, b) << '\n';
     const double value = elementValue(d, figures);
     if (isOpen(value) || a == b) continue;
-    elements += isWire(value) ? "V" + r.name + " " + a + " " + b + " 0\n"
-                              : r.name + " " + a + " " + b + " " + inFull(value) + "\n";
+    if (q.series && isPair(figures)) {
+      for (std::size_t part = 0; part < 2; ++part)
+        out_ << "* " << partComment(figures, part) << '\n';
+    }
+    elements += elementLines(d, figures, a, b);
   }
   if (d.withStandard) {
     const pads::MatchFigures& m = *d.withStandard;
     out_ << "* With " << series << ": loss " << decibels(m.loss) << ", return loss "
          << returnLoss(m.in) << "/" << returnLoss(m.out) << " dB, VSWR " << formatFigure(m.in.vswr)
          << "/" << formatFigure(m.out.vswr) << " (in/out)\n";
+  }
+  if (d.tolerance) {
+    const pads::ToleranceFigures& t = *d.tolerance;
+    out_ << "* With " << formatFigure(t.percent) << " % parts: loss " << formatFigure(t.lossMin)
+         << " to " << formatFigure(t.lossMax) << " dB, return loss at least "
+         << leastReturnLoss(t.returnLossInMin) << "/" << leastReturnLoss(t.returnLossOutMin)
+         << " dB\n";
+  }
+  for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
+    out_ << "* Next " << i + 1 << ": " << alternativeComment(d, d.alternatives[i]) << '\n';
   }
   out_ << ".subckt " << name;
   for (const std::string& p : nodes.ports) out_ << ' ' << p;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "numeric/bits.h"
+
 namespace numeric {
 
 namespace {
@@ -74,7 +76,7 @@ Extended Extended::fromFloat(float value) {
 }
 
 Extended Extended::fromDouble(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = bitsOf(value);
   const bool negative = (bits >> 63) != 0;
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & 0xF'FFFF'FFFF'FFFF;
@@ -106,11 +108,11 @@ Extended Extended::notANumber() {
 }
 
 float Extended::toFloat() const {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(interchangeBits(*this, 23, 8)));
+  return singleFromBits(static_cast<std::uint32_t>(interchangeBits(*this, 23, 8)));
 }
 
 double Extended::toDouble() const {
-  return std::bit_cast<double>(interchangeBits(*this, 52, 11));
+  return doubleFromBits(interchangeBits(*this, 52, 11));
 }
 
 Unpacked unpack(Extended x) {

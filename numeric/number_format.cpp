@@ -2,51 +2,13 @@
 #include "numeric/number_format.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
+
+#include "numeric/decimal_digits.h"
 
 namespace numeric {
 
 namespace {
-
-// A decimal value as its digits and the place of its point: value = 0.d1d2d3... x 10^point.
-// 52.5 is {"525", 2}; 0.05 held as 0.0500000007... is {"500000007...", -1}.
-struct DecimalDigits {
-  bool negative = false;
-  std::string digits;  // no leading and no trailing zeros; empty for zero
-  int point = 0;       // number of digits in front of the point; negative for leading zeros
-};
-
-void dropTrailingZeros(std::string& digits) {
-  const auto last = digits.find_last_not_of('0');
-  digits.erase(last == std::string::npos ? 0 : last + 1);
-}
-
-constexpr int kSignificantDigits = 16;
-
-// What formatNumber shows of a finite value: the exact value held, rounded to 16 significant
-// digits with ties to even. std::to_chars rounds the exact binary value, not a shorter
-// decimal that reads back the same.
-DecimalDigits shownDigits(float value) {
-  // "-d.ddddddddddddddde-dd": sign, 16 digits, point, exponent of up to three digits.
-  std::array<char, 32> text{};
-  const char* end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                  std::chars_format::scientific, kSignificantDigits - 1)
-                        .ptr;
-  DecimalDigits result;
-  result.negative = value < 0.0f;  // -0 reads as zero
-  const char* p = text.data();
-  if (*p == '-') ++p;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.') result.digits += *p;
-  }
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-  dropTrailingZeros(result.digits);
-  result.point = result.digits.empty() ? 0 : exponent + 1;
-  return result;
-}
 
 // The magnitude part of formatNumber. Whole numbers below 10^16 have at most 16 digits, so
 // they come out in full here without a rule of their own.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb|fresh
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb|fresh|arm64|wasm
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -12,6 +12,8 @@ need_packages=(cmake g++ make nlohmann-json3-dev libsdl2-dev libx11-dev zlib1g-d
 need_headers=(/usr/include/nlohmann/json.hpp /usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h
   /usr/include/zlib.h /usr/share/consolefonts/Uni2-VGA14.psf.gz
   /usr/share/consolefonts/cp865-8x14.psf.gz)
+# Big packages whose recommended ones are not needed (emscripten would bring a whole LLVM).
+lean_packages=()
 
 case "${1:-run}" in
   run) ;;
@@ -50,6 +52,20 @@ case "${1:-run}" in
     need_packages+=(dpkg-dev file lintian groff-base desktop-file-utils man-db libxml2-utils
       bash-completion)
     ;;
+  arm64)
+    # The cross build for 64-bit ARM and its tests under qemu-aarch64; GoogleTest from its
+    # sources; python3 writes the stream scripts.
+    need_commands+=(aarch64-linux-gnu-g++ qemu-aarch64 python3 tmux)
+    need_packages+=(g++-aarch64-linux-gnu qemu-user python3 googletest tmux locales)
+    need_headers+=(/usr/src/googletest/CMakeLists.txt /usr/include/gtest/gtest.h)
+    ;;
+  wasm)
+    # em++ (Debian's emscripten, without its recommended LLVM extras) and node to run it.
+    need_commands+=(em++ node)
+    need_packages+=(nodejs googletest)
+    lean_packages+=(emscripten)
+    need_headers+=(/usr/src/googletest/googletest/src/gtest-all.cc)
+    ;;
   fresh)
     # scripts/fresh-machine-check.sh: a fresh Debian root to build in, as root.
     need_commands=(debootstrap unshare chroot git tar)
@@ -69,7 +85,12 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   # Waits for another apt-get or dpkg that holds the lock rather than failing at once.
   apt-get -o DPkg::Lock::Timeout=600 update -qq
   apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need_packages[@]}" >/dev/null
+  if [ "${#lean_packages[@]}" -gt 0 ]; then
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+      "${lean_packages[@]}" >/dev/null
+  fi
 else
-  echo "Missing tools. Please install (Debian): sudo apt-get install ${need_packages[*]}" >&2
+  echo "Missing tools. Please install (Debian): sudo apt-get install ${need_packages[*]}" \
+    "${lean_packages[*]}" >&2
   exit 1
 fi

@@ -7,7 +7,8 @@ The bench: a source of internal resistance Zin whose available power is the desi
 pad, and a load of Zout on each output; and the reverse, a source of internal resistance Zout at
 the (first) output with Zin across the input, for the output's impedance. From it: the loss
 10 log10(Pin / Pout) to 1e-6 dB, both return losses to 1e-4 dB, and each resistor's dissipation
-to 1e-6 of itself. With the exact values (--series none) both ports must match perfectly.
+to 1e-6 of itself (each part's, with two parts a position). With the exact values
+(--series none) both ports must match perfectly.
 
 Usage: python3 spice_test.py ATTENUATOR
 """
@@ -42,6 +43,14 @@ COMMANDS = [
     "splitter --power 1",
     "splitter --zin 75 --power 20 --series none",
     "t --zin 1k --zout 100k --loss 45 --power 1m --series E192",
+    # Two parts a position, in series and in parallel: each part an element of its own.
+    "pi --loss 20 --power 10 --parts 2 --tolerance 5 --alternatives 3",
+    "t --zin 50 --zout 75 --loss 12 --power 1 --parts 2 --series E12",
+    "h --zin 600 --zout 150 --loss 15 --power 1 --parts 2",
+    "o --table 6:10:2 --zin 300 --power 2 --parts 2 --series E6",
+    "bridged-t --loss 10 --power 1 --parts 2",
+    "l --zin 50 --zout 300 --power 1 --parts 2",
+    "splitter --power 4 --parts 2 --series E12",
 ]
 
 LOSS_TOLERANCE = 1e-6  # dB
@@ -175,15 +184,25 @@ def check(command, index, design, ports, resistors, values):
                 wrong.append(f"return loss {port} {got!r} dB, not a perfect match")
         elif abs(got - expected) > RETURN_LOSS_TOLERANCE:
             wrong.append(f"return loss {port} {got!r} dB, not {expected!r}")
+    # Each element against its resistor's dissipation, or a pair's against its part's; a
+    # resistor without an element (a wire, an open) dissipates nothing.
+    expected_powers = {}
     for resistor in design["resistors"]:
-        key = "powerStandard" if standard else "powerExact"
-        expected = resistor[key]
-        element = resistor["name"].lower()
+        name = resistor["name"].lower()
+        if standard and resistor["connection"] != "single":
+            for number, part in enumerate(resistor["parts"], 1):
+                expected_powers[f"{name}_{number}"] = part["powerStandard"]
+        else:
+            expected_powers[name] = resistor["powerStandard" if standard else "powerExact"]
+    for element in resistors:
+        if element not in expected_powers:
+            wrong.append(f"the element {element} is no resistor of the design")
+    for element, expected in expected_powers.items():
         got = values.get(f"@r.xf{index}.{element}[p]", 0.0) if element in resistors else 0.0
         # A dissipation of 0 (the bridged T's R2 with exact values carries no current) is met
         # to double rounding of the power in.
         if abs(got - expected) > POWER_TOLERANCE * abs(expected) + 1e-15 * design["powerIn"]:
-            wrong.append(f"{resistor['name']} dissipates {got!r} W, not {expected!r}")
+            wrong.append(f"{element} dissipates {got!r} W, not {expected!r}")
     return [f"design {command}, {index}: {what}" for what in wrong]
 
 

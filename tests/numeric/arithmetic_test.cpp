@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <optional>
+
+#include "numeric/bits.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(ArithmeticTest, PowerOfZeroIsExactlyOne) {
 
 TEST(ArithmeticTest, TheConstantPointOneIsTheDoubleValue) {
   const Real tenth = Real(Single(1.0f)) * 0.1;
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(tenth.value().toDouble()), 0x3FB999999999999AULL);
+  EXPECT_EQ(numeric::bitsOf(tenth.value().toDouble()), 0x3FB999999999999AULL);
   // Not the extended value nearest to 0.1, which is 0xCCCCCCCCCCCCCCCD * 2^-67.
   EXPECT_EQ(tenth.value().significand(), 0xCCCCCCCCCCCCD000ULL);
 }
@@ -111,8 +112,7 @@ TEST(ArithmeticTest, StoreOverflowsAboveTheLargestSingle) {
     Arithmetic arithmetic = throwingArithmetic();
     const Single stored = arithmetic.store(Real::extended(c.value));
     EXPECT_EQ(arithmetic.pending().has_value(), c.overflows) << c.name;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(stored.value()), std::bit_cast<std::uint32_t>(c.stored))
-        << c.name;
+    EXPECT_EQ(numeric::bitsOf(stored.value()), numeric::bitsOf(c.stored)) << c.name;
   }
 }
 

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <string>
+
+#include "numeric/bits.h"
 
 namespace {
 
@@ -144,12 +145,11 @@ TEST(ExtendedTest, ToSingleRoundsOnceToNearestEven) {
       {"infinity", -kInfinity, 0xFF800000},
   };
   for (const FloatCase& c : cases) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.value.toFloat()), c.bits) << c.name;
+    EXPECT_EQ(numeric::bitsOf(c.value.toFloat()), c.bits) << c.name;
   }
   EXPECT_EQ(Extended::fromFloat(FLT_TRUE_MIN).toFloat(), FLT_TRUE_MIN);
   EXPECT_EQ(Extended::fromDouble(0.1).toDouble(), 0.1);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(Extended::fromDouble(0.1).toFloat()),
-            std::bit_cast<std::uint32_t>(0.1f));
+  EXPECT_EQ(numeric::bitsOf(Extended::fromDouble(0.1).toFloat()), numeric::bitsOf(0.1f));
 }
 
 TEST(ExtendedTest, ConversionsAreExact) {
