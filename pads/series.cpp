@@ -161,13 +161,11 @@ Neighbours neighbours(Series series, double value) {
 }
 
 double nextBelow(Series series, double value) {
-  const Neighbours n = neighbours(series, value);
-  return n.below < n.above ? n.below : neighbours(series, value * (1 - kStep)).below;
+  return neighbours(series, value * (1 - kStep)).below;
 }
 
 double nextAbove(Series series, double value) {
-  const Neighbours n = neighbours(series, value);
-  return n.below < n.above ? n.above : neighbours(series, value * (1 + kStep)).above;
+  return neighbours(series, value * (1 + kStep)).above;
 }
 
 }  // namespace pads
