@@ -10,7 +10,8 @@ MAKEFLAGS += --no-print-directory
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
 	find app bench checks console design numeric output fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean
+.PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean \
+	web web-serve test-web
 
 # Each configuration has a folder of its own, so that alternating `make run` and `make test`
 # rebuilds nothing. Warnings stay warnings here: a newer compiler's new warning must not stop a
@@ -79,10 +80,10 @@ arm64:
 	@$(ARM64_CONFIGURE)
 	@cmake --build "$(BUILD)-arm64" -j $(JOBS) --target attenuator
 
-# Left out under qemu-aarch64: the packaging and schema tests, which run the program natively
-# through other tools; the ending by real-time signal 64, which qemu-user cannot deliver; and
+# Left out under qemu-aarch64: the tests of packaging, design output and build folders, which run
+# the program natively through other tools (lintian, jsonschema, ngspice, make); the ending by real-time signal 64, which qemu-user cannot deliver; and
 # the command-line test of --window's arguments, which needs the window's program built.
-ARM64_CTEST_ARGS ?= -E '^(packaging[.]|design[.]json_schema|build[.])|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
+ARM64_CTEST_ARGS ?= -E '^(packaging|design|build)[.]|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
 # The headless tests under qemu-aarch64, then the pages of the stream scripts and the stored
 # values of 10^5 calculations, each against the x86-64 build's.
 test-arm64: arm64 build
@@ -139,6 +140,41 @@ deb:
 	@cd "$(BUILD)-deb" && cpack -G DEB >/dev/null
 	@ls "$(BUILD)-deb/package/"*.deb
 
+# The static site in $(WEB): the calculator page, the program in a canvas, attenuator.mjs. The
+# native helpers (the font as source, the pictures the browser tests compare with) are built in
+# $(BUILD)-web-native, the WebAssembly in $(BUILD)-web-wasm.
+WEB ?= build-web
+WEB_PORT ?= 8000
+web:
+	@scripts/ensure-tools.sh web
+	@cmake -S . -B "$(BUILD)-web-native" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
+		-DATTENUATOR_WEB_TOOLS=ON >/dev/null
+	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames attenuator
+	@mkdir -p "$(BUILD)-web-wasm/include" && ln -sfn /usr/include/nlohmann "$(BUILD)-web-wasm/include/nlohmann"
+	@"$(BUILD)-web-native/web_font_source" /usr/share/consolefonts "$(BUILD)-web-wasm/font_data.cpp.new"
+	@cmp -s "$(BUILD)-web-wasm/font_data.cpp.new" "$(BUILD)-web-wasm/font_data.cpp" || \
+		mv "$(BUILD)-web-wasm/font_data.cpp.new" "$(BUILD)-web-wasm/font_data.cpp"
+	@rm -f "$(BUILD)-web-wasm/font_data.cpp.new"
+	@export NODE_PATH=/usr/share/nodejs; emcmake cmake -S web -B "$(BUILD)-web-wasm" \
+		-DATTENUATOR_FONT_SOURCE="$(CURDIR)/$(BUILD)-web-wasm/font_data.cpp" \
+		-DATTENUATOR_JSON_INCLUDE="$(CURDIR)/$(BUILD)-web-wasm/include" \
+		-DATTENUATOR_SITE="$(CURDIR)/$(WEB)" >/dev/null && \
+		cmake --build "$(BUILD)-web-wasm" -j $(JOBS) >/dev/null
+	@echo "The site is in $(WEB)/: index.html, classic.html, attenuator.mjs"
+
+# The site on http://127.0.0.1:$(WEB_PORT)/ (this machine only), for trying it out.
+web-serve: web
+	@echo "Serving $(WEB) on http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server --bind 127.0.0.1 --directory "$(WEB)" $(WEB_PORT)
+
+# The pages in Debian's chromium and attenuator.mjs under node, against the native program.
+test-web: web
+	@scripts/ensure-tools.sh test-web
+	@cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	@ATTENUATOR_BINARY="$(CURDIR)/$(BUILD)-web-native/attenuator" \
+		ATTENUATOR_NATIVE_FRAMES="$(CURDIR)/$(BUILD)-web-native/web_native_frames" \
+		ATTENUATOR_SITE="$(CURDIR)/$(WEB)" node --test tests/web/
+
 # Every source formatted in place by the root .clang-format.
 format:
 	@scripts/ensure-tools.sh format
@@ -154,8 +190,9 @@ tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF
 	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
-		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:
-	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-check" "$(BUILD)-arm64" "$(BUILD)-wasm" "$(BUILD)-tidy" "$(BUILD)-deb"
+	rm -rf "$(BUILD)" "$(BUILD)-test" "$(BUILD)-sanitize" "$(BUILD)-fuzz" "$(BUILD)-bench" "$(BUILD)-check" "$(BUILD)-arm64" "$(BUILD)-wasm" "$(BUILD)-tidy" "$(BUILD)-deb" \
+		"$(BUILD)-web-native" "$(BUILD)-web-wasm" "$(WEB)"

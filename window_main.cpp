@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "attenuator: %s\n", parsed.error.c_str());
     return 2;
   }
-  return window::runInWindow(*parsed.options, app::runProgram);
+  return window::runInWindow(*parsed.options,
+                             [](console::Platform& platform) { return app::runProgram(platform); });
 }

@@ -8,7 +8,7 @@
 
 namespace app {
 
-void runDialogue(console::Console& console) {
+void runDialogue(console::Console& console, const DialogueTiming& timing) {
   console::selectScreenMode(console, console::kTextMode);
   console::setColours(console, 7, 1);  // light grey on blue
   showTitleScreen(console);
@@ -16,17 +16,17 @@ void runDialogue(console::Console& console) {
   CalculationInputs inputs;
   do {
     const ChosenNetwork network = chooseNetwork(console);
-    enterParameters(console, inputs);
+    enterParameters(console, inputs, timing.attenuationPause);
     showResults(console, inputs, network);
   } while (askAnotherCalculation(console));
   console::endProgram(console);
 }
 
-console::ProgramEnd runProgram(console::Platform& platform) {
+console::ProgramEnd runProgram(console::Platform& platform, const DialogueTiming& timing) {
   console::Console console(platform);
   try {
     console::startProgram(console);
-    runDialogue(console);
+    runDialogue(console, timing);
   } catch (const console::ProgramEnd& end) {
     return end;
   }

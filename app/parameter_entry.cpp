@@ -15,10 +15,6 @@ using console::Console;
 using numeric::ProgramPosition;
 using numeric::Single;
 
-// How long the attenuation line stays before the results replace it. Keys typed meanwhile
-// stay queued for the repeat question and the next entries.
-constexpr std::chrono::milliseconds kAttenuationPause{600};
-
 // One prompt in column 30; the check point follows the entry's own line end.
 Single enterQuantity(Console& console, std::string_view prompt, ProgramPosition position) {
   console::tabTo(console, 30);
@@ -29,7 +25,8 @@ Single enterQuantity(Console& console, std::string_view prompt, ProgramPosition 
 
 }  // namespace
 
-void enterParameters(Console& console, CalculationInputs& inputs) {
+void enterParameters(Console& console, CalculationInputs& inputs,
+                     std::chrono::milliseconds attenuationPause) {
   console::clearScreen(console);
   console::newLine(console);
   inputs.powerIn = enterQuantity(console, "Enter power IN  ", 640);
@@ -53,7 +50,7 @@ void enterParameters(Console& console, CalculationInputs& inputs) {
   // The "-" is the sign position of the field: 20 dB shows " 20.0".
   console::printUsing(console, "Attenuation      -##.# dB", {inputs.attenuationDb});
   console::newLine(console);
-  console.platform.pause(console.keyboard, kAttenuationPause);
+  console.platform.pause(console.keyboard, attenuationPause);
 }
 
 }  // namespace app

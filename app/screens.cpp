@@ -22,7 +22,7 @@ bool askAnotherCalculation(console::Console& console) {
   console::printText(console, "Another calculation Y/N ?");
   console::newLine(console);
   const std::string answer = console::upperCase(waitForKey(console));
-  return console::compareStrings(answer, "Y") == console::Ordering::Equal;
+  return answer == "Y";
 }
 
 }  // namespace app

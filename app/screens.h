@@ -4,6 +4,7 @@
 // the parameter entry, the results and the repeat question. Each screen is drawn top to
 // bottom at fixed rows and columns; the design is computed between the printed rows.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ ChosenNetwork chooseNetwork(console::Console& console);
 
 // Reads the quantities into `inputs` (what is not asked keeps its value), derives the loss
 // from the powers when power IN is not 0, shows the attenuation line and pauses.
-void enterParameters(console::Console& console, CalculationInputs& inputs);
+void enterParameters(console::Console& console, CalculationInputs& inputs,
+                     std::chrono::milliseconds attenuationPause);
 
 // The heading, the table of resistances and dissipations and the schematic, computing the
 // design as the rows are printed.

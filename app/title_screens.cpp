@@ -92,8 +92,7 @@ ChosenNetwork chooseNetwork(Console& console) {
   choiceEdgeRow(console, kDoubleBottomLeft, kDoubleBottomRight);
   // Extended keys give two-byte strings, which never equal "P".
   const std::string choice = console::upperCase(waitForKey(console));
-  return console::compareStrings(choice, "P") == console::Ordering::Equal ? ChosenNetwork::Pi
-                                                                          : ChosenNetwork::Tee;
+  return choice == "P" ? ChosenNetwork::Pi : ChosenNetwork::Tee;
 }
 
 }  // namespace app

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/keyboard.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace console {
@@ -46,17 +45,6 @@ std::string upperCase(std::string_view text) {
     }
   }
   return result;
-}
-
-Ordering compareStrings(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? Ordering::Less : Ordering::Greater;
-  }
-  if (a.size() == b.size()) return Ordering::Equal;
-  return a.size() < b.size() ? Ordering::Less : Ordering::Greater;
 }
 
 }  // namespace console

@@ -43,8 +43,4 @@ class Keyboard final : public KeySink {
 // a-z and the seven accented small letters of code page 437 become capitals.
 std::string upperCase(std::string_view text);
 
-enum class Ordering { Less, Equal, Greater };
-// Unsigned bytes in order; on a common prefix the shorter string is the lesser.
-Ordering compareStrings(std::string_view a, std::string_view b);
-
 }  // namespace console

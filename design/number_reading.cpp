@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "pads/portable_math.h"
+
 namespace design {
 
 namespace {
@@ -132,8 +134,8 @@ std::optional<double> readNumber(std::string_view text, Quantity quantity) {
   if (!text.empty() || (whole.empty() && fraction.empty())) return std::nullopt;
   number += (whole.empty() ? "0" : whole) + "." + fraction + exponent;
   const double mantissa = std::strtod(number.c_str(), nullptr);
-  const double value = prefixExponent >= 0 ? mantissa * std::pow(10.0, prefixExponent)
-                                           : mantissa / std::pow(10.0, -prefixExponent);
+  const double value = prefixExponent >= 0 ? mantissa * pads::powerOfTen(prefixExponent)
+                                           : mantissa / pads::powerOfTen(-prefixExponent);
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0 && (whole + fraction).find_first_not_of('0') != std::string::npos) {
     return std::copysign(std::numeric_limits<double>::denorm_min(), mantissa);
@@ -190,6 +192,17 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
   return false;
 }
 
+bool isPrefixedUnitWord(std::string_view word, Quantity quantity) {
+  if (quantity != Quantity::Resistance && quantity != Quantity::Power) return false;
+  // R after a prefix would be a resistor code (kR), not a unit; dBm and dBW take no prefix.
+  if (word.empty() || word[0] == 'R' || word[0] == 'r') return false;
+  const std::optional<Prefix> prefix = prefixAt(word, quantity);
+  if (!prefix) return false;
+  const std::string_view unit = word.substr(prefix->length);
+  if (quantity == Quantity::Power) return equalNoCase(unit, "W");
+  return unit != "R" && unit != "r" && isUnitWord(unit, quantity);
+}
+
 std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
   text = trim(text);
   if (commaReadings(text)) return std::nullopt;
@@ -205,12 +218,12 @@ std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
       if (takeSuffix(text, "dBm")) {
         const std::optional<double> dbm = readNumber(text, Quantity::Factor);
         if (!dbm) return std::nullopt;
-        return finite(std::pow(10.0, (*dbm - 30) / 10));
+        return finite(pads::powerOfTen((*dbm - 30) / 10));
       }
       if (takeSuffix(text, "dBW")) {
         const std::optional<double> dbw = readNumber(text, Quantity::Factor);
         if (!dbw) return std::nullopt;
-        return finite(std::pow(10.0, *dbw / 10));
+        return finite(pads::powerOfTen(*dbw / 10));
       }
       // W, but not the M of megawatts' MW read as a unit: only a trailing W or w goes.
       takeSuffix(text, "W");

@@ -37,4 +37,8 @@ std::optional<CommaReadings> commaReadings(std::string_view text);
 // ("3 dB"), in any case: Ω, ohm, ohms and R; W, dBm and dBW; dB.
 bool isUnitWord(std::string_view word, Quantity quantity);
 
+// Whether `word` is an SI prefix run into a unit of `quantity` ("mW", "kΩ", "kohm"), which
+// belongs to the value before it: "250 mW" is read as 250mW.
+bool isPrefixedUnitWord(std::string_view word, Quantity quantity);
+
 }  // namespace design

@@ -13,6 +13,7 @@
 #include "design/option_table.h"
 #include "design/quantity_format.h"
 #include "pads/formulas.h"
+#include "pads/portable_math.h"
 
 namespace design {
 
@@ -75,8 +76,13 @@ std::string takeValue(std::span<const std::string_view> arguments, std::size_t& 
     value = arguments[++i];
   }
   if ((option.kind == ValueKind::Number || option.kind == ValueKind::Range) &&
-      i + 1 < arguments.size() && isUnitWord(arguments[i + 1], option.quantity)) {
-    value += " " + std::string(arguments[++i]);
+      i + 1 < arguments.size()) {
+    if (isUnitWord(arguments[i + 1], option.quantity)) {
+      value += " " + std::string(arguments[++i]);
+    } else if (option.kind == ValueKind::Number &&
+               isPrefixedUnitWord(arguments[i + 1], option.quantity)) {
+      value += arguments[++i];
+    }
   }
   return value;
 }
@@ -292,8 +298,9 @@ LossRange readTable(std::string_view text) {
 // 0.25 has 2, 60 has 0.
 int decimalsOf(double value) {
   char buffer[400];
-  const std::string_view text(
-      buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   const std::size_t point = text.find('.');
   return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }
@@ -305,7 +312,7 @@ std::vector<double> tableLosses(const LossRange& range) {
   const int decimals = std::max(decimalsOf(range.from), decimalsOf(range.step));
   // Ten to the decimals is held exactly up to 1e22; beyond, the sum stays as it is.
   constexpr int kMostRoundedDecimals = 22;
-  const double scale = std::pow(10.0, decimals);
+  const double scale = pads::powerOfTen(decimals);
   std::vector<double> losses;
   for (int i = 0; i < rows; ++i) {
     const double loss = range.from + i * range.step;
@@ -382,7 +389,7 @@ LossWays readLossWays(const Given& given, NetworkKind network) {
     ways.asked = AskedLoss{*ways.loss, shown, "--loss " + shown};
   }
   if (ways.powerIn) {
-    const double fromPowers = 10 * std::log10(*ways.powerIn / *ways.powerOut);
+    const double fromPowers = 10 * pads::decimalLog(*ways.powerIn / *ways.powerOut);
     const std::string shown = workedOut(fromPowers);
     ways.asked = AskedLoss{fromPowers, shown, "the loss from --pin and --pout (" + shown + ")"};
   }

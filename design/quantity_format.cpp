@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "pads/portable_math.h"
+
 namespace design {
 
 namespace {
@@ -29,7 +31,7 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // |value| times ten to `exponent`, with one rounding where the power is held exactly.
 double scaledBy(double value, int exponent) {
   const int n = exponent < 0 ? -exponent : exponent;
-  const double power = n < 23 ? kPowersOfTen[n] : std::pow(10.0, n);
+  const double power = n < 23 ? kPowersOfTen[n] : pads::powerOfTen(n);
   return exponent < 0 ? value / power : value * power;
 }
 

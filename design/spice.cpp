@@ -258,7 +258,7 @@ std::string subcircuitName(const pads::PadDesign& design) {
 }
 
 SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
-  out_ << "* Resistive attenuators from attenuator design: one subcircuit a pad, in ohms\n";
+  comment("Resistive attenuators from attenuator design: one subcircuit a pad, in ohms");
 }
 
 void SpiceWriter::add(const pads::PadDesign& d) {
@@ -274,48 +274,66 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   const Nodes nodes = nodesOf(network, d);
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
 
-  out_ << "\n* " << heading(d) << '\n';
-  out_ << (q.series ? "* Elements with " + series + " values"
-                    : std::string("* Elements with the exact values"))
-       << "; ports ";
-  for (std::size_t i = 0; i < nodes.ports.size(); ++i) {
-    out_ << (i == 0 ? "" : " ") << nodes.ports[i];
-  }
   out_ << '\n';
+  comment(heading(d));
+  std::string ports;
+  for (const std::string& p : nodes.ports) ports += " " + p;
+  comment((q.series ? "Elements with " + series + " values"
+                    : std::string("Elements with the exact values")) +
+          "; ports" + ports);
   std::string elements;
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
     const pads::ResistorFigures& figures = d.resistors[i];
     const std::string& a = nodes.names[static_cast<std::size_t>(r.nodeA)];
     const std::string& b = nodes.names[static_cast<std::size_t>(r.nodeB)];
-    out_ << "* " << resistorComment(d, figures, series, a, b) << '\n';
+    comment(resistorComment(d, figures, series, a, b));
     const double value = elementValue(d, figures);
     if (isOpen(value) || a == b) continue;
     if (q.series && isPair(figures)) {
-      for (std::size_t part = 0; part < 2; ++part)
-        out_ << "* " << partComment(figures, part) << '\n';
+      for (std::size_t part = 0; part < 2; ++part) comment(partComment(figures, part));
     }
     elements += elementLines(d, figures, a, b);
   }
   if (d.withStandard) {
     const pads::MatchFigures& m = *d.withStandard;
-    out_ << "* With " << series << ": loss " << decibels(m.loss) << ", return loss "
-         << returnLoss(m.in) << "/" << returnLoss(m.out) << " dB, VSWR " << formatFigure(m.in.vswr)
-         << "/" << formatFigure(m.out.vswr) << " (in/out)\n";
+    comment("With " + series + ": loss " + decibels(m.loss) + ", return loss " + returnLoss(m.in) +
+            "/" + returnLoss(m.out) + " dB, VSWR " + formatFigure(m.in.vswr) + "/" +
+            formatFigure(m.out.vswr) + " (in/out)");
   }
   if (d.tolerance) {
     const pads::ToleranceFigures& t = *d.tolerance;
-    out_ << "* With " << formatFigure(t.percent) << " % parts: loss " << formatFigure(t.lossMin)
-         << " to " << formatFigure(t.lossMax) << " dB, return loss at least "
-         << leastReturnLoss(t.returnLossInMin) << "/" << leastReturnLoss(t.returnLossOutMin)
-         << " dB\n";
+    comment("With " + formatFigure(t.percent) + " % parts: loss " + formatFigure(t.lossMin) +
+            " to " + formatFigure(t.lossMax) + " dB, return loss at least " +
+            leastReturnLoss(t.returnLossInMin) + "/" + leastReturnLoss(t.returnLossOutMin) + " dB");
   }
   for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
-    out_ << "* Next " << i + 1 << ": " << alternativeComment(d, d.alternatives[i]) << '\n';
+    comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
   }
-  out_ << ".subckt " << name;
-  for (const std::string& p : nodes.ports) out_ << ' ' << p;
-  out_ << '\n' << elements << ".ends " << name << '\n';
+  out_ << ".subckt " << name << ports << '\n' << elements << ".ends " << name << '\n';
+}
+
+// SPICE's cards were 80 columns, and many tools still show a netlist so: a longer comment goes
+// on in lines of its own after a semicolon, a comma or else a space.
+void SpiceWriter::comment(std::string_view text) {
+  constexpr std::size_t kWidth = 80;
+  std::string_view prefix = "* ";
+  while (prefix.size() + text.size() > kWidth) {
+    const std::size_t room = kWidth - prefix.size();
+    std::size_t cut = std::string_view::npos;
+    for (const std::string_view mark : {"; ", ", ", " "}) {
+      const std::size_t at = text.rfind(mark, room - (mark.size() - 1));
+      if (at != std::string_view::npos && at > 0) {
+        cut = at + mark.size() - 1;
+        break;
+      }
+    }
+    if (cut == std::string_view::npos) break;
+    out_ << prefix << text.substr(0, cut) << '\n';
+    text.remove_prefix(cut + 1);
+    prefix = "*     ";
+  }
+  out_ << prefix << text << '\n';
 }
 
 void SpiceWriter::finish() {

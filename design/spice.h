@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "pads/pad_design.h"
 
@@ -25,6 +26,9 @@ class SpiceWriter {
   void finish();
 
  private:
+  // One comment, in lines of at most 80 columns.
+  void comment(std::string_view text);
+
   std::ostream& out_;
   // The name the last design was given before a number was added to tell it apart, and how
   // many designs have had it: the losses of a table rise or fall, so two designs that would

@@ -223,16 +223,48 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
 
 }  // namespace
 
+std::string designHeading(const pads::PadDesign& d) {
+  std::string heading = title(d) + ", " + lossPhrase(d);
+  if (d.request.power) heading += ", " + formatSi(*d.request.power, "W") + " in";
+  return heading;
+}
+
+std::string resistanceText(double ohms) {
+  return resistance(ohms);
+}
+
+std::string ratingCell(const pads::ResistorFigures& resistor) {
+  return ratingText(resistor);
+}
+
+std::string ratingHeading(double derate) {
+  return "Rating " + derateText(derate) + "\xC3\x97";
+}
+
+std::string standardValuesLine(const pads::PadDesign& design) {
+  return standardLine(design);
+}
+
+std::string partsText(const pads::ResistorFigures& resistor) {
+  return madeOf(resistor);
+}
+
+std::string toleranceLine(const pads::PadDesign& d) {
+  return "With " + percentText(d.tolerance->percent) + " parts: " + toleranceFigures(*d.tolerance);
+}
+
+std::string returnLossText(const pads::PortMatch& match) {
+  return returnLoss(match);
+}
+
 void writeText(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
-  std::string heading = title(d) + ", " + lossPhrase(d);
-  if (q.power) heading += ", " + formatSi(*q.power, "W") + " in";
-  writeWrapped(out, heading);
+  writeWrapped(out, designHeading(d));
   writeSchematic(out, q);
 
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
   // The rating column widens for a long factor, up to 19 columns: a row stays within 75.
-  const std::string ratingHead = "Rating " + derateText(q.derate) + "\xC3\x97";
+  const std::string ratingHead = ratingHeading(q.derate);
   const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
   std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
   if (q.series) head += padLeft(series, 11);
@@ -267,10 +299,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     out << '\n';
     writeWrapped(out, standardLine(d));
   }
-  if (d.tolerance) {
-    writeWrapped(out, "With " + percentText(d.tolerance->percent) +
-                          " parts: " + toleranceFigures(*d.tolerance));
-  }
+  if (d.tolerance) writeWrapped(out, toleranceLine(d));
   if (!d.alternatives.empty()) writeAlternatives(out, d);
 }
 

@@ -13,6 +13,25 @@
 
 namespace design {
 
+// The pieces of writeText, for a page that lays them out itself.
+// "PI pad, 50 Ω to 50 Ω, loss 20 dB, 10 W in"
+std::string designHeading(const pads::PadDesign& design);
+// "247.5 Ω", or "open" for a resistor that is not there.
+std::string resistanceText(double ohms);
+// A resistor's rating: "20 W", "over 1 kW", or "-" for a wire or an absent resistor.
+std::string ratingCell(const pads::ResistorFigures& resistor);
+// "Rating 2×"
+std::string ratingHeading(double derate);
+// "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
+std::string standardValuesLine(const pads::PadDesign& design);
+// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ"; empty for one part.
+std::string partsText(const pads::ResistorFigures& resistor);
+// "With 5 % parts: loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB", for a design
+// with a tolerance.
+std::string toleranceLine(const pads::PadDesign& design);
+// A port's return loss in dB, "∞" for a perfect match.
+std::string returnLossText(const pads::PortMatch& match);
+
 void writeText(std::ostream& out, const pads::PadDesign& design);
 
 // The designs of one network and pair of impedances at a range of losses: the heading and the

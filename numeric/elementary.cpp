@@ -19,6 +19,7 @@ int leadingZeros(Uint128 value) {
 }
 
 Unpacked normalised(bool negative, int exponent, Uint128 significand) {
+  if (significand == 0) return Unpacked{negative, exponent, 0};
   const int shift = leadingZeros(significand);
   return Unpacked{negative, exponent - shift, significand << shift};
 }
@@ -223,7 +224,14 @@ Extended binaryLogarithm(Extended x) {
 }
 
 Power power(Extended base, Extended exponent) {
-  const Unpacked lnBase = wideLogarithm(base);
+  // The formulas raise one base only, 10: its logarithm is kept for the next call.
+  thread_local Extended lastBase = Extended::fromInteger(1);
+  thread_local Unpacked lastLnBase;
+  if (!base.identical(lastBase)) {
+    lastLnBase = wideLogarithm(base);
+    lastBase = base;
+  }
+  const Unpacked lnBase = lastLnBase;
   Power result;
   result.exponentOfTwo = exponent * rounded(multiply(lnBase, constants().inverseLnTwo));
   const Extended limit = Extended::fromInteger(2048);

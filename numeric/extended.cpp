@@ -28,6 +28,7 @@ Uint128 shiftRightSticky(Uint128 value, int count) {
 }
 
 Unpacked normalised(bool negative, int exponent, Uint128 significand) {
+  if (significand == 0) return Unpacked{negative, exponent, 0};
   const int shift = leadingZeros(significand);
   return Unpacked{negative, exponent - shift, significand << shift};
 }
@@ -197,6 +198,9 @@ Extended operator/(Extended a, Extended b) {
   const Unpacked y = unpack(b);
   const auto dividend = static_cast<std::uint64_t>(x.significand >> 64);
   const auto divisor = static_cast<std::uint64_t>(y.significand >> 64);
+  // An unnormal divisor (an exponent without its integer bit), which no operation produces, is
+  // an invalid operand, as on the x87.
+  if (divisor == 0) return Extended::notANumber();
   // 64 + 62 quotient bits in two long-division steps, and the remainder as a sticky bit.
   const Uint128 first = (Uint128{dividend} << 64) / divisor;
   Uint128 remainder = (Uint128{dividend} << 64) % divisor;
@@ -217,6 +221,7 @@ Extended squareRoot(Extended x) {
   const int scaled = u.exponent - 127;
   const bool odd = (scaled & 1) != 0;
   const Uint128 radicand = odd ? u.significand >> 1 : u.significand;  // the odd case is exact
+  if (radicand == 0) return Extended::notANumber();                   // an unnormal, as in division
   const int halfExponent = (scaled + (odd ? 1 : 0)) / 2;
   constexpr std::uint64_t kLargest = ~std::uint64_t{0};
   const double estimate = std::sqrt(static_cast<double>(radicand));
@@ -230,7 +235,7 @@ Extended squareRoot(Extended x) {
   const Uint128 remainder = radicand - Uint128{root} * root;
   // The root is never halfway between two integers; it is past the half when the remainder
   // is above the root, since (r + 1/2)^2 = r^2 + r + 1/4.
-  Uint128 significand = Uint128{root} << 64;
+  Uint128 significand = Uint128{root} * (Uint128{1} << 64);
   if (remainder > root) {
     significand |= (Uint128{1} << 63) | 1;
   } else if (remainder != 0) {

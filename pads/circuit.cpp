@@ -6,6 +6,8 @@
 #include <numeric>
 #include <utility>
 
+#include "pads/portable_math.h"
+
 namespace pads {
 
 namespace {
@@ -233,7 +235,7 @@ double outputImpedance(const Network& network, std::span<const double> values, d
 }
 
 double Operation::loss() const {
-  return 10 * std::log10(powerIn / powerOut());
+  return 10 * decimalLog(powerIn / powerOut());
 }
 
 Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pads/portable_math.h"
+
 namespace pads {
 
 namespace {
@@ -38,17 +40,17 @@ struct Quantities {
   double a, d, n1, n3;
 };
 Quantities quantities(double impedanceIn, double impedanceOut, double lossDb) {
-  const double g = std::log(10.0) / 20;  // 10^(x/20) = e^(g x)
+  const double g = naturalLog(10.0) / 20;  // 10^(x/20) = e^(g x)
   const double k = impedanceIn / impedanceOut;
   const double rootK = std::sqrt(k);
   const double minimum = minimumLoss(impedanceIn, impedanceOut);
   double aboveMinimum = lossDb - minimum;
   if (std::fabs(aboveMinimum) <= kMinimumLossTolerance) aboveMinimum = 0;
 
-  const double minimumRise = std::expm1(g * minimum);  // aMin / sqrt(k) - 1
+  const double minimumRise = exponentialMinusOne(g * minimum);  // aMin / sqrt(k) - 1
   const double aMin = rootK * (1 + minimumRise);
-  const double a = aMin * std::exp(g * aboveMinimum);
-  const double aLessMin = aMin * std::expm1(g * aboveMinimum);
+  const double a = aMin * exponential(g * aboveMinimum);
+  const double aLessMin = aMin * exponentialMinusOne(g * aboveMinimum);
   const double aLessRootK = aLessMin + rootK * minimumRise;
   const double d = aLessRootK * (a + rootK);
   // aMin - k / aMin = (aMin - sqrt(k)) (aMin + sqrt(k)) / aMin
@@ -75,11 +77,11 @@ ThreeResistors pi(double impedanceIn, double impedanceOut, double lossDb) {
 double minimumLoss(double impedanceIn, double impedanceOut) {
   if (impedanceIn == impedanceOut) return 0;
   const double ratio = std::max(impedanceIn, impedanceOut) / std::min(impedanceIn, impedanceOut);
-  return 20 * std::log10(std::sqrt(ratio) + std::sqrt(ratio - 1));
+  return 20 * decimalLog(std::sqrt(ratio) + std::sqrt(ratio - 1));
 }
 
 double splitterLoss() {
-  return 20 * std::log10(2.0);
+  return 20 * decimalLog(2.0);
 }
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
@@ -95,7 +97,7 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
     }
     case NetworkKind::BridgedTee: {
       const double z = impedanceIn;
-      const double k = std::pow(10.0, lossDb / 20);
+      const double k = powerOfTen(lossDb / 20);
       return {z, z, z * (k - 1), z / (k - 1)};
     }
     case NetworkKind::MinimumLoss: {

@@ -6,6 +6,7 @@
 
 #include "pads/circuit.h"
 #include "pads/formulas.h"
+#include "pads/portable_math.h"
 #include "pads/ratings.h"
 
 namespace pads {
@@ -55,7 +56,7 @@ std::vector<PartFigures> partsOf(const PartChoice& choice, const ResistorFigures
 PortMatch portMatch(double measured, double nominal) {
   const double r = reflectionCoefficient(measured, nominal);
   if (r == 0) return {std::nullopt, 1.0};
-  return {-20 * std::log10(r), (1 + r) / (1 - r)};
+  return {-20 * decimalLog(r), (1 + r) / (1 - r)};
 }
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,

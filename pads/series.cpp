@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "pads/portable_math.h"
+
 namespace pads {
 
 namespace {
@@ -43,14 +45,6 @@ constexpr std::array<int, 192> kE192 = {
 constexpr double kInSeriesTolerance = 1e-9;
 // Far beyond that tolerance and far below the gap between two neighbours (1.2 % in E192).
 constexpr double kStep = 1e-6;
-
-// 10^n for n >= 0; exactly held up to 10^22.
-double powerOfTen(int n) {
-  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  return n < 23 ? kExact[n] : std::pow(10.0, n);
-}
 
 }  // namespace
 
@@ -141,7 +135,7 @@ Neighbours neighbours(Series series, double value) {
   const std::span<const int> decade = seriesDecade(series);
   const int start = seriesDecadeStart(series);
   const auto valueOf = [series](int digits, int d) { return pads::valueOf(series, digits, d); };
-  int d = static_cast<int>(std::floor(std::log10(value)));
+  int d = static_cast<int>(std::floor(decimalLog(value)));
   // The value in the decade's digits, 47.3 for 4.73 in E24; log10 may land a hair off at a
   // power of ten.
   double digits = value / valueOf(1, d);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pads/circuit.h"
+#include "pads/portable_math.h"
 
 namespace pads {
 
@@ -67,7 +68,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                                               const ChoiceRule& rule) {
   const SearchSpace space =
       searchSpace(network, exact, series, impedanceIn, impedanceOut, rule.partsPerPosition);
-  const double targetReflection = std::pow(10.0, -rule.minReturnLoss / 20);
+  const double targetReflection = powerOfTen(-rule.minReturnLoss / 20);
   const std::size_t kept = static_cast<std::size_t>(rule.alternatives) + 1;
 
   std::vector<Combination> ranked;  // the best `kept` so far, in rank order

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pads/circuit.h"
+#include "pads/portable_math.h"
 
 namespace pads {
 
@@ -19,7 +20,7 @@ bool isPart(double value) {
 
 std::optional<double> returnLossOf(double reflection) {
   if (reflection == 0) return std::nullopt;
-  return -20 * std::log10(reflection);
+  return -20 * decimalLog(reflection);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure the tools that a make target needs are installed.
-# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb|fresh|arm64|wasm
+# Usage: scripts/ensure-tools.sh run|test|fuzz|bench|format|tidy|deb|fresh|arm64|wasm|web|test-web
 # Installs what is missing through apt-get when run as root; otherwise says what to install.
 set -euo pipefail
 
@@ -44,6 +44,19 @@ case "${1:-run}" in
     need_commands+=(clang-tidy run-clang-tidy)
     need_packages+=(clang-tidy googletest libgtest-dev)
     need_headers+=(/usr/include/gtest/gtest.h)
+    ;;
+  web)
+    # Debian's emscripten, the node it runs its optimizer with, and that optimizer's parser.
+    need_commands+=(emcc emcmake node wasm-opt python3)
+    need_packages+=(binaryen nodejs node-acorn python3)
+    lean_packages+=(emscripten)
+    need_headers+=(/usr/share/nodejs/acorn/package.json)
+    ;;
+  test-web)
+    # The browser the page tests drive; puppeteer-core comes from npm (tests/web/package-lock.json).
+    need_commands+=(chromium node npm)
+    need_packages+=(nodejs npm)
+    lean_packages+=(chromium)
     ;;
   deb)
     need_commands+=(dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian groff desktop-file-validate

@@ -42,10 +42,12 @@ elapsed() { echo "fresh-machine-check: $1 after $((SECONDS - started)) s" >&2; }
 work=$(mktemp -d /var/tmp/attenuator-fresh.XXXXXX)
 root=$work/root
 mounted=()
+partial=
 cleanUp() {
   local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
   rm -rf --one-file-system "$work"
+  [ -z "$partial" ] || rm -f "$partial"
 }
 trap cleanUp EXIT
 trap 'exit 130' INT
@@ -59,8 +61,12 @@ if [ ! -s "$tarball" ] || [ -n "$(find "$tarball" -mtime +7)" ]; then
   cp /etc/resolv.conf "$work/make/etc/resolv.conf"
   timeout 20m chroot "$work/make" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -qq && apt-get install -y -qq git make >/dev/null && apt-get clean'
-  tar -C "$work/make" -cf "$tarball.new" .
-  mv "$tarball.new" "$tarball"
+  # Written aside and renamed, so that a run beside this one never unpacks half a tarball.
+  partial=$(mktemp "$tarball.XXXXXX")
+  tar -C "$work/make" -cf "$partial" .
+  chmod 644 "$partial"
+  mv "$partial" "$tarball"
+  partial=
   rm -rf --one-file-system "$work/make"
   elapsed "the fresh root was made"
 fi

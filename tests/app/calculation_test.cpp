@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/dialogue.h"
 #include "app/screens.h"
 #include "tests/app/dialogue_fixture.h"
 
@@ -34,6 +35,8 @@ TEST(Calculation, RoadOfOnePiCalculation) {
   expectScreen(run.page(2), entry);
   expectColours(run.page(2));
   EXPECT_EQ(run.platform.pauses, 1);
+  EXPECT_EQ(run.platform.lastPause, std::chrono::milliseconds(600))
+      << "the program keeps its pause";
 
   expectScreen(run.last(), resultsScreen(Network::Pi, "Z(IN)= 50 ohms         Z(OUT)= 50 ohms",
                                          "20.0       61.1        247.5       61.1",
@@ -192,7 +195,7 @@ TEST(Calculation, QuantitiesNotAskedKeepTheirValues) {
   inputs.powerOut = numeric::Single(7);
   inputs.attenuationDb = numeric::Single(3);
   platform.type("0\r50\r75\r10\r");
-  app::enterParameters(console, inputs);
+  app::enterParameters(console, inputs, app::DialogueTiming{}.attenuationPause);
   EXPECT_EQ(inputs.powerIn.value(), 0.0f);
   EXPECT_EQ(inputs.powerOut.value(), 7.0f) << "not asked, kept";
   EXPECT_EQ(inputs.impedanceIn.value(), 50.0f);
@@ -200,7 +203,7 @@ TEST(Calculation, QuantitiesNotAskedKeepTheirValues) {
   EXPECT_EQ(inputs.attenuationDb.value(), 10.0f);
 
   platform.type("100\r1\r50\r75\r");
-  app::enterParameters(console, inputs);
+  app::enterParameters(console, inputs, app::DialogueTiming{}.attenuationPause);
   EXPECT_EQ(inputs.powerOut.value(), 1.0f);
   EXPECT_EQ(inputs.attenuationDb.value(), 20.0f) << "derived from the powers";
 }

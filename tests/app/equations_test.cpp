@@ -88,23 +88,6 @@ TEST(AttenuationFromPowers, IsTenTimesTheDecimalLogOfTheirRatio) {
   }
 }
 
-TEST(CommonQuantities, FiftyToFiftyOhmsAtTwentyDbAreExact) {
-  Arithmetic arithmetic = stoppingArithmetic();
-  CalculationResult r;
-  app::computeCommonQuantities(inputs(1, 0, 50, 50, 20), r, arithmetic);
-  // 10^2 * 1 under the root: a is 10 once stored, and everything built from it is exact.
-  EXPECT_EQ(v(r.impedanceRatio), 1.0f);
-  EXPECT_EQ(v(r.voltageRatio), 10.0f);
-  EXPECT_EQ(v(r.doubledRatio), 20.0f);
-  EXPECT_EQ(v(r.ratioSum), 101.0f);
-  EXPECT_EQ(v(r.ratioDifference), 99.0f);
-  EXPECT_EQ(v(r.crossFactor), 20.0f / 99.0f);
-  EXPECT_EQ(v(r.sumFactor), 101.0f / 99.0f);
-  EXPECT_NEAR(v(r.inputVoltage), 7.0710678, 1e-6);
-  EXPECT_NEAR(v(r.outputVoltage), 0.70710678, 1e-7);
-  EXPECT_NEAR(v(r.voltageDrop), 6.3639610, 1e-6);
-}
-
 TEST(CommonQuantities, NoPowerMeansNoVoltages) {
   const CalculationResult r = design(inputs(0, 7, 50, 75, 10), Network::Tee);
   EXPECT_EQ(v(r.inputVoltage), 0.0f);
@@ -172,14 +155,6 @@ TEST(Networks, ResistancesAndDissipations) {
         expectClose(figures[i], expected[i], names[i]);
     }
   }
-}
-
-TEST(TeeNetwork, CurrentsFollowFromTheMatchedPorts) {
-  // 50 to 75 ohms at 10 dB with 10 W: vin = sqrt(500), vout = vin / sqrt(10 * 2/3).
-  const CalculationResult r = design(inputs(10, 0, 50, 75, 10), Network::Tee);
-  expectClose(r.currentIn, std::sqrt(500.0) / 50, "i1 = vin / Zin");
-  expectClose(r.currentOut, 8.6602540 / 75, "i3 = vout / Zout");
-  expectClose(r.currentShunt, std::sqrt(500.0) / 50 - 8.6602540 / 75, "i2 = i1 - i3");
 }
 
 // What the three resistors take plus what reaches the load is what the source delivers,

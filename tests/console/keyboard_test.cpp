@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The key queue, the break request, upperCase and compareStrings.
+// The key queue, the break request and upperCase.
 #include "console/keyboard.h"
 
 #include "console/key_wait.h"
@@ -8,7 +8,6 @@
 namespace {
 
 using console::KeyPress;
-using console::Ordering;
 using testing_support::ConsoleTest;
 
 class KeyboardTest : public ConsoleTest {};
@@ -63,22 +62,6 @@ TEST(UpperCaseTest, LettersAndTheSevenAccentedOnes) {
   const std::string extended("\0y", 2);
   EXPECT_EQ(console::upperCase(extended), std::string("\0Y", 2));
   EXPECT_EQ(console::upperCase(""), "");
-}
-
-TEST(CompareStringsTest, EqualOnlyForTheSameLengthAndBytes) {
-  struct Case {
-    std::string a, b;
-    Ordering expected;
-  };
-  const Case cases[] = {
-      {"P", "P", Ordering::Equal},      {"P", "p", Ordering::Less},
-      {"PI", "P", Ordering::Greater},   {"", "P", Ordering::Less},
-      {"\x80", "z", Ordering::Greater}, {std::string("\0P", 2), "P", Ordering::Less},
-      {"", "", Ordering::Equal},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(console::compareStrings(c.a, c.b), c.expected) << c.a << " vs " << c.b;
-  }
 }
 
 }  // namespace

@@ -271,10 +271,19 @@ TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
   EXPECT_EQ(run({"t", "--table", "1:3:1", "dB"}).out, run({"t", "--table", "1:3:1"}).out);
   EXPECT_EQ(run({"t", "--pin", "40", "dBm", "--pout", "34", "DBM"}).out,
             run({"t", "--pin", "10", "--pout", "2.511886431509580"}).out);
+  // A prefixed unit after a space belongs to the value: 250 mW is 250mW, 4.7 kΩ is 4.7k.
+  EXPECT_EQ(run({"t", "--loss", "3", "--power", "250", "mW"}).out,
+            run({"t", "--loss", "3", "--power", "0.25"}).out);
+  EXPECT_EQ(run({"t", "--zin", "4.7", "k\xCE\xA9", "--zout", "1.5", "kohm", "--loss", "20"}).out,
+            run({"t", "--zin", "4700", "--zout", "1500", "--loss", "20"}).out);
   // A unit that the option does not take stays a word of its own.
   expectUsageErrors({
       {{"t", "--loss", "3", "W"},
        "unexpected argument 'W' after the network 't'; options start with --"},
+      {{"t", "--loss", "3", "mW"},
+       "unexpected argument 'mW' after the network 't'; options start with --"},
+      {{"t", "--zin", "50", "kR", "--loss", "3"},
+       "unexpected argument 'kR' after the network 't'; options start with --"},
       {{"t", "--loss", "3dB", "dB"},
        "cannot read '3dB dB' as a loss for --loss; write dB such as 10 or 3,5"},
   });

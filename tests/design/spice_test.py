@@ -31,6 +31,8 @@ COMMANDS = [
     "pi --zin 50 --zout 75 --min-loss --power 1",
     "pi --zin 600 --zout 50 --loss 30 --power 2 --series none",
     "pi --table 1:40:13 --power 1 --series E12",
+    # Losses alike in six figures: the names are told apart.
+    "t --table 10:10.000003:0.000001 --power 1",
     "bridged-t --loss 6 --power 2",
     "bridged-t --zin 600 --loss 40 --power 1 --series none",
     "l --zin 600 --zout 50 --power 1",
@@ -221,9 +223,12 @@ def main():
                 netlist_file.write(netlist)
             found = subcircuits(netlist)
             names = [name for name, _ in found]
-            if len(found) != len(designs) or len(set(names)) != len(names):
+            if (len(found) != len(designs) or len(set(names)) != len(names)
+                    or not all(re.fullmatch(r"PAD_[A-Z0-9_]+", name) for name in names)):
                 failed.append(f"design {command}: subcircuits {names} for {len(designs)} designs")
                 continue
+            failed += [f"design {command}: a line of {len(line)} columns: {line}"
+                       for line in netlist.splitlines() if len(line) > 80]
             benches, prints, parts = [], [], []
             for index, ((name, ports), design) in enumerate(zip(found, designs)):
                 lines, vectors = bench(index, name, ports, design)

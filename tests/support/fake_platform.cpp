@@ -61,8 +61,9 @@ void FakePlatform::collectKeys(console::KeySink& sink) {
   script_.pop_front();
 }
 
-void FakePlatform::pause(console::KeySink&, std::chrono::milliseconds) {
+void FakePlatform::pause(console::KeySink&, std::chrono::milliseconds length) {
   ++pauses;
+  lastPause = length;
 }
 
 }  // namespace testing_support

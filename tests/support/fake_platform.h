@@ -32,6 +32,7 @@ class FakePlatform : public console::Platform {
 
   int beeps = 0;
   int pauses = 0;
+  std::chrono::milliseconds lastPause{};  // the length of the last pause asked for
   bool watchingBreak = false;
   bool inTextMode = false;
   std::vector<console::ScreenState> presented;       // the picture shown at each wait

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/terminal_model.h"
 
@@ -16,6 +17,7 @@ using console::Rgb;
 using terminal::Charset;
 using terminal::ColourDepth;
 using terminal::Presenter;
+using terminal::TerminalSize;
 
 constexpr Rgb kBlue{0, 0, 170};
 constexpr Rgb kLightGrey{170, 170, 170};
@@ -180,6 +182,35 @@ TEST(Presenter, AsciiFallbackForOtherCharacterSets) {
   presenter.frame(screen);
   put(screen, 1, 1, "\xc8\xc4\xd9", 15);
   EXPECT_EQ(presenter.frame(screen), "\x1b[1;1H\x1b[97m+-+");
+}
+
+TEST(Presenter, TheTooSmallMessageFitsTheTerminalAndNeverCutsAFigure) {
+  struct Case {
+    TerminalSize size;  // rows, columns
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {{25, 79}, {"The attenuator needs a terminal of 80 x 25; this one is 79 x 25."}},
+      {{5, 40}, {"The attenuator needs a terminal of", "80 x 25; this one is 40 x 5."}},
+      // The sentence would take 8 rows of 10: the short form, wrapped.
+      {{5, 10}, {"Needs", "80x25, has", "10x5"}},
+      {{1, 30}, {"Needs 80x25, has 30x1"}},
+      // Room for one row: what fits whole.
+      {{1, 12}, {"Needs 80x25,"}},
+      {{2, 5}, {"Needs"}},
+      {{3, 4}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.columns) + " x " + std::to_string(c.size.rows));
+    std::string expected = "\x1b[0m\x1b[H\x1b[2J";
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      if (i > 0) expected += "\x1b[" + std::to_string(i + 1) + ";1H";
+      expected += c.rows[i];
+    }
+    Presenter presenter(ColourDepth::Direct, Charset::Utf8);
+    presenter.resize(c.size);
+    EXPECT_EQ(presenter.frame(console::ScreenState{}), expected);
+  }
 }
 
 }  // namespace

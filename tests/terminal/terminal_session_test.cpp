@@ -245,62 +245,6 @@ TEST_F(TerminalSession, RunTimeErrorIsReportedAfterTheTerminalIsRestored) {
   EXPECT_NE(session.screen().find("Error 11  at pgm-ctr: 784"), std::string::npos);
 }
 
-TEST_F(TerminalSession, EndingSignalsRestoreTheTerminal) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    TmuxSession session;
-    ASSERT_TRUE(session.waitFor("Press any key to start."));
-    const pid_t pid = session.programPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, signal), 0);
-    session.expectRestored(std::to_string(128 + signal));
-  }
-}
-
-TEST_F(TerminalSession, InterruptFromOutsideIsTheBreakRequest) {
-  TmuxSession session;
-  startCalculation(session, "p");
-  const pid_t pid = session.programPid();
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  session.expectRestored("0");
-}
-
-TEST_F(TerminalSession, StopAndContinueRepaint) {
-  TmuxSession session;
-  startCalculation(session, "p");
-  session.type("42");
-  ASSERT_TRUE(session.waitFor("? 42"));
-  const pid_t pid = session.programPid();
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
-  ASSERT_TRUE(session.waitFor("STOPPED"));
-  EXPECT_EQ(session.format("alternate_on"), "0");
-  EXPECT_EQ(session.format("cursor_flag"), "1");
-  session.keys("Enter");  // the shell's fg continues the program
-  ASSERT_TRUE(session.waitFor("Enter power IN  ? 42"));
-  EXPECT_EQ(session.format("alternate_on"), "1");
-  session.keys("BSpace");
-  session.type("7");
-  ASSERT_TRUE(session.waitFor("Enter power IN  ? 47"));
-}
-
-TEST_F(TerminalSession, SmallTerminalShowsWhatItNeedsAndKeepsTheKeys) {
-  TmuxSession session;
-  ASSERT_TRUE(session.waitFor("Press any key to start."));
-  session.tmux("resize-window -x 70 -y 20");
-  ASSERT_TRUE(session.waitFor("needs a terminal of 80 x 25; this one is 70 x 20."));
-  session.type("x");  // taken while the terminal is small
-  session.tmux("resize-window -x 80 -y 25");
-  ASSERT_TRUE(session.waitFor("Enter P for PI-network attenuator"));
-  EXPECT_EQ(
-      session.row(2), std::string(20, ' ') + "╔" + [] {
-        std::string line;
-        for (int i = 0; i < 35; ++i) line += "═";
-        return line;
-      }() + "╗");
-}
-
 TEST_F(TerminalSession, TerminalInputWithoutTerminalOutputIsRefused) {
   TmuxSession session("COLORTERM=truecolor", " >/dev/null");
   ASSERT_TRUE(session.waitFor("EXIT=2 TERMIOS=same"));

@@ -104,6 +104,10 @@ class ScriptedWindow final : public console::Platform {
   bool closed_ = false;
 };
 
+// The attenuation line's pause, short enough not to be waited out and long enough for the
+// picture to be seen in it.
+constexpr app::DialogueTiming kShortPause{std::chrono::milliseconds(50)};
+
 class OffscreenWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
@@ -137,7 +141,7 @@ void expectSameScreen(const console::ScreenState& shown, const console::ScreenSt
 
 TEST_F(OffscreenWindow, AWholeCalculationTypedAsKeyEventsGivesTheScreenOfTheHeadlessConsole) {
   platform.type(" p100\r1\r50\r50\rn");
-  const console::ProgramEnd end = app::runProgram(platform);
+  const console::ProgramEnd end = app::runProgram(platform, kShortPause);
   EXPECT_EQ(end.exitStatus, 0);
   EXPECT_EQ(end.errorReport, "");
   EXPECT_EQ(platform.stepsLeft(), 0u);
@@ -156,13 +160,13 @@ TEST_F(OffscreenWindow, AWholeCalculationTypedAsKeyEventsGivesTheScreenOfTheHead
 
 TEST_F(OffscreenWindow, TheSameCalculationTypedAheadAtTheTitle) {
   platform.typeAhead(" p100\r1\r50\r50\rn");
-  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform, kShortPause).exitStatus, 0);
   expectSameScreen(shown(), headlessPiCalculation());
 }
 
 TEST_F(OffscreenWindow, CtrlPauseEndsTheProgramAtOnceInAnEntryLine) {
   platform.type(" p12").press(SDLK_PAUSE, KMOD_LCTRL).type("34\r");
-  const console::ProgramEnd end = app::runProgram(platform);
+  const console::ProgramEnd end = app::runProgram(platform, kShortPause);
   EXPECT_EQ(end.exitStatus, 0);
   EXPECT_EQ(end.errorReport, "");
   EXPECT_EQ(platform.stepsLeft(), 3u) << "nothing after the break is read";
@@ -172,7 +176,7 @@ TEST_F(OffscreenWindow, CtrlPauseEndsTheProgramAtOnceInAnEntryLine) {
 
 TEST_F(OffscreenWindow, CtrlShiftPauseIsNoBreakAndNoKey) {
   platform.type(" p12").press(SDLK_PAUSE, KMOD_LCTRL | KMOD_LSHIFT).type("3\r");
-  app::runProgram(platform);
+  app::runProgram(platform, kShortPause);
   EXPECT_EQ(testing_support::rowText(shown(), 2),
             "                             Enter power IN  ? 123");
   EXPECT_EQ(testing_support::rowText(shown(), 4), "                             Enter power OUT ?");
@@ -180,7 +184,7 @@ TEST_F(OffscreenWindow, CtrlShiftPauseIsNoBreakAndNoKey) {
 
 TEST_F(OffscreenWindow, CtrlBackslashBreaksToo) {
   platform.type(" p4").press(SDLK_BACKSLASH, KMOD_RCTRL).type("5\r");
-  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform, kShortPause).exitStatus, 0);
   EXPECT_EQ(platform.stepsLeft(), 2u);
 }
 
@@ -201,7 +205,7 @@ TEST_F(OffscreenWindow, TheCloseButtonEndsTheProgramWithStatusZero) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   platform.typeAhead(" p100\r");
-  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform, kShortPause).exitStatus, 0);
   EXPECT_EQ(testing_support::rowText(shown(), 13),
             "                          Press any key to start.")
       << "the program ended before the keys typed ahead were taken";
@@ -216,7 +220,7 @@ TEST_F(OffscreenWindow, TheWindowsCloseEventEndsTheProgram) {
   close.window.windowID = SDL_GetWindowID(window.sdlWindow());
   SDL_PushEvent(&close);
   platform.type("p");
-  EXPECT_EQ(app::runProgram(platform).exitStatus, 0);
+  EXPECT_EQ(app::runProgram(platform, kShortPause).exitStatus, 0);
   EXPECT_EQ(platform.stepsLeft(), 0u);
   EXPECT_EQ(testing_support::rowText(shown(), 13),
             "                          Press any key to start.")
@@ -226,7 +230,7 @@ TEST_F(OffscreenWindow, TheWindowsCloseEventEndsTheProgram) {
 TEST_F(OffscreenWindow, ARunTimeErrorShowsItsReportOnThePicture) {
   // 0 dB between equal impedances divides by zero.
   platform.type(" p0\r50\r50\r0\r");
-  const console::ProgramEnd end = app::runProgram(platform);
+  const console::ProgramEnd end = app::runProgram(platform, kShortPause);
   EXPECT_EQ(end.exitStatus, 1);
   EXPECT_EQ(end.errorReport, "Error 11  at pgm-ctr: 1275");
   int reportRow = 0;
@@ -238,13 +242,6 @@ TEST_F(OffscreenWindow, ARunTimeErrorShowsItsReportOnThePicture) {
   EXPECT_EQ(shown().palette[0], 1) << "the report is shown in the program's colours";
 }
 
-TEST_F(OffscreenWindow, ABeepWithoutAnAudioDeviceIsSilent) {
-  ::setenv("SDL_AUDIODRIVER", "none-here", 1);
-  window.beep();
-  window.beep();
-  ::unsetenv("SDL_AUDIODRIVER");
-}
-
 // Counts what the keyboard side delivers.
 struct CountingSink final : console::KeySink {
   void pressKey(console::KeyPress) override { ++delivered; }
@@ -252,6 +249,21 @@ struct CountingSink final : console::KeySink {
   void endOfInput() override { ++delivered; }
   int delivered = 0;
 };
+
+// Without an audio device a beep is silence: it neither blocks nor throws, and leaves no event
+// behind (no tone that never ends, no key), so a wait after it delivers nothing and the
+// window goes on.
+TEST_F(OffscreenWindow, ABeepWithoutAnAudioDeviceIsSilent) {
+  ::setenv("SDL_AUDIODRIVER", "none-here", 1);
+  const auto start = std::chrono::steady_clock::now();
+  window.beep();
+  window.beep();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  CountingSink sink;
+  window.pause(sink, std::chrono::milliseconds(100));
+  EXPECT_EQ(sink.delivered, 0);
+  ::unsetenv("SDL_AUDIODRIVER");
+}
 
 // SDL's disk audio driver writes what would be played to a file: the bell is a square wave
 // of about 800 Hz for about 0.2 s, and the device is closed once it has played.

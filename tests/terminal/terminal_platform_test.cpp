@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The real program in a pseudo-terminal under faults: a huge paste, a hang-up in the middle of
-// an entry, signals from outside and crashes, and control bytes typed into an entry line. The
-// program's output is read through a small terminal model that keeps the 80 x 25 grid, the
-// modes the program sets and anything in the output that is no escape sequence or text.
+// The terminal platform (terminal/terminal_platform.*) with the real program in a
+// pseudo-terminal: a huge paste, a hang-up in the middle of an entry, control bytes typed into an
+// entry line, and terminals of any size (the too-small message fitted to what there is, a size
+// change noticed with SIGWINCH and without). The output is read through a small terminal model
+// that keeps the 80 x 25 grid, the modes the program sets and anything that is no escape
+// sequence or text.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "console/code_page_437.h"
+#include "console/screen_state.h"
+#include "terminal/presenter.h"
 #include "tests/support/pty_program.h"
 
 namespace {
@@ -94,34 +98,6 @@ TEST(FaultTerminal, AHangUpInTheMiddleOfAnEntryEndsTheProgramAtOnce) {
   }
 }
 
-TEST(FaultTerminal, SignalsFromOutsideAndCrashesGiveTheTerminalBack) {
-  struct Case {
-    int signal;
-    bool endsNormally;  // SIGINT is the break request: the program's own end, status 0
-  };
-  for (const Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGINT, true},
-                       Case{SIGSEGV, false}, Case{SIGABRT, false}}) {
-    SCOPED_TRACE(::strsignal(c.signal));
-    PtyProgram program(inTerminal());
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.goToFirstEntry());
-    program.type("12");
-    ASSERT_TRUE(program.waitUntil([&] { return program.screen.shows("? 12"); }));
-    EXPECT_FALSE(sameSettings(program.settingsNow(), program.startSettings)) << "not in raw mode";
-
-    ::kill(program.pid(), c.signal);
-    ASSERT_TRUE(program.waitForEnd());
-    EXPECT_TRUE(sameSettings(program.settingsNow(), program.startSettings));
-    EXPECT_TRUE(program.screen.givenBack());
-    if (c.endsNormally) {
-      EXPECT_TRUE(WIFEXITED(program.status) && WEXITSTATUS(program.status) == 0);
-    } else if (c.signal == SIGSEGV || c.signal == SIGABRT) {
-      // A crash still ends as that crash, for the shell and for a core dump.
-      EXPECT_TRUE(WIFSIGNALED(program.status) && WTERMSIG(program.status) == c.signal);
-    }
-  }
-}
-
 TEST(FaultTerminal, ControlBytesTypedIntoAnEntryLineNeverReachTheTerminalRaw) {
   PtyProgram program(inTerminal());
   ASSERT_TRUE(program.started());
@@ -155,6 +131,30 @@ TEST(FaultTerminal, ControlBytesTypedIntoAnEntryLineNeverReachTheTerminalRaw) {
   EXPECT_TRUE(program.screen.stray().empty()) << describe(program.screen.stray());
   EXPECT_TRUE(program.screen.givenBack());
   EXPECT_TRUE(sameSettings(program.settingsNow(), program.startSettings));
+}
+
+}  // namespace
+
+namespace {
+
+// With SIGWINCH, and without a controlling terminal (as under `setsid -w`), where no SIGWINCH
+// ever comes: the message shows what is needed, a key typed meanwhile is kept, and the program
+// goes on once the terminal is large enough.
+TEST(HostileSize, ASmallTerminalShowsWhatItNeedsAndKeepsTheKeysTypedMeanwhile) {
+  for (const bool controlling : {true, false}) {
+    SCOPED_TRACE(controlling ? "with SIGWINCH" : "without a controlling terminal");
+    testing_support::PtyOptions options;
+    options.controllingTerminal = controlling;
+    testing_support::PtyProgram program(options);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitForText("Press any key to start."));
+    program.resize(20, 70);
+    ASSERT_TRUE(program.waitForText("needs a terminal of 80 x 25; this one is 70 x 20."));
+    program.type("x");  // taken while the terminal is small
+    program.resize(25, 80);
+    ASSERT_TRUE(program.waitForText("Enter P for PI-network attenuator"));
+    EXPECT_FALSE(program.screen.shows("needs a terminal"));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include "pads/portable_math.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace pads {
+
+namespace {
+
+// A number held as the unevaluated sum hi + lo, |lo| at most half an ulp of hi.
+struct Wide {
+  double hi = 0;
+  double lo = 0;
+};
+
+// The sum of a and b, exactly, as a Wide (Knuth's two-sum).
+Wide twoSum(double a, double b) {
+  const double s = a + b;
+  const double v = s - a;
+  return {s, (a - (s - v)) + (b - v)};
+}
+
+// The same when |a| >= |b| (Dekker's fast two-sum).
+Wide quickTwoSum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+// The product of a and b, exactly, by Dekker's split into 26-bit halves (no fused
+// multiply-add, which not every machine has).
+Wide twoProduct(double a, double b) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double p = a * b;
+  const double ta = kSplitter * a;
+  const double aHigh = ta - (ta - a);
+  const double aLow = a - aHigh;
+  const double tb = kSplitter * b;
+  const double bHigh = tb - (tb - b);
+  const double bLow = b - bHigh;
+  return {p, ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
+}
+
+Wide operator+(Wide a, Wide b) {
+  Wide s = twoSum(a.hi, b.hi);
+  const Wide t = twoSum(a.lo, b.lo);
+  s.lo += t.hi;
+  s = quickTwoSum(s.hi, s.lo);
+  s.lo += t.lo;
+  return quickTwoSum(s.hi, s.lo);
+}
+
+Wide operator-(Wide a) {
+  return {-a.hi, -a.lo};
+}
+
+Wide operator-(Wide a, Wide b) {
+  return a + -b;
+}
+
+Wide operator*(Wide a, Wide b) {
+  Wide p = twoProduct(a.hi, b.hi);
+  p.lo += a.hi * b.lo + a.lo * b.hi;
+  return quickTwoSum(p.hi, p.lo);
+}
+
+Wide operator*(Wide a, double b) {
+  return a * Wide{b, 0};
+}
+
+Wide operator/(Wide a, Wide b) {
+  const double q1 = a.hi / b.hi;
+  Wide r = a - b * q1;
+  const double q2 = r.hi / b.hi;
+  r = r - b * q2;
+  const double q3 = r.hi / b.hi;
+  return quickTwoSum(q1, q2) + Wide{q3, 0};
+}
+
+Wide operator/(Wide a, double b) {
+  return a / Wide{b, 0};
+}
+
+// ln 2, ln 10 and log10 e to 106 bits, worked out in 60-digit decimal arithmetic.
+constexpr Wide kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+constexpr Wide kLn10{0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
+constexpr Wide kLog10E{0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
+
+// ln x for a finite x > 0. x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh s with
+// s = (m - 1) / (m + 1), |s| <= 0.172, whose series s + s^3/3 + … reaches 2^-106 by s^43.
+Wide wideLog(double x) {
+  int exponent = 0;
+  double m = std::frexp(x, &exponent);
+  if (m < 0.70710678118654752) {
+    m *= 2;
+    --exponent;
+  }
+  const Wide s = Wide{m - 1, 0} / twoSum(m, 1);  // m - 1 is exact for m in [0.5, 2]
+  const Wide s2 = s * s;
+  Wide sum = Wide{1, 0} / 43.0;
+  for (int k = 41; k >= 1; k -= 2) sum = sum * s2 + Wide{1, 0} / static_cast<double>(k);
+  return kLn2 * static_cast<double>(exponent) + s * sum * 2.0;
+}
+
+// e^x - 1 and the power of two k with e^x = 2^k (1 + result), for |x| below about 746.
+// x = k ln 2 + r, |r| <= ln 2 / 2; e^(r / 256) - 1 from its series to 2^-106 (13 terms),
+// then squared eight times as (1 + u)^2 - 1 = u (u + 2), which keeps a small result exact.
+struct Scaled {
+  Wide fraction;  // e^x / 2^k - 1
+  int powerOfTwo;
+};
+Scaled wideExpMinusOne(Wide x) {
+  const double k = std::nearbyint(x.hi / kLn2.hi);
+  const Wide r = (x - kLn2 * k) / 256.0;
+  Wide u = Wide{1, 0};
+  for (int n = 13; n >= 2; --n) u = Wide{1, 0} + r * u / static_cast<double>(n);
+  u = r * u;
+  for (int i = 0; i < 8; ++i) u = u * (u + Wide{2, 0});
+  return {u, static_cast<int>(k)};
+}
+
+// e^x as a double, from x to 106 bits.
+double wideExp(Wide x) {
+  constexpr double kLargest = 709.782712893384;     // ln of the largest double
+  constexpr double kSmallest = -745.1332191019412;  // ln of half the smallest subnormal
+  if (std::isnan(x.hi)) return x.hi;
+  if (x.hi > kLargest) return std::numeric_limits<double>::infinity();
+  if (x.hi < kSmallest) return 0;
+  const Scaled e = wideExpMinusOne(x);
+  const Wide value = e.fraction + Wide{1, 0};
+  // Scaling by a power of two is exact but for a subnormal result; it is done in two steps
+  // so that 2^k itself never overflows.
+  const int half = e.powerOfTwo / 2;
+  return std::ldexp(std::ldexp(value.hi + value.lo, half), e.powerOfTwo - half);
+}
+
+}  // namespace
+
+double naturalLog(double x) {
+  if (std::isnan(x) || x < 0) return std::numeric_limits<double>::quiet_NaN();
+  if (x == 0) return -std::numeric_limits<double>::infinity();
+  if (std::isinf(x)) return x;
+  const Wide result = wideLog(x);
+  return result.hi + result.lo;
+}
+
+double decimalLog(double x) {
+  if (std::isnan(x) || x < 0) return std::numeric_limits<double>::quiet_NaN();
+  if (x == 0) return -std::numeric_limits<double>::infinity();
+  if (std::isinf(x)) return x;
+  const Wide result = wideLog(x) * kLog10E;
+  return result.hi + result.lo;
+}
+
+double exponential(double x) {
+  return wideExp(Wide{x, 0});
+}
+
+double exponentialMinusOne(double x) {
+  if (std::isnan(x) || x == 0) return x;    // -0 stays -0
+  if (x < -40) return -1 + exponential(x);  // e^x is below half an ulp of 1
+  if (x > 709.782712893384) return std::numeric_limits<double>::infinity();
+  const Scaled e = wideExpMinusOne(Wide{x, 0});
+  if (e.powerOfTwo == 0) return e.fraction.hi + e.fraction.lo;
+  // 2^k (1 + u) - 1
+  const double scale = std::ldexp(1.0, e.powerOfTwo);
+  const Wide result = (e.fraction + Wide{1, 0}) * scale - Wide{1, 0};
+  return result.hi + result.lo;
+}
+
+double powerOfTen(double x) {
+  static constexpr std::array<double, 23> kExact = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (x >= 0 && x <= 22 && x == std::floor(x)) return kExact[static_cast<std::size_t>(x)];
+  return wideExp(kLn10 * x);
+}
+
+}  // namespace pads

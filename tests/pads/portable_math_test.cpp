@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The portable logarithms and powers against values rounded once from 60-digit decimal
+// arithmetic, and at the edges of their ranges.
+
+#include "pads/portable_math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Function = double (*)(double);
+
+struct Case {
+  const char* name;
+  Function function;
+  double x;
+  double expected;
+};
+
+TEST(PortableMath, RoundedOnceFromTheExactValue) {
+  const Case cases[] = {
+      {"log10 2", pads::decimalLog, 2.0, 0x1.34413509f79ffp-2},
+      {"log10 25.1189", pads::decimalLog, 25.1189, 0x1.666670c04b1a9p+0},
+      {"log10 1000", pads::decimalLog, 1000.0, 3.0},
+      {"log10 1e-300", pads::decimalLog, 1e-300, -300.0},
+      {"ln 10", pads::naturalLog, 10.0, 0x1.26bb1bbb55516p+1},
+      {"ln 1", pads::naturalLog, 1.0, 0.0},
+      {"e^1", pads::exponential, 1.0, 0x1.5bf0a8b145769p+1},
+      {"e^-700", pads::exponential, -700.0, 0x1.14f2b0fb9307fp-1010},
+      {"e^1e-10 - 1", pads::exponentialMinusOne, 1e-10, 0x1.b7cdfd9dda4e3p-34},
+      {"e^0.5 - 1", pads::exponentialMinusOne, 0.5, 0x1.4c2531c3c0d38p-1},
+      {"e^1e-20 - 1", pads::exponentialMinusOne, 1e-20, 1e-20},
+      {"10^0.5", pads::powerOfTen, 0.5, 0x1.94c583ada5b53p+1},
+      {"10^-0.3", pads::powerOfTen, -0.3, 0x1.009b9cf334252p-1},
+      {"10^-3", pads::powerOfTen, -3.0, 0.001},
+      {"10^22", pads::powerOfTen, 22.0, 1e22},
+      {"10^300", pads::powerOfTen, 300.0, 1e300},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.function(c.x), c.expected) << c.name;
+}
+
+TEST(PortableMath, EdgesOfTheRanges) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(pads::decimalLog(0.0), -kInfinity);
+  EXPECT_TRUE(std::isnan(pads::decimalLog(-1.0)));
+  EXPECT_EQ(pads::naturalLog(kInfinity), kInfinity);
+  EXPECT_EQ(pads::exponential(710.0), kInfinity);
+  EXPECT_EQ(pads::exponential(-746.0), 0.0);
+  EXPECT_EQ(pads::powerOfTen(309.0), kInfinity);
+  EXPECT_EQ(pads::exponentialMinusOne(-50.0), -1.0);
+  EXPECT_TRUE(std::signbit(pads::exponentialMinusOne(-0.0)));
+}
+
+}  // namespace
