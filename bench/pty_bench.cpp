@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +30,7 @@
 #include "console/code_page_437.h"
 #include "console/console.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/pty_launch.h"
 #include "tests/support/terminal_model.h"
 
 namespace {
@@ -58,22 +58,22 @@ double percentile(std::vector<double> values, double p) {
 class Session {
  public:
   explicit Session(const std::string& path) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    testing_support::PtyOptions options;
+    options.command = {path};
+    // The caller's environment, as a user's terminal would give it.
+    options.inheritEnvironment = true;
     started = Clock::now();
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      ::setenv("TERM", "xterm-256color", 1);
-      ::setenv("LANG", "C.UTF-8", 1);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    if (pid_ < 0) {
-      std::perror("forkpty");
+    const testing_support::PtyLaunch launch = testing_support::launchOnPty(options);
+    if (!launch.error.empty()) {
+      std::fprintf(stderr, "pty_bench: %s\n", launch.error.c_str());
       std::exit(1);
     }
+    master_ = launch.master;
+    pid_ = launch.pid;
+    // The program's side stays the program's alone, so that its end is the end of the output;
+    // the reads and writes here wait as a terminal's would.
+    ::close(launch.terminal);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) & ~O_NONBLOCK);
   }
   ~Session() {
     if (!ended_) {

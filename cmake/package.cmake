@@ -37,7 +37,8 @@ It runs full screen in a terminal (80 x 25 characters, light grey on blue), or
 in stream mode for scripts. Its design command works from the command line: T,
 PI, bridged T, minimum-loss L, balanced H and O networks and the resistive
 splitter, rounded to E6 to E192 standard values with the loss, return loss and
-VSWR they achieve, power ratings, and text, JSON or CSV output.
+VSWR they achieve, power ratings, and text, JSON (with its JSON Schema), CSV
+or SPICE output.
 
 The window of its own is in the package attenuator-window.")
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION

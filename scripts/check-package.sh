@@ -70,7 +70,7 @@ try_without_window() {
   fi
 }
 
-# The manual page and the completion as installed under the root $1.
+# The manual page, the completion and the JSON Schema as installed under the root $1.
 try_terminal_files() {
   local root=$1
   zcat "$root/usr/share/man/man1/attenuator.1.gz" >"$scratch/attenuator.1"
@@ -78,6 +78,9 @@ try_terminal_files() {
     "$root/usr/share/bash-completion/completions/attenuator" "$option_table"
   bash "$checks/bash_completion_test.sh" "$root/usr/share/bash-completion/completions/attenuator" \
     "$option_table"
+  python3 -c 'import json, sys; json.load(open(sys.argv[1]))' \
+    "$root/usr/share/attenuator/design.schema.json" ||
+    fail "the JSON Schema is not in the package or is no JSON"
 }
 
 # The desktop entry and its icon as installed under the root $1; the entry's program is there.

@@ -72,6 +72,7 @@ MUTATIONS = [
     ("one resistor", lambda d: d.update(resistors=d["resistors"][:1])),
     ("an unknown connection", lambda d: d["resistors"][1].update(connection="bridge")),
     ("three parts", lambda d: d["resistors"][1]["parts"].extend([{}, {}])),
+    ("a renamed part field", lambda d: rename(d["resistors"][0]["parts"][0], "value", "ohms")),
     ("a renamed tolerance field", lambda d: rename(d["tolerance"], "lossMin", "lowestLoss")),
     ("an alternative without its loss", lambda d: d["alternatives"][0].pop("loss")),
 ]

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/pty_program.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,63 +19,12 @@ namespace testing_support {
 using Clock = std::chrono::steady_clock;
 
 PtyProgram::PtyProgram(const PtyOptions& options) {
-  std::vector<std::string> command = options.command;
-  if (command.empty()) {
-    const char* binary = std::getenv("ATTENUATOR_BINARY");
-    if (binary == nullptr || *binary == '\0') {
-      ADD_FAILURE() << "ATTENUATOR_BINARY is not set: run these tests through ctest";
-      return;
-    }
-    command.emplace_back(binary);
-  }
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.columns);
-  if (::openpty(&master_, &terminal_, nullptr, nullptr, &size) != 0) {
-    ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-    return;
-  }
-  ::tcgetattr(terminal_, &startSettings);
-  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-
-  // Everything the child needs is made before the fork.
-  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-  for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name))
-      environment.push_back(name + ("=" + std::string(value)));
-  }
-  for (const std::string& entry : options.environment) {
-    const std::size_t equals = entry.find('=');
-    const std::string name = entry.substr(0, equals) + "=";
-    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
-    if (equals != std::string::npos) environment.push_back(entry);
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    ::setsid();
-    if (options.controllingTerminal) ::ioctl(terminal_, TIOCSCTTY, 0);
-    ::dup2(terminal_, 0);
-    ::dup2(terminal_, 1);
-    ::dup2(terminal_, 2);
-    ::close(terminal_);
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : options.blockedSignals) sigaddset(&blocked, signal);
-    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
-    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
+  const PtyLaunch launch = launchOnPty(options);
+  master_ = launch.master;
+  terminal_ = launch.terminal;
+  pid_ = launch.pid;
+  startSettings = launch.startSettings;
+  if (!launch.error.empty()) ADD_FAILURE() << launch.error;
 }
 
 PtyProgram::~PtyProgram() {

@@ -16,23 +16,10 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/pty_launch.h"
 #include "tests/support/terminal_model.h"
 
 namespace testing_support {
-
-struct PtyOptions {
-  // The command; empty: the program built by this tree (ATTENUATOR_BINARY).
-  std::vector<std::string> command;
-  // Added to TERM=xterm-256color, LANG=C.UTF-8, PATH and the sanitizers' options; an entry
-  // replaces the one of its name, and a bare name ("TERM") removes it.
-  std::vector<std::string> environment;
-  // false: a session of its own without a controlling terminal, as under `setsid -w`.
-  bool controllingTerminal = true;
-  // Blocked as the program starts (every other signal is unblocked, every handler the default).
-  std::vector<int> blockedSignals;
-  int rows = 25;
-  int columns = 80;
-};
 
 class PtyProgram {
  public:
