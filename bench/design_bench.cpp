@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// `attenuator design` as whole processes against /bin/true: one design rounded to E192, and a
-// table of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96. Each run's output goes
+// `attenuator design` as whole processes against /bin/true: one design rounded to E192, and
+// tables of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96, in text, in JSON, and
+// in JSON with two parts a resistor and the tolerance corners of 1 % parts. Each run's output goes
 // to /dev/null; the figure is the median wall time from spawn to exit. Then a table of 100,000
 // designs in JSON, read from a pipe: its peak memory and the time to its first byte.
 
@@ -124,6 +125,13 @@ int main(int argc, char** argv) {
       {"--table 0.1:60:0.1, E96 (600 designs)",
        {program, "design", "t", "--table", "0.1:60:0.1", "--series", "E96"},
        5},
+      {"pi --table 0.1:60:0.1, E96, json",
+       {program, "design", "pi", "--table", "0.1:60:0.1", "--series", "E96", "--format", "json"},
+       3},
+      {"  the same, --parts 2 --tolerance 1",
+       {program, "design", "pi", "--table", "0.1:60:0.1", "--series", "E96", "--format", "json",
+        "--parts", "2", "--tolerance", "1"},
+       10},
   };
   std::printf("%-40s %16s %16s %8s %8s\n", "figure (median)", "measured", "/bin/true", "ratio",
               "goal");

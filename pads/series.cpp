@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "pads/portable_math.h"
 
@@ -98,17 +99,42 @@ std::optional<Series> seriesFromName(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// `digits` of the series in decade `d`, rounded once: E24's 47 in decade 0 is the double
+// nearest 4.7, digits times 10^(decade - 1).
+double valueOf(Series series, int digits, int d) {
+  const int digitsAfterFirst = seriesDecadeStart(series) == 10 ? 1 : 2;
+  const int exponent = d - digitsAfterFirst;
+  const double power = powerOfTen(std::abs(exponent));
+  return exponent >= 0 ? digits * power : digits / power;
+}
+
+constexpr int kLadderFirstDecade = -12;
+constexpr int kLadderLastDecade = 17;
+
+std::vector<double> makeLadder(Series series) {
+  std::vector<double> ladder;
+  for (int d = kLadderFirstDecade; d <= kLadderLastDecade; ++d) {
+    for (const int digits : seriesDecade(series)) ladder.push_back(valueOf(series, digits, d));
+  }
+  ladder.push_back(valueOf(series, seriesDecadeStart(series), kLadderLastDecade + 1));
+  return ladder;
+}
+
+}  // namespace
+
+std::span<const double> seriesLadder(Series series) {
+  static const std::array<std::vector<double>, 6> kLadders = {
+      makeLadder(Series::E6),  makeLadder(Series::E12), makeLadder(Series::E24),
+      makeLadder(Series::E48), makeLadder(Series::E96), makeLadder(Series::E192)};
+  return kLadders[static_cast<std::size_t>(series)];
+}
+
 Neighbours neighbours(Series series, double value) {
   const std::span<const int> decade = seriesDecade(series);
   const int start = seriesDecadeStart(series);
-  // E24's 47 is 4.7 in the decade from 1 to 10: digits times 10^(decade - 1).
-  const int digitsAfterFirst = start == 10 ? 1 : 2;
-  // `digits` in decade `d`, rounded once: 47 in decade 0 is the double nearest 4.7.
-  const auto valueOf = [&](int digits, int d) {
-    const int exponent = d - digitsAfterFirst;
-    const double power = powerOfTen(std::abs(exponent));
-    return exponent >= 0 ? digits * power : digits / power;
-  };
+  const auto valueOf = [series](int digits, int d) { return pads::valueOf(series, digits, d); };
   int d = static_cast<int>(std::floor(decimalLog(value)));
   // The value in the decade's digits, 47.3 for 4.73 in E24; log10 may land a hair off at a
   // power of ten.
@@ -129,13 +155,11 @@ Neighbours neighbours(Series series, double value) {
 }
 
 double nextBelow(Series series, double value) {
-  const Neighbours n = neighbours(series, value);
-  return n.below < n.above ? n.below : neighbours(series, value * (1 - kStep)).below;
+  return neighbours(series, value * (1 - kStep)).below;
 }
 
 double nextAbove(Series series, double value) {
-  const Neighbours n = neighbours(series, value);
-  return n.below < n.above ? n.above : neighbours(series, value * (1 + kStep)).above;
+  return neighbours(series, value * (1 + kStep)).above;
 }
 
 }  // namespace pads

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace pads {
 
@@ -33,31 +35,120 @@ PartChoice parallelPair(double a, double b) {
   return {parallelValue(a, b), Connection::Parallel, {std::min(a, b), std::max(a, b)}};
 }
 
-// The two series values on either side of `value`, and `value` itself when it is one.
-void addSingles(std::vector<PartChoice>& to, Series series, double value) {
-  const Neighbours n = neighbours(series, value);
-  const double below = nextBelow(series, value);
-  const double above = nextAbove(series, value);
-  to.push_back(singlePart(nextBelow(series, below)));
-  to.push_back(singlePart(below));
-  if (n.above == n.below) to.push_back(singlePart(n.above));
-  to.push_back(singlePart(above));
-  to.push_back(singlePart(nextAbove(series, above)));
+// The series as one increasing list of values that reaches four decades and more on either
+// side of a value: the shared ladder, or for a value beyond it one made around it.
+class Ladder {
+ public:
+  Ladder(Series series, double around) : values_(seriesLadder(series)) {
+    constexpr double kReach = 1e5;
+    if (around / kReach > values_.front() && around * kReach < values_.back()) return;
+    for (double v = neighbours(series, around / kReach).below; v <= around * kReach;
+         v = nextAbove(series, v)) {
+      own_.push_back(v);
+    }
+    own_.push_back(nextAbove(series, own_.back()));
+    values_ = own_;
+  }
+
+  double operator[](std::size_t i) const { return values_[i]; }
+
+  // The index of the first value not below `value` (to within the series' tolerance).
+  std::size_t firstNotBelow(double value) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(values_.begin(), values_.end(), value * (1 - kInSeries)) -
+        values_.begin());
+  }
+  bool isAt(std::size_t i, double value) const { return values_[i] <= value * (1 + kInSeries); }
+
+  // As pads::neighbours.
+  Neighbours neighboursOf(double value) const {
+    const std::size_t i = firstNotBelow(value);
+    if (isAt(i, value)) return {values_[i], values_[i]};
+    return {values_[i - 1], values_[i]};
+  }
+
+ private:
+  static constexpr double kInSeries = 1e-9;
+  std::span<const double> values_;
+  std::vector<double> own_;
+};
+
+// The nearest two values below a value and above it, and one equal to it, each made the best
+// way; kept as they come, without the list of every one.
+class Nearest {
+ public:
+  explicit Nearest(double value) : value_(value) {}
+
+  void add(const PartChoice& c) {
+    if (sameValue(c.value, value_)) {
+      if (!exact_ || betterMade(c, *exact_)) exact_ = c;
+    } else if (c.value < value_) {
+      offer(below_, c, [](double a, double b) { return a > b; });
+    } else {
+      offer(above_, c, [](double a, double b) { return a < b; });
+    }
+  }
+
+  // In increasing order.
+  std::vector<PartChoice> candidates() const {
+    std::vector<PartChoice> result;
+    for (std::size_t i = below_.size(); i-- > 0;) result.push_back(below_[i]);
+    if (exact_) result.push_back(*exact_);
+    result.insert(result.end(), above_.begin(), above_.end());
+    return result;
+  }
+
+ private:
+  using Side = std::vector<PartChoice>;  // nearest first, at most two
+
+  template <class Nearer>
+  static void offer(Side& side, const PartChoice& c, Nearer nearer) {
+    for (PartChoice& kept : side) {
+      if (!sameValue(kept.value, c.value)) continue;
+      if (betterMade(c, kept)) kept = c;
+      return;
+    }
+    auto at = side.begin();
+    while (at != side.end() && !nearer(c.value, at->value)) ++at;
+    if (at - side.begin() >= 2) return;
+    side.insert(at, c);
+    if (side.size() > 2) side.pop_back();
+  }
+
+  double value_;
+  std::optional<PartChoice> exact_;
+  Side below_, above_;
+};
+
+// The two series values below `value` and the two above, and `value` itself when it is one.
+void addSingles(Nearest& to, const Ladder& ladder, double value) {
+  const std::size_t i = ladder.firstNotBelow(value);
+  const bool inSeries = ladder.isAt(i, value);
+  to.add(singlePart(ladder[i - 2]));
+  to.add(singlePart(ladder[i - 1]));
+  if (inSeries) to.add(singlePart(ladder[i]));
+  const std::size_t above = inSeries ? i + 1 : i;
+  to.add(singlePart(ladder[above]));
+  to.add(singlePart(ladder[above + 1]));
 }
 
 // Every pair near `x`: for each larger part a of a series pair (x/2 <= a < x), the neighbours
 // of the x - a it lacks; for each smaller part a of a parallel pair (x < a <= 2x), the
 // neighbours of the resistance that brings a down to x.
-void addPairs(std::vector<PartChoice>& to, Series series, double x) {
-  for (double a = neighbours(series, x / 2).above; a < x; a = nextAbove(series, a)) {
-    const Neighbours b = neighbours(series, x - a);
-    to.push_back(seriesPair(a, b.below));
-    to.push_back(seriesPair(a, b.above));
+void addPairs(Nearest& to, const Ladder& ladder, double x) {
+  for (std::size_t i = ladder.firstNotBelow(x / 2); ladder[i] < x; ++i) {
+    const double a = ladder[i];
+    const Neighbours b = ladder.neighboursOf(x - a);
+    to.add(seriesPair(a, b.below));
+    to.add(seriesPair(a, b.above));
   }
-  for (double a = nextAbove(series, x); a <= 2 * x; a = nextAbove(series, a)) {
-    const Neighbours b = neighbours(series, 1 / (1 / x - 1 / a));
-    to.push_back(parallelPair(a, b.below));
-    to.push_back(parallelPair(a, b.above));
+  std::size_t i = ladder.firstNotBelow(x);
+  if (ladder.isAt(i, x)) ++i;
+  for (; ladder[i] <= 2 * x; ++i) {
+    const double a = ladder[i];
+    const Neighbours b = ladder.neighboursOf(1 / (1 / x - 1 / a));
+    to.add(parallelPair(a, b.below));
+    to.add(parallelPair(a, b.above));
   }
 }
 
@@ -105,35 +196,17 @@ double valueWithFactors(const PartChoice& choice, std::array<double, 2> factors)
 
 std::vector<PartChoice> partCandidates(Series series, double exact, int partsPerPosition) {
   if (exact == 0 || std::isinf(exact)) return {singlePart(exact)};
-  std::vector<PartChoice> all;
-  addSingles(all, series, exact);
+  const Ladder ladder(series, exact);
+  Nearest nearest(exact);
+  addSingles(nearest, ladder, exact);
   if (partsPerPosition >= 2) {
-    const Neighbours n = neighbours(series, exact);
+    const Neighbours n = ladder.neighboursOf(exact);
     for (const double single : {n.below, n.above}) {
       if (std::fabs(single - exact) <= kSinglePartIsEnough * exact) return {singlePart(single)};
     }
-    addPairs(all, series, exact);
+    addPairs(nearest, ladder, exact);
   }
-  // One candidate a value, made the best way.
-  std::sort(all.begin(), all.end(),
-            [](const PartChoice& a, const PartChoice& b) { return a.value < b.value; });
-  std::vector<PartChoice> distinct;
-  for (const PartChoice& c : all) {
-    if (distinct.empty() || !sameValue(distinct.back().value, c.value)) {
-      distinct.push_back(c);
-    } else if (betterMade(c, distinct.back())) {
-      distinct.back() = c;
-    }
-  }
-  // The two below, the exact one, the two above.
-  const auto firstNotBelow = std::find_if(
-      distinct.begin(), distinct.end(),
-      [exact](const PartChoice& c) { return c.value > exact || sameValue(c.value, exact); });
-  auto from = firstNotBelow - std::min<std::ptrdiff_t>(2, firstNotBelow - distinct.begin());
-  auto to = firstNotBelow;
-  if (to != distinct.end() && sameValue(to->value, exact)) ++to;
-  to += std::min<std::ptrdiff_t>(2, distinct.end() - to);
-  return {from, to};
+  return nearest.candidates();
 }
 
 }  // namespace pads

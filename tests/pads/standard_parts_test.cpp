@@ -76,6 +76,17 @@ TEST(PartCandidates, TwoBelowTwoAboveAndTheExactOne) {
   EXPECT_EQ(describedCandidates(Series::E24, 47, 1),
             (std::vector<std::string>{"39", "43", "47", "51", "56"}));
   EXPECT_EQ(describedCandidates(Series::E6, 0, 2), (std::vector<std::string>{"0"}));
+  // Far out, where the candidates come from a list made around the value.
+  for (const double scale : {1e-9, 1e15}) {
+    std::vector<double> values;
+    for (const PartChoice& c : pads::partCandidates(Series::E24, 9.5 * scale, 1)) {
+      values.push_back(c.value / scale);
+    }
+    ASSERT_EQ(values.size(), 4u) << scale;
+    const double expected[] = {8.2, 9.1, 10, 11};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(values[i], expected[i], 1e-12) << scale;
+    EXPECT_EQ(pads::partCandidates(Series::E24, 9.5 * scale, 2).size(), 5u) << scale;
+  }
 }
 
 TEST(PartCandidates, PairsComeNearerThanOnePart) {
