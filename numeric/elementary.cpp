@@ -2,7 +2,6 @@
 #include "numeric/elementary.h"
 
 #include <array>
-#include <bit>
 #include <utility>
 
 namespace numeric {
@@ -11,18 +10,6 @@ namespace {
 
 // Intermediate values are Unpacked numbers with all 128 bits of significand in use; each
 // operation truncates, so a result is good to about 2^-124 of itself.
-
-int leadingZeros(Uint128 value) {
-  const auto high = static_cast<std::uint64_t>(value >> 64);
-  if (high != 0) return std::countl_zero(high);
-  return 64 + std::countl_zero(static_cast<std::uint64_t>(value));
-}
-
-Unpacked normalised(bool negative, int exponent, Uint128 significand) {
-  if (significand == 0) return Unpacked{negative, exponent, 0};
-  const int shift = leadingZeros(significand);
-  return Unpacked{negative, exponent - shift, significand << shift};
-}
 
 // The upper 128 bits of the 256-bit product.
 Uint128 multiplyHigh(Uint128 a, Uint128 b) {

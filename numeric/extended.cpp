@@ -13,24 +13,12 @@ namespace {
 
 constexpr std::uint64_t kQuietNotANumber = 0xC000'0000'0000'0000;
 
-int leadingZeros(Uint128 value) {
-  const auto high = static_cast<std::uint64_t>(value >> 64);
-  if (high != 0) return std::countl_zero(high);
-  return 64 + std::countl_zero(static_cast<std::uint64_t>(value));
-}
-
 // The value shifted right by `count`, with the bits shifted out ORed into the lowest bit.
 Uint128 shiftRightSticky(Uint128 value, int count) {
   if (count <= 0) return value;
   if (count >= 128) return value != 0 ? 1 : 0;
   const Uint128 lost = value & ((Uint128{1} << count) - 1);
   return (value >> count) | (lost != 0 ? 1 : 0);
-}
-
-Unpacked normalised(bool negative, int exponent, Uint128 significand) {
-  if (significand == 0) return Unpacked{negative, exponent, 0};
-  const int shift = leadingZeros(significand);
-  return Unpacked{negative, exponent - shift, significand << shift};
 }
 
 // Rounds `value`, whose lowest `count` bits are dropped (count >= 1), to nearest with ties
@@ -114,6 +102,18 @@ float Extended::toFloat() const {
 
 double Extended::toDouble() const {
   return doubleFromBits(interchangeBits(*this, 52, 11));
+}
+
+int leadingZeros(Uint128 value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  if (high != 0) return std::countl_zero(high);
+  return 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+Unpacked normalised(bool negative, int exponent, Uint128 significand) {
+  if (significand == 0) return Unpacked{negative, exponent, 0};
+  const int shift = leadingZeros(significand);
+  return Unpacked{negative, exponent - shift, significand << shift};
 }
 
 Unpacked unpack(Extended x) {

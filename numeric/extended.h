@@ -108,6 +108,11 @@ struct Unpacked {
 
 // The significand of a finite, non-zero x, normalised.
 Unpacked unpack(Extended x);
+// significand * 2^(exponent - 127) with the significand shifted up to its top bit (a zero
+// significand stays as it is).
+Unpacked normalised(bool negative, int exponent, Uint128 significand);
+// The number of leading zero bits; 128 for 0.
+int leadingZeros(Uint128 value);
 // Rounds to nearest, ties to even, once: to an infinity beyond the range, to a subnormal or
 // a zero below it. The lowest bit of the significand may be a sticky bit, set when the
 // exact value has more bits below it that are not all zero.
