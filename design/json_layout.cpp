@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/json_layout.h"
 
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -14,10 +15,31 @@ std::string quoted(std::string_view text) {
   return nlohmann::json(std::string(text)).dump();
 }
 
+// Whether `text` needs no escape in a JSON string: the field names and most words written.
+bool plain(std::string_view text) {
+  for (const char c : text) {
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '-' && c != '.' && c != '_') return false;
+  }
+  return true;
+}
+
+// `text` as a JSON string, written without a temporary document when it needs no escape.
+void appendQuoted(std::string& to, std::string_view text) {
+  if (plain(text)) {
+    to += '"';
+    to += text;
+    to += '"';
+  } else {
+    to += quoted(text);
+  }
+}
+
 }  // namespace
 
 void JsonLayout::indent(int depth) {
-  for (int i = 0; i < depth; ++i) out_ << "  ";
+  pending_.append(2 * static_cast<std::size_t>(depth), ' ');
 }
 
 void JsonLayout::beforeValue() {
@@ -26,20 +48,21 @@ void JsonLayout::beforeValue() {
     return;
   }
   if (depth_ == 0) return;
-  out_ << (any_[depth_] ? ",\n" : "\n");
+  pending_ += any_[depth_] ? ",\n" : "\n";
   any_[depth_] = true;
   indent(depth_);
 }
 
 void JsonLayout::key(std::string_view name) {
   beforeValue();
-  out_ << quoted(name) << ": ";
+  appendQuoted(pending_, name);
+  pending_ += ": ";
   afterKey_ = true;
 }
 
 void JsonLayout::begin(char bracket) {
   beforeValue();
-  out_ << bracket;
+  pending_ += bracket;
   // The designs nest three deep; a deeper document is a fault of the writer's caller.
   if (depth_ + 1 >= kDeepest) throw std::logic_error("JSON nested too deep");
   any_[++depth_] = false;
@@ -47,11 +70,16 @@ void JsonLayout::begin(char bracket) {
 
 void JsonLayout::end(char bracket) {
   if (any_[depth_]) {
-    out_ << '\n';
+    pending_ += '\n';
     indent(depth_ - 1);
   }
-  out_ << bracket;
+  pending_ += bracket;
   --depth_;
+  // A whole design (or the whole document) goes out at once.
+  if (depth_ <= 1) {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+  }
 }
 
 void JsonLayout::number(std::optional<double> value) {
@@ -60,17 +88,22 @@ void JsonLayout::number(std::optional<double> value) {
     return;
   }
   beforeValue();
-  out_ << nlohmann::json(*value).dump();
+  // The digits nlohmann::json's dump writes for a double (the shortest that read back as it,
+  // "50.0" for a whole number), without a document around it.
+  std::array<char, 64> digits;
+  const char* end =
+      nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), *value);
+  pending_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void JsonLayout::string(std::string_view text) {
   beforeValue();
-  out_ << quoted(text);
+  appendQuoted(pending_, text);
 }
 
 void JsonLayout::null() {
   beforeValue();
-  out_ << "null";
+  pending_ += "null";
 }
 
 }  // namespace design
