@@ -11,7 +11,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
 	find app bench checks console design numeric output fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
 .PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean \
-	web web-serve test-web
+	web web-serve test-web web-bench
 
 # Each configuration has a folder of its own, so that alternating `make run` and `make test`
 # rebuilds nothing. Warnings stay warnings here: a newer compiler's new warning must not stop a
@@ -59,6 +59,13 @@ bench:
 	@"$(BUILD)-bench/bench/window_bench" "$(BUILD)-bench/attenuator"
 	@"$(BUILD)-bench/bench/compute_bench" --benchmark_min_time=0.2
 	@"$(BUILD)-bench/bench/design_bench" "$(BUILD)-bench/attenuator"
+	@$(MAKE) web-bench
+
+# The pages' figures in headless chromium (part of make bench).
+web-bench: web
+	@scripts/ensure-tools.sh test-web
+	@cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	@ATTENUATOR_SITE="$(CURDIR)/$(WEB)" node bench/web_bench.mjs
 
 # The long check of the numeric model on x86-64: every operation over 10^7 operands and the
 # formulas over 10^7 calculations against the x87 long double, the formatting against the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/json_layout.h"
 
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -12,6 +13,25 @@ namespace {
 
 std::string quoted(std::string_view text) {
   return nlohmann::json(std::string(text)).dump();
+}
+
+// Whether `text` needs no escape in a JSON string: the field names and most words written.
+bool plain(std::string_view text) {
+  for (const char c : text) {
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '-' && c != '.' && c != '_') return false;
+  }
+  return true;
+}
+
+// `text` as a JSON string, written without a temporary document when it needs no escape.
+void writeQuoted(std::ostream& out, std::string_view text) {
+  if (plain(text)) {
+    out << '"' << text << '"';
+  } else {
+    out << quoted(text);
+  }
 }
 
 }  // namespace
@@ -33,7 +53,8 @@ void JsonLayout::beforeValue() {
 
 void JsonLayout::key(std::string_view name) {
   beforeValue();
-  out_ << quoted(name) << ": ";
+  writeQuoted(out_, name);
+  out_ << ": ";
   afterKey_ = true;
 }
 
@@ -60,12 +81,17 @@ void JsonLayout::number(std::optional<double> value) {
     return;
   }
   beforeValue();
-  out_ << nlohmann::json(*value).dump();
+  // The digits nlohmann::json's dump writes for a double (the shortest that read back as it,
+  // "50.0" for a whole number), without a document around it.
+  std::array<char, 64> digits;
+  const char* end =
+      nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), *value);
+  out_.write(digits.data(), end - digits.data());
 }
 
 void JsonLayout::string(std::string_view text) {
   beforeValue();
-  out_ << quoted(text);
+  writeQuoted(out_, text);
 }
 
 void JsonLayout::null() {

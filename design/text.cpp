@@ -299,7 +299,10 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     out << '\n';
     writeWrapped(out, standardLine(d));
   }
-  if (d.tolerance) writeWrapped(out, toleranceLine(d));
+  if (d.tolerance) {
+    if (!d.withStandard) out << '\n';
+    writeWrapped(out, toleranceLine(d));
+  }
   if (!d.alternatives.empty()) writeAlternatives(out, d);
 }
 

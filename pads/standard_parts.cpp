@@ -42,11 +42,8 @@ class Ladder {
   Ladder(Series series, double around) : values_(seriesLadder(series)) {
     constexpr double kReach = 1e5;
     if (around / kReach > values_.front() && around * kReach < values_.back()) return;
-    for (double v = neighbours(series, around / kReach).below; v <= around * kReach;
-         v = nextAbove(series, v)) {
-      own_.push_back(v);
-    }
-    own_.push_back(nextAbove(series, own_.back()));
+    own_.push_back(neighbours(series, around / kReach).below);
+    while (own_.back() <= around * kReach) own_.push_back(nextAbove(series, own_.back()));
     values_ = own_;
   }
 

@@ -49,8 +49,9 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
 
   const double low = 1 - percent / 100;
   const double high = 1 + percent / 100;
-  ToleranceFigures figures{percent, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt};
+  // The loss rises with the ratio of the powers: its logarithm is taken once, of the extremes.
+  double leastRatio = std::numeric_limits<double>::infinity();
+  double mostRatio = 0;
   double worstIn = 0;
   double worstOut = 0;
   std::vector<double> corner(separate.resistors.size());
@@ -68,14 +69,14 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
       corner[i] = valueWithFactors(v, factors);
     }
     const PortFigures ports = measurePorts(separate, corner, impedanceIn, impedanceOut);
-    figures.lossMin = std::min(figures.lossMin, ports.loss());
-    figures.lossMax = std::max(figures.lossMax, ports.loss());
+    const double ratio = ports.powerIn / ports.powerOut;
+    leastRatio = std::min(leastRatio, ratio);
+    mostRatio = std::max(mostRatio, ratio);
     worstIn = std::max(worstIn, reflectionCoefficient(ports.inputImpedance, impedanceIn));
     worstOut = std::max(worstOut, reflectionCoefficient(ports.outputImpedance, impedanceOut));
   }
-  figures.returnLossInMin = returnLossOf(worstIn);
-  figures.returnLossOutMin = returnLossOf(worstOut);
-  return figures;
+  return {percent, 10 * decimalLog(leastRatio), 10 * decimalLog(mostRatio), returnLossOf(worstIn),
+          returnLossOf(worstOut)};
 }
 
 }  // namespace pads

@@ -38,16 +38,18 @@ Modes:
                   output as text, pages separated by a form feed; the end of
                   the input ends the program.
   --window        The same dialogue drawn as the 640 x 350 picture of 8 x 14
-                  glyphs in a window (needs X11 or Wayland and the fonts of
-                  console-setup-linux and console-data). Ctrl+Pause or Ctrl-\
-                  is Ctrl-Break; closing the window ends the program.
+                  glyphs in a window (needs the attenuator-window package,
+                  X11 or Wayland and the fonts of console-setup-linux and
+                  console-data). Ctrl+Pause or Ctrl-\ is Ctrl-Break; closing
+                  the window ends the program.
   --scale N       With --window, its pixel scale: a whole number from 1 to 16
                   (default: the largest that fits the screen).
   design          NETWORK is t, pi, bridged-t, l, h, o or splitter; the loss
                   as --loss DB, --min-loss, --pin and --pout, or a --table
                   FROM:TO:STEP of losses. Gives the nearest standard values
                   with their loss and return loss, and power ratings, as text,
-                  JSON or CSV. Every option: attenuator design --help
+                  JSON (its schema: share/attenuator/design.schema.json), CSV
+                  or a SPICE netlist. Every option: attenuator design --help
 
 Examples:
   attenuator

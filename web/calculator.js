@@ -27,7 +27,6 @@
 
   let module = null;
   let table = null;
-  let outputs = { json: "", csv: "" };
   const inputs = new Map(); // option name -> input or select
 
   function fieldFor(row) {
@@ -268,26 +267,31 @@
     }
   }
 
+  // Only the table is worked out on each input; the JSON, the CSV and the text are the
+  // command's own output, made when they are asked for.
+  let words = [];
+
+  function showText() {
+    if (!$("as-text").open) return;
+    $("text").textContent = runDesign(module, words).stdout;
+    $("command").textContent = `attenuator design ${words.map((w) => (/^[\w.,:+-]+$/.test(w) ? w : `'${w}'`)).join(" ")}`;
+  }
+
   function recompute() {
+    const started = performance.now();
     showWay();
     clearErrors();
-    const words = formWords();
-    const started = performance.now();
-    const json = runDesign(module, [...words, "--format", "json"]);
+    words = formWords();
+    const { view, stderr } = designView(module, words);
     const results = $("results");
-    if (json.status !== 0) {
-      showError(json.stderr.replace(/\n$/, ""));
+    if (view === null) {
+      showError(stderr.replace(/\n$/, ""));
       results.classList.add("stale");
       document.body.dataset.state = "error";
       return;
     }
-    const csv = runDesign(module, [...words, "--format", "csv"]);
-    const text = runDesign(module, words);
-    const { view } = designView(module, words);
-    outputs = { json: json.stdout, csv: csv.stdout };
     showView(view);
-    $("text").textContent = text.stdout;
-    $("command").textContent = `attenuator design ${words.map((w) => (/^[\w.,:+-]+$/.test(w) ? w : `'${w}'`)).join(" ")}`;
+    showText();
     const url = urlOf(words);
     $("link").href = url;
     window.history.replaceState(null, "", url);
@@ -296,13 +300,16 @@
     document.body.dataset.recomputeMs = (performance.now() - started).toFixed(2);
   }
 
+  function output(kind) {
+    return runDesign(module, [...words, "--format", kind]).stdout;
+  }
   function copy(kind) {
-    navigator.clipboard.writeText(outputs[kind]).catch(() => {});
+    navigator.clipboard.writeText(output(kind)).catch(() => {});
   }
   function save(kind) {
     const type = kind === "json" ? "application/json" : "text/csv";
     const link = element("a", {
-      href: URL.createObjectURL(new Blob([outputs[kind]], { type })),
+      href: URL.createObjectURL(new Blob([output(kind)], { type })),
       download: `attenuator.${kind}`,
     });
     link.click();
@@ -324,6 +331,7 @@
     $("copy-csv").addEventListener("click", () => copy("csv"));
     $("save-json").addEventListener("click", () => save("json"));
     $("save-csv").addEventListener("click", () => save("csv"));
+    $("as-text").addEventListener("toggle", showText);
     recompute();
   });
 })();

@@ -17,6 +17,7 @@
   let wake = null;
   let running = false;
   let audio = null;
+  let lastKeyTime = null;
 
   const page = {
     // Resolves once a key event is queued; no timer, no polling.
@@ -38,7 +39,18 @@
       image.data.set(bytes);
       context.putImageData(image, 0, 0);
       frame.style.backgroundColor = "#" + border.toString(16).padStart(6, "0");
-      document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
+      const frames = Number(document.body.dataset.frames || 0) + 1;
+      document.body.dataset.frames = String(frames);
+      // For the benchmark: when the first picture was drawn, and how long after its keydown
+      // a key's picture reached the screen (the next animation frame).
+      if (frames === 1) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
+      if (lastKeyTime !== null) {
+        const keyTime = lastKeyTime;
+        lastKeyTime = null;
+        requestAnimationFrame(() => {
+          document.body.dataset.echoMs = (performance.now() - keyTime).toFixed(2);
+        });
+      }
     },
     beep() {
       // A short tone; the audio context sleeps again afterwards, so that it costs nothing idle.
@@ -67,6 +79,7 @@
     if (modifierKeys.has(event.key) || event.metaKey || event.isComposing) return;
     event.preventDefault();
     if (!running) return;
+    lastKeyTime = event.timeStamp;
     const flag = (on) => (on ? "1" : "0");
     keyEvents.push(
       `${event.key}\t${event.code}\t${flag(event.shiftKey)}${flag(event.ctrlKey)}${flag(event.altKey)}` +

@@ -82,6 +82,8 @@ TEST(DesignOutOfMemory, AnyFailedAllocationIsOneLineAndStatusOne) {
        "--power", "1", "--format", "json"},
       {"design", "o", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--power", "1"},
       {"design", "pi", "--loss", "10", "--power", "1", "--format", "csv"},
+      {"design", "h", "--zin", "600", "--zout", "150", "--table", "15:16:1", "--power", "1",
+       "--parts", "2", "--format", "spice"},
       {"design", "t", "--loss", "10"},
   };
   for (const std::vector<std::string_view>& command : commands) {

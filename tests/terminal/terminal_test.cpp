@@ -183,8 +183,9 @@ TEST(HostileStart, StartedInTheBackgroundItWaitsStoppedAndEndsAtOnceInEveryState
     int signal;
   };
   const Case cases[] = {
-      {"stopped: kill %1", State::Stopped, SIGTERM},  // bash sends SIGTERM, then SIGCONT
-      {"continued by bg, then kill -HUP %1", State::ContinuedInTheBackground, SIGHUP},
+      {"stopped, then SIGTERM and SIGCONT (kill %1)", State::Stopped, SIGTERM},
+      {"continued by bg, then SIGHUP and SIGCONT (kill -HUP %1)", State::ContinuedInTheBackground,
+       SIGHUP},
       {"brought back by fg, then SIGTERM", State::BroughtToTheForeground, SIGTERM},
   };
   for (const Case& c : cases) {
@@ -210,19 +211,24 @@ TEST(HostileStart, StartedInTheBackgroundItWaitsStoppedAndEndsAtOnceInEveryState
     mark = session.output().size();
     switch (c.state) {
       case State::Stopped:
-        session.type("kill %1\r");
         break;
       case State::ContinuedInTheBackground:
         session.type("bg\r");
         ASSERT_TRUE(session.waitForOutput("Stopped", mark)) << "not stopped again";
-        session.type("kill -HUP %1\r");
         break;
       case State::BroughtToTheForeground:
         session.type("fg\r");
         ASSERT_TRUE(session.waitForText("Press any key to start."));
         EXPECT_TRUE(session.screen.taken());
-        ASSERT_EQ(::kill(pid, c.signal), 0);
         break;
+    }
+    // A stopped process takes a caught signal only once continued, so the shell's `kill %1`
+    // sends SIGCONT after it; these are its two signals. Not typed as `kill %1`: bash may then
+    // miss the end of a job that dies at once after the SIGCONT, and go on showing it
+    // "Stopped", never reaped, `wait` answering 150.
+    ASSERT_EQ(::kill(pid, c.signal), 0);
+    if (c.state != State::BroughtToTheForeground) {
+      ASSERT_EQ(::kill(pid, SIGCONT), 0);
     }
     // A program left stopped never goes.
     ASSERT_TRUE(session.waitUntil([&] { return processState(pid) == '?'; }))

@@ -114,6 +114,18 @@ test("Ctrl-\\ and Ctrl+Pause break at once; the page says it has ended and start
   }
 });
 
+test("the bell code typed into an entry line rings the page's bell once", async () => {
+  const page = await classicPage();
+  await type(page, "xp");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("g");
+  await page.keyboard.up("Control");
+  await page.waitForFunction(() => document.body.dataset.waiting === "key");
+  assert.equal(await page.$eval("body", (b) => b.dataset.beeps), "1");
+  assert.deepEqual(page.pageErrors, []);
+  await page.close();
+});
+
 test("a run-time error report stays on the screen and below it", async () => {
   const page = await classicPage();
   const script = "xt10\r0\r50\r50\r";

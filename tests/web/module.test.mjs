@@ -42,12 +42,18 @@ test("anything but an array of strings is refused", () => {
   assert.throws(() => design(["pi", 20]), TypeError);
 });
 
-test("npm pack makes a tarball holding the module and its package.json", () => {
+test("npm pack makes a tarball holding the module, its WebAssembly and its package.json", () => {
   const folder = mkdtempSync(join(tmpdir(), "attenuator-pack-"));
   const listing = execFileSync("npm", ["pack", "--json", "--pack-destination", folder, site("")], {
     encoding: "utf8",
   });
   const [packed] = JSON.parse(listing);
-  assert.deepEqual(packed.files.map((f) => f.path).sort(), ["attenuator.mjs", "package.json"]);
+  assert.deepEqual(packed.files.map((f) => f.path).sort(), ["attenuator-design.js", "attenuator.mjs", "package.json"]);
   assert.deepEqual(readdirSync(folder), [packed.filename]);
+  // Unpacked elsewhere, the module works on its own.
+  execFileSync("tar", ["-xzf", join(folder, packed.filename), "-C", folder]);
+  const script = `import { design } from ${JSON.stringify(pathToFileURL(join(folder, "package", "attenuator.mjs")).href)};
+    process.stdout.write(design(["t", "--loss", "10"]).stdout);`;
+  const output = execFileSync(process.execPath, ["--input-type=module", "-e", script], { encoding: "utf8" });
+  assert.equal(output, nativeDesign(["t", "--loss", "10"]).stdout);
 });

@@ -1,18 +1,45 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes the EXAMPLES of the manual page from a run of each example: the command as a reader
-types it, then what the program printed, escaped for roff. Run it after a change of the
-output, so that the page shows what the program does.
+"""Writes the examples of the manual page and the README from a run of each: the command as a
+reader types it, then what the program printed (escaped for roff in the manual page). In the
+README that is every fenced block of `$ attenuator design …` commands, and the netlist of
+`--format spice` beside its run in ngspice. Run it after a change of the output, so that both
+show what the program does.
 
-Usage: scripts/manual-examples.py [ATTENUATOR]   (build/attenuator by default)
+Usage: scripts/refresh-examples.py [ATTENUATOR]   (build/attenuator by default)
 """
 
+import html
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
-PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "attenuator.1")
+TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+PAGE = os.path.join(TOP, "packaging", "attenuator.1")
+README = os.path.join(TOP, "README.md")
+
+# The README's test bench around the netlist of `design pi --loss 20 --power 10 --format spice`:
+# a source of 10 W available (2 sqrt(10 W x 50 ohm) behind 50 ohm) and a 50 ohm load.
+BENCH = """* The pad between a 50 ohm source of 10 W available and a 50 ohm load
+.include pad.cir
+V1 source 0 dc 44.721359549995796
+Rs source in 50
+X1 in out 0 PAD_PI_20DB
+RL out 0 50
+.control
+set numdgt=7
+op
+let zin = v(in) / -i(V1)
+let loss = 10 * log10((v(in) * -i(V1)) / (v(out)^2 / 50))
+let returnloss = -db((zin - 50) / (zin + 50))
+print loss returnloss zin
+print @r.x1.r4[p] @r.x1.r5[p] @r.x1.r6[p]
+quit 0
+.endc
+.end
+"""
 
 # (what it shows, in roff; the command as typed; how to run it, in sh with $A for the program;
 #  which part of the output to show)
@@ -90,8 +117,7 @@ def output_of(program, command, part):
     return text.strip("\n").split("\n")
 
 
-def main():
-    program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/attenuator")
+def refresh_manual_page(program):
     lines, everything = [], []
     for index, (what, typed, run, part) in enumerate(EXAMPLES):
         if index > 0:
@@ -110,6 +136,61 @@ def main():
     page[start:end] = lines
     with open(PAGE, "w", encoding="utf-8") as page_file:
         page_file.write("\n".join(page))
+
+
+def run_shown(program, command, folder):
+    """What `command` (as typed, with `attenuator` for the program) prints, errors included."""
+    words = command.split()
+    result = subprocess.run([program, *words[1:]], cwd=folder, capture_output=True, text=True,
+                            check=False)
+    return (result.stdout + result.stderr).rstrip("\n").split("\n")
+
+
+def refresh_design_blocks(program, readme):
+    """Every fenced block of `$ attenuator design` commands, each followed by its output."""
+    def block(match):
+        commands = [line[2:] for line in match.group(1).split("\n") if line.startswith("$ ")]
+        lines = []
+        with tempfile.TemporaryDirectory() as folder:
+            for command in commands:
+                lines += ["$ " + command, *run_shown(program, command, folder)]
+        return "```\n" + "\n".join(lines) + "\n```"
+    return re.sub(r"```\n(\$ attenuator design [^`]*?)\n```", block, readme)
+
+
+def refresh_spice_table(program, readme):
+    """The netlist and its ngspice run, side by side in a table of two preformatted cells."""
+    with tempfile.TemporaryDirectory() as folder:
+        netlist = subprocess.run([program, "design", "pi", "--loss", "20", "--power", "10",
+                                  "--format", "spice"], capture_output=True, text=True,
+                                 check=True).stdout
+        with open(os.path.join(folder, "pad.cir"), "w", encoding="ascii") as pad:
+            pad.write(netlist)
+        with open(os.path.join(folder, "bench.cir"), "w", encoding="ascii") as bench:
+            bench.write(BENCH)
+        # A home of its own, so that no .spiceinit of the user's changes the run.
+        run = subprocess.run(["ngspice", "-b", "bench.cir"], cwd=folder, capture_output=True,
+                             text=True, check=True, env={**os.environ, "HOME": folder})
+    shown = [line for line in (run.stdout + run.stderr).split("\n") if line.strip()]
+    left = ("$ attenuator design pi --loss 20 --power 10 \\\n    --format spice > pad.cir\n"
+            "$ cat pad.cir\n" + netlist.rstrip("\n"))
+    right = "$ cat bench.cir\n" + BENCH.rstrip("\n") + "\n$ ngspice -b bench.cir\n" + "\n".join(shown)
+    table = ("<table>\n<tr><th>The netlist</th><th>ngspice on a test bench around it</th></tr>\n"
+             f"<tr><td>\n<pre>\n{html.escape(left, quote=False)}\n</pre>\n</td><td>\n<pre>\n"
+             f"{html.escape(right, quote=False)}\n</pre>\n</td></tr>\n</table>")
+    start = readme.index("<table>\n<tr><th>The netlist</th>")
+    end = readme.index("</table>", start) + len("</table>")
+    return readme[:start] + table + readme[end:]
+
+
+def main():
+    program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/attenuator")
+    refresh_manual_page(program)
+    with open(README, encoding="utf-8") as readme_file:
+        readme = readme_file.read()
+    readme = refresh_spice_table(program, refresh_design_blocks(program, readme))
+    with open(README, "w", encoding="utf-8") as readme_file:
+        readme_file.write(readme)
     return 0
 
 
