@@ -26,18 +26,20 @@ bool plain(std::string_view text) {
 }
 
 // `text` as a JSON string, written without a temporary document when it needs no escape.
-void writeQuoted(std::ostream& out, std::string_view text) {
+void appendQuoted(std::string& to, std::string_view text) {
   if (plain(text)) {
-    out << '"' << text << '"';
+    to += '"';
+    to += text;
+    to += '"';
   } else {
-    out << quoted(text);
+    to += quoted(text);
   }
 }
 
 }  // namespace
 
 void JsonLayout::indent(int depth) {
-  for (int i = 0; i < depth; ++i) out_ << "  ";
+  pending_.append(2 * static_cast<std::size_t>(depth), ' ');
 }
 
 void JsonLayout::beforeValue() {
@@ -46,21 +48,21 @@ void JsonLayout::beforeValue() {
     return;
   }
   if (depth_ == 0) return;
-  out_ << (any_[depth_] ? ",\n" : "\n");
+  pending_ += any_[depth_] ? ",\n" : "\n";
   any_[depth_] = true;
   indent(depth_);
 }
 
 void JsonLayout::key(std::string_view name) {
   beforeValue();
-  writeQuoted(out_, name);
-  out_ << ": ";
+  appendQuoted(pending_, name);
+  pending_ += ": ";
   afterKey_ = true;
 }
 
 void JsonLayout::begin(char bracket) {
   beforeValue();
-  out_ << bracket;
+  pending_ += bracket;
   // The designs nest three deep; a deeper document is a fault of the writer's caller.
   if (depth_ + 1 >= kDeepest) throw std::logic_error("JSON nested too deep");
   any_[++depth_] = false;
@@ -68,11 +70,16 @@ void JsonLayout::begin(char bracket) {
 
 void JsonLayout::end(char bracket) {
   if (any_[depth_]) {
-    out_ << '\n';
+    pending_ += '\n';
     indent(depth_ - 1);
   }
-  out_ << bracket;
+  pending_ += bracket;
   --depth_;
+  // A whole design (or the whole document) goes out at once.
+  if (depth_ <= 1) {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+  }
 }
 
 void JsonLayout::number(std::optional<double> value) {
@@ -86,17 +93,17 @@ void JsonLayout::number(std::optional<double> value) {
   std::array<char, 64> digits;
   const char* end =
       nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), *value);
-  out_.write(digits.data(), end - digits.data());
+  pending_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void JsonLayout::string(std::string_view text) {
   beforeValue();
-  writeQuoted(out_, text);
+  appendQuoted(pending_, text);
 }
 
 void JsonLayout::null() {
   beforeValue();
-  out_ << "null";
+  pending_ += "null";
 }
 
 }  // namespace design

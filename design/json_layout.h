@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -48,6 +49,8 @@ class JsonLayout {
   void indent(int depth);
 
   std::ostream& out_;
+  // What is laid out but not yet written: a design goes to `out_` when it is complete.
+  std::string pending_;
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet
   bool afterKey_ = false;
