@@ -175,12 +175,12 @@
     return node;
   };
 
-  // The network's drawing, one cell of text a 12 x 24 box: lines for the box-drawing
+  // The network's drawing, one cell of text a 12 x 30 box: lines for the box-drawing
   // characters, a rectangle for each run of resistor blocks, a circle for each terminal, and
   // each resistor's name with its chosen value.
   function schematic(drawing, resistors) {
     const cellWidth = 12;
-    const cellHeight = 24;
+    const cellHeight = 30;
     const rows = drawing.split("\n").map((row) => Array.from(row));
     const width = Math.max(...rows.map((row) => row.length)) + 8;
     const picture = svg("svg", {
@@ -204,13 +204,25 @@
         const label = row.slice(c).join("").match(/^R\d+[a-z]?/);
         if (label && (c === 0 || !/[A-Za-z0-9]/.test(row[c - 1]))) {
           const name = label[0];
-          const text = svg("text", { x: left, y: middle + 5, class: "label" });
+          // The name and the value under it, both within the label's own row: a label's row
+          // holds no wire across it.
+          const text = svg("text", { x: left, y: top + 12, class: "label" });
           text.textContent = name;
-          const value = svg("tspan", { x: left, dy: 16, class: "value" });
+          const value = svg("tspan", { x: left, dy: 13, class: "value" });
           value.textContent = values.get(name) || "";
           text.append(value);
           picture.append(text);
           c += name.length;
+          continue;
+        }
+        // Other words of the drawing ("input", "output 1") as they are written; a lone "o" is
+        // a terminal.
+        const word = row.slice(c).join("").match(/^[A-Za-z0-9]+( [A-Za-z0-9]+)*/);
+        if (word && word[0] !== "o") {
+          const text = svg("text", { x: left, y: middle + 4, class: "note" });
+          text.textContent = word[0];
+          picture.append(text);
+          c += word[0].length;
           continue;
         }
         if (ch === "█") {
@@ -247,8 +259,13 @@
     $("heading").textContent = view.heading;
     $("schematic").replaceChildren(schematic(view.drawing, view.resistors));
     const head = element("tr", {}, view.columns.map((c) => element("th", { scope: "col", text: c })));
+    // A row of how a two-part value is made ("= 240 Ω + 7.5 Ω") spans the figures.
     const body = view.rows.map((row) =>
-      element("tr", {}, row.map((cell, i) => element(i === 0 ? "th" : "td", i === 0 ? { scope: "row", text: cell } : { text: cell }))),
+      element("tr", {}, row.map((cell, i) => {
+        if (i === 0) return element("th", { scope: "row", text: cell });
+        if (row.length === 2) return element("td", { colspan: view.columns.length - 1, class: "parts", text: cell });
+        return element("td", { text: cell });
+      })),
     );
     $("table").replaceChildren(element("thead", {}, [head]), element("tbody", {}, body));
     $("standard").textContent = view.standardLine;
