@@ -87,22 +87,24 @@ arm64:
 	@$(ARM64_CONFIGURE)
 	@cmake --build "$(BUILD)-arm64" -j $(JOBS) --target attenuator
 
-# Left out under qemu-aarch64: the tests of packaging, design output and build folders, which run
-# the program natively through other tools (lintian, jsonschema, ngspice, make); the ending by real-time signal 64, which qemu-user cannot deliver; and
-# the command-line test of --window's arguments, which needs the window's program built.
+# Left out under qemu-aarch64: the tests of packaging, design output and build folders, which
+# run the program natively through other tools (lintian, jsonschema, ngspice, make); the ending
+# by real-time signal 64, which qemu-user cannot deliver; and the command-line test of
+# --window's arguments, which needs the window's program built.
 ARM64_CTEST_ARGS ?= -E '^(packaging|design|build)[.]|^HostileSignals[.]EveryEndingSignal|^CommandLine[.]EachCommandLineReaches'
+
 # The headless tests under qemu-aarch64, then the pages of the stream scripts and the stored
 # values of 10^5 calculations, each against the x86-64 build's.
 test-arm64: arm64 build
 	@cmake --build "$(BUILD)-arm64" -j $(JOBS)
 	@cd "$(BUILD)-arm64" && ctest --output-on-failure -j $(JOBS) $(ARM64_CTEST_ARGS)
-	@scripts/compare-builds.sh "$(BUILD)" "$(BUILD)-arm64" qemu-aarch64
+	@JOBS=$(JOBS) scripts/compare-builds.sh "$(BUILD)" "$(BUILD)-arm64" qemu-aarch64
 
 # numeric/ and the equations built with em++ (Debian's emscripten), their tests and the
 # replayed calculations run under node, in $(BUILD)-wasm.
-test-wasm: build
+test-wasm:
 	@scripts/ensure-tools.sh wasm
-	@scripts/test-wasm.sh "$(BUILD)" "$(BUILD)-wasm"
+	@JOBS=$(JOBS) scripts/test-wasm.sh "$(BUILD)" "$(BUILD)-wasm"
 
 # The program and its manual, desktop entry, icon, completion and documents under PREFIX
 # (below DESTDIR when given); $(BUILD)/install_manifest.txt lists what went where.

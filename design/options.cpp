@@ -441,8 +441,11 @@ void addTable(std::string_view text, DesignOptions& options, pads::DesignRequest
   checkLoss({range.from, first, "the first loss of --table (" + first + ")"}, zin, zout);
   checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
   options.table = true;
+  // As lossToDesign, with the minimum and how it prints worked out once for the whole table.
+  const double minimum = pads::minimumLoss(zin, zout);
+  const std::string minimumShown = formatFigure(minimum);
   for (const double each : tableLosses(range)) {
-    request.loss = lossToDesign(each, zin, zout);
+    request.loss = zin != zout && formatFigure(each) == minimumShown ? minimum : each;
     options.designs.push_back(request);
   }
 }

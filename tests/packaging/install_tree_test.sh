@@ -3,8 +3,9 @@
 # `make install` puts every file where a Linux desktop and its tools look for it, under a
 # prefix and a staging root whose names hold spaces, and the installed program runs from
 # there; `make uninstall` takes it all away again.
-# Usage: install_tree_test.sh VERSION SOURCE_DIR
-# The tests' own build stays as it is: make install builds in a folder of its own.
+# Usage: install_tree_test.sh VERSION SOURCE_DIR BUILD_DIR
+# The tests' own build stays as it is: make install builds in BUILD_DIR, a folder of its own
+# whose name holds a space too, kept between runs so that only what changed is built again.
 set -uo pipefail
 root=$(mktemp -d "${TMPDIR:-/tmp}/attenuator install.XXXXXX")
 # shellcheck disable=SC2317  # run by the trap
@@ -13,11 +14,11 @@ restore() {
 }
 trap restore EXIT
 
-build="$root/build folder"
+build=$3
 stage="$root/staging root"
 # Nothing of the make that runs the tests reaches these two.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! make -C "$2" install BUILD="$build" PREFIX="/opt/attenuator test" DESTDIR="$stage" JOBS=4 \
+if ! make -C "$2" install BUILD="$build" PREFIX="/opt/attenuator test" DESTDIR="$stage" JOBS="$(nproc)" \
   >"$root/install.log" 2>&1; then
   cat "$root/install.log"; exit 1
 fi
