@@ -124,11 +124,23 @@ struct Scaled {
   Wide fraction;  // e^x / 2^k - 1
   int powerOfTwo;
 };
+// 1/0 (unused), 1/1, … 1/13, the coefficients of that series.
+const std::array<Wide, 14>& wholeInverses() {
+  static const std::array<Wide, 14> kInverses = [] {
+    std::array<Wide, 14> inverses;
+    for (int n = 1; n < 14; ++n) inverses[n] = Wide{1, 0} / static_cast<double>(n);
+    return inverses;
+  }();
+  return kInverses;
+}
+
 Scaled wideExpMinusOne(Wide x) {
   const double k = std::nearbyint(x.hi / kLn2.hi);
-  const Wide r = (x - kLn2 * k) / 256.0;
+  const Wide reduced = x - kLn2 * k;
+  const Wide r = {reduced.hi / 256, reduced.lo / 256};  // exact
+  const std::array<Wide, 14>& inverses = wholeInverses();
   Wide u = Wide{1, 0};
-  for (int n = 13; n >= 2; --n) u = Wide{1, 0} + r * u / static_cast<double>(n);
+  for (int n = 13; n >= 2; --n) u = Wide{1, 0} + r * u * inverses[n];
   u = r * u;
   for (int i = 0; i < 8; ++i) u = u * (u + Wide{2, 0});
   return {u, static_cast<int>(k)};
