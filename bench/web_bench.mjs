@@ -88,16 +88,16 @@ row(
 row("classic.html waiting for a key: timers and animation frames asked for", String(waiting.timers), "0");
 await page.close();
 
-// The calculator: each input recomputes the design (JSON, CSV, text and the table).
+// The calculator: each input recomputes the design and lays out its table and schematic.
 const calculator = await openPage(browser, "index.html", "?network=pi&zin=50&loss=20&series=E96&power=10");
 await calculator.waitForFunction(() => document.body.dataset.state === "ready");
-await calculator.click("#field-loss", { clickCount: 3 });
-const recomputes = [];
-for (let i = 0; i < 40; ++i) {
-  await calculator.keyboard.press(i % 4 === 3 ? "Backspace" : String((i % 9) + 1));
-  recomputes.push(Number(await calculator.$eval("body", (b) => b.dataset.recomputeMs)));
+await calculator.evaluate(() => window.recomputeTimes.splice(0));
+for (const loss of ["12.5", "20.5", "30.5", "6.25", "40.5", "3.25", "15.5", "25.5", "9.75", "50.5"]) {
+  await calculator.click("#field-loss", { clickCount: 3 });
+  await calculator.keyboard.type(loss);
 }
-row("index.html: recompute on an input (median / worst of 40)", `${median(recomputes).toFixed(1)} / ${Math.max(...recomputes).toFixed(1)} ms`, "≤ 16 ms");
+const recomputes = await calculator.evaluate(() => window.recomputeTimes.slice());
+row(`index.html: recompute on an input (median / worst of ${recomputes.length})`, `${median(recomputes).toFixed(1)} / ${Math.max(...recomputes).toFixed(1)} ms`, "≤ 16 ms");
 await calculator.close();
 await browser.close();
 

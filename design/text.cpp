@@ -154,6 +154,23 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
          least(t.returnLossOutMin) + " dB";
 }
 
+}  // namespace
+
+ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
+                        std::vector<std::size_t>(network.choiceCount, 0)};
+  for (std::size_t i = network.resistors.size(); i-- > 0;) {
+    const pads::Resistor& r = network.resistors[i];
+    std::string& name = columns.names[r.choice];
+    name = name.empty() ? r.name : r.name + "," + name;
+    columns.firstResistor[r.choice] = i;
+  }
+  return columns;
+}
+
+namespace {
+
 // A runner-up as a row of the table's columns: its values, loss and return losses.
 std::string alternativeRow(std::string_view label, const pads::Alternative& alt,
                            const std::vector<std::size_t>& firstResistor) {
@@ -203,19 +220,6 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
 }
 
 }  // namespace
-
-ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
-  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
-                        std::vector<std::size_t>(network.choiceCount, 0)};
-  for (std::size_t i = network.resistors.size(); i-- > 0;) {
-    const pads::Resistor& r = network.resistors[i];
-    std::string& name = columns.names[r.choice];
-    name = name.empty() ? r.name : r.name + "," + name;
-    columns.firstResistor[r.choice] = i;
-  }
-  return columns;
-}
 
 std::string designHeading(const pads::PadDesign& d) {
   std::string heading = title(d) + ", " + lossPhrase(d);

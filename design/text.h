@@ -22,13 +22,6 @@ std::string resistanceText(double ohms);
 std::string ratingCell(const pads::ResistorFigures& resistor);
 // "Rating 2×"
 std::string ratingHeading(double derate);
-// The columns of the runners-up: one a choice, the two halves of a balanced arm sharing
-// theirs ("R1a,R1b"), each shown by the first resistor of its choice.
-struct ChoiceColumns {
-  std::vector<std::string> names;
-  std::vector<std::size_t> firstResistor;  // index into the network's resistors
-};
-ChoiceColumns choiceColumns(const pads::DesignRequest& request);
 // "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
 std::string standardValuesLine(const pads::PadDesign& design);
 // "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ"; empty for one part.
@@ -38,6 +31,14 @@ std::string partsText(const pads::ResistorFigures& resistor);
 std::string toleranceLine(const pads::PadDesign& design);
 // A port's return loss in dB, "∞" for a perfect match.
 std::string returnLossText(const pads::PortMatch& match);
+
+// The columns of a table of values: one a choice, the two halves of a balanced arm sharing
+// theirs ("R1a,R1b"), and the first resistor of each choice giving its value.
+struct ChoiceColumns {
+  std::vector<std::string> names;
+  std::vector<std::size_t> firstResistor;
+};
+ChoiceColumns choiceColumns(const pads::DesignRequest& request);
 
 void writeText(std::ostream& out, const pads::PadDesign& design);
 

@@ -43,6 +43,17 @@ SearchSpace searchSpace(const Network& network, std::span<const double> exact, S
   return space;
 }
 
+// 10^(-minReturnLoss / 20), worked out once for the many designs of a table with one goal.
+double reflectionGoal(double minReturnLoss) {
+  thread_local double lastGoal = -1;
+  thread_local double lastReflection = 0;
+  if (minReturnLoss != lastGoal) {
+    lastGoal = minReturnLoss;
+    lastReflection = powerOfTen(-minReturnLoss / 20);
+  }
+  return lastReflection;
+}
+
 }  // namespace
 
 double Combination::worseReflection() const {
@@ -68,7 +79,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                                               const ChoiceRule& rule) {
   const SearchSpace space =
       searchSpace(network, exact, series, impedanceIn, impedanceOut, rule.partsPerPosition);
-  const double targetReflection = powerOfTen(-rule.minReturnLoss / 20);
+  const double targetReflection = reflectionGoal(rule.minReturnLoss);
   const std::size_t kept = static_cast<std::size_t>(rule.alternatives) + 1;
 
   std::vector<Combination> ranked;  // the best `kept` so far, in rank order

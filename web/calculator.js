@@ -287,6 +287,9 @@
   // Only the table is worked out on each input; the JSON, the CSV and the text are the
   // command's own output, made when they are asked for.
   let words = [];
+  // How long each recomputation took (milliseconds), for the benchmark.
+  const recomputeTimes = [];
+  window.recomputeTimes = recomputeTimes;
 
   function showText() {
     if (!$("as-text").open) return;
@@ -296,6 +299,14 @@
 
   function recompute() {
     const started = performance.now();
+    try {
+      recomputeNow();
+    } finally {
+      recomputeTimes.push(performance.now() - started);
+    }
+  }
+
+  function recomputeNow() {
     showWay();
     clearErrors();
     words = formWords();
@@ -314,7 +325,6 @@
     window.history.replaceState(null, "", url);
     results.classList.remove("stale");
     document.body.dataset.state = "ready";
-    document.body.dataset.recomputeMs = (performance.now() - started).toFixed(2);
   }
 
   function output(kind) {
