@@ -276,6 +276,11 @@ TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
             run({"t", "--loss", "3", "--power", "0.25"}).out);
   EXPECT_EQ(run({"t", "--zin", "4.7", "k\xCE\xA9", "--zout", "1.5", "kohm", "--loss", "20"}).out,
             run({"t", "--zin", "4700", "--zout", "1500", "--loss", "20"}).out);
+  // A tolerance is in percent, with its sign run in or as a word of its own.
+  const Outcome percent = run({"t", "--loss", "3", "--tolerance", "5", "%"});
+  EXPECT_EQ(percent.status, 0) << percent.err;
+  EXPECT_EQ(percent.out, run({"t", "--loss", "3", "--tolerance", "5"}).out);
+  EXPECT_EQ(percent.out, run({"t", "--loss", "3", "--tolerance", "5%"}).out);
   // A unit that the option does not take stays a word of its own.
   expectUsageErrors({
       {{"t", "--loss", "3", "W"},
