@@ -198,7 +198,7 @@ format-check:
 tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF
-	@run-clang-tidy -quiet -p "$(BUILD)-tidy" \
+	@run-clang-tidy -quiet -j $(JOBS) -p "$(BUILD)-tidy" \
 		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 

@@ -21,13 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "checks/format_before.h"
 #include "checks/formula_cases.h"
 #include "checks/x87_reference.h"
 #include "numeric/bits.h"
+#include "numeric/decimal_digits.h"
 #include "numeric/elementary.h"
 #include "numeric/extended.h"
-#include "numeric/number_format.h"
 
 namespace {
 
@@ -355,9 +354,9 @@ bool checkFormulas(long count) {
 }
 
 bool checkFormats(long count) {
-  // Every single of a stride through all bit patterns, then random ones, in free format and
-  // in the application's three fields.
-  const char* const templates[] = {"##.#", "###.#", "-##.#"};
+  // Every single of a stride through all bit patterns, then random ones. The layout of free
+  // format and of the templates is one piece of code fed these digits, so the digits are what
+  // can differ.
   long compared = 0, differences = 0;
   std::mt19937_64 random(0xF0'47);
   const std::uint64_t stride =
@@ -366,23 +365,20 @@ bool checkFormats(long count) {
     const auto bits = i < count ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(i) * stride)
                                 : static_cast<std::uint32_t>(random());
     const auto value = numeric::singleFromBits(bits);
+    if (!std::isfinite(value)) continue;
     ++compared;
-    bool same = numeric::formatNumber(value) == checks::before::formatNumber(value);
-    for (const char* text : templates) {
-      numeric::UsingTemplate now{text};
-      numeric::UsingTemplate then{text};
-      same = same &&
-             numeric::formatUsingItem(now, value) == checks::before::formatUsingItem(then, value);
-    }
+    const numeric::DecimalDigits library = numeric::shownDigits(value);
+    const numeric::DecimalDigits exact = numeric::exactShownDigits(value);
+    const bool same = library.negative == exact.negative && library.digits == exact.digits &&
+                      library.point == exact.point;
     if (!same && differences++ < 5) {
-      std::printf("  %a: \"%s\" now, \"%s\" before\n", value, numeric::formatNumber(value).c_str(),
-                  checks::before::formatNumber(value).c_str());
+      std::printf("  %a: 0.%s e%d from std::to_chars, 0.%s e%d from the big number\n", value,
+                  library.digits.c_str(), library.point, exact.digits.c_str(), exact.point);
     }
   }
   std::printf(
-      "Formatting: %ld singles (%ld by a stride through every bit pattern, %ld random), "
-      "free format and \"##.#\", \"###.#\", \"-##.#\": %ld differ from the big-number "
-      "decimal\n",
+      "Formatting: %ld finite singles (of %ld by a stride through every bit pattern and %ld "
+      "random): %ld differ in their 16 shown digits from the big-number decimal\n",
       compared, count, count, differences);
   return differences == 0;
 }

@@ -182,10 +182,12 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
   static constexpr std::string_view kOhms[] = {"\xCE\xA9", "\xE2\x84\xA6", "ohm", "ohms", "R"};
   static constexpr std::string_view kWatts[] = {"W", "dBm", "dBW"};
   static constexpr std::string_view kDecibels[] = {"dB"};
+  static constexpr std::string_view kPercent[] = {"%"};
   std::span<const std::string_view> units;
   if (quantity == Quantity::Resistance) units = kOhms;
   if (quantity == Quantity::Power) units = kWatts;
   if (quantity == Quantity::Loss) units = kDecibels;
+  if (quantity == Quantity::Percent) units = kPercent;
   for (const std::string_view unit : units) {
     if (equalNoCase(word, unit)) return true;
   }
@@ -230,6 +232,9 @@ std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
       break;
     case Quantity::Loss:
       takeSuffix(text, "dB");
+      break;
+    case Quantity::Percent:
+      takeSuffix(text, "%");
       break;
     case Quantity::Factor:
       break;

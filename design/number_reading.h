@@ -2,7 +2,7 @@
 #pragma once
 // Numbers read the way engineers write them: 50, 62.5 and 62,5; SI prefixes (4.7k, 2.2M,
 // 250m, 10u, 10µ); resistor codes (4k7, 2R2, 1M5, R47); an optional unit (Ω, ohm, ohms, R, W,
-// dB), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
+// dB, %), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
 
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@ enum class Quantity {
   Resistance,  // ohms: prefixes, codes, Ω / ohm / ohms / R
   Power,       // watts: prefixes, W, dBm, dBW
   Loss,        // dB: a plain number, optionally with dB
+  Percent,     // a plain number, optionally with %
   Factor,      // a plain number
 };
 
@@ -34,7 +35,7 @@ struct CommaReadings {
 std::optional<CommaReadings> commaReadings(std::string_view text);
 
 // Whether `word` is a unit that may follow a value of `quantity` as a word of its own
-// ("3 dB"), in any case: Ω, ohm, ohms and R; W, dBm and dBW; dB.
+// ("3 dB"), in any case: Ω, ohm, ohms and R; W, dBm and dBW; dB; %.
 bool isUnitWord(std::string_view word, Quantity quantity);
 
 // Whether `word` is an SI prefix run into a unit of `quantity` ("mW", "kΩ", "kohm"), which

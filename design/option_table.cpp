@@ -111,9 +111,7 @@ void applyAlternatives(const OptionRow& row, std::string_view text, DesignOption
 
 void applyTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
                     pads::DesignRequest& request) {
-  std::string_view number = text;
-  if (number.ends_with('%')) number.remove_suffix(1);
-  const double percent = readOptionNumber(row, number);
+  const double percent = readOptionNumber(row, text);
   if (!(percent >= 0 && percent <= kMostTolerance)) {
     failUsage("--tolerance must be from 0 to 50 %, not " + std::string(text));
   }
@@ -176,7 +174,7 @@ constexpr OptionRow kRows[] = {
     {"--tolerance", "PERCENT",
      "the lowest and highest loss and the lowest return losses\n"
      "over every corner of parts of +/-PERCENT, such as 1 or 5",
-     "", Number, Optional, Quantity::Factor, "a tolerance", "a percentage such as 1, 2 or 5",
+     "", Number, Optional, Quantity::Percent, "a tolerance", "a percentage such as 1, 2 or 5",
      kNoWords, applyTolerance},
     {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
      Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},

@@ -154,12 +154,8 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
          least(t.returnLossOutMin) + " dB";
 }
 
-// One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b"), and the
-// first resistor of each choice gives its value.
-struct ChoiceColumns {
-  std::vector<std::string> names;
-  std::vector<std::size_t> firstResistor;
-};
+}  // namespace
+
 ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
   const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
   ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
@@ -172,6 +168,8 @@ ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
   }
   return columns;
 }
+
+namespace {
 
 // A runner-up as a row of the table's columns: its values, loss and return losses.
 std::string alternativeRow(std::string_view label, const pads::Alternative& alt,

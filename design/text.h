@@ -32,6 +32,14 @@ std::string toleranceLine(const pads::PadDesign& design);
 // A port's return loss in dB, "∞" for a perfect match.
 std::string returnLossText(const pads::PortMatch& match);
 
+// The columns of a table of values: one a choice, the two halves of a balanced arm sharing
+// theirs ("R1a,R1b"), and the first resistor of each choice giving its value.
+struct ChoiceColumns {
+  std::vector<std::string> names;
+  std::vector<std::size_t> firstResistor;
+};
+ChoiceColumns choiceColumns(const pads::DesignRequest& request);
+
 void writeText(std::ostream& out, const pads::PadDesign& design);
 
 // The designs of one network and pair of impedances at a range of losses: the heading and the

@@ -17,30 +17,6 @@ void dropTrailingZeros(std::string& digits) {
   digits.erase(last == std::string::npos ? 0 : last + 1);
 }
 
-#if defined(__cpp_lib_to_chars)
-
-DecimalDigits digitsOf(float value) {
-  // "-d.ddddddddddddddde-dd": sign, 16 digits, point, exponent of up to three digits.
-  std::array<char, 32> text{};
-  const char* end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                  std::chars_format::scientific, kSignificantDigits - 1)
-                        .ptr;
-  DecimalDigits result;
-  result.negative = value < 0.0f;  // -0 reads as zero
-  const char* p = text.data();
-  if (*p == '-') ++p;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.') result.digits += *p;
-  }
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-  dropTrailingZeros(result.digits);
-  result.point = result.digits.empty() ? 0 : exponent + 1;
-  return result;
-}
-
-#else
-
 // An unsigned integer in base 10^9, least significant limb first.
 class BigDecimal {
  public:
@@ -139,16 +115,41 @@ DecimalDigits roundToSignificant(DecimalDigits number, std::size_t count) {
   return number;
 }
 
-DecimalDigits digitsOf(float value) {
-  return roundToSignificant(exactDigits(value), static_cast<std::size_t>(kSignificantDigits));
-}
+#if defined(__cpp_lib_to_chars)
 
+DecimalDigits libraryDigits(float value) {
+  // "-d.ddddddddddddddde-dd": sign, 16 digits, point, exponent of up to three digits.
+  std::array<char, 32> text{};
+  const char* end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                  std::chars_format::scientific, kSignificantDigits - 1)
+                        .ptr;
+  DecimalDigits result;
+  result.negative = value < 0.0f;  // -0 reads as zero
+  const char* p = text.data();
+  if (*p == '-') ++p;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') result.digits += *p;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  dropTrailingZeros(result.digits);
+  result.point = result.digits.empty() ? 0 : exponent + 1;
+  return result;
+}
 #endif
 
 }  // namespace
 
+DecimalDigits exactShownDigits(float value) {
+  return roundToSignificant(exactDigits(value), static_cast<std::size_t>(kSignificantDigits));
+}
+
 DecimalDigits shownDigits(float value) {
-  return digitsOf(value);
+#if defined(__cpp_lib_to_chars)
+  return libraryDigits(value);
+#else
+  return exactShownDigits(value);
+#endif
 }
 
 }  // namespace numeric

@@ -19,8 +19,11 @@ inline constexpr int kSignificantDigits = 16;
 
 // For a finite value. Through std::to_chars where the C++ library converts floating point
 // (it rounds the exact binary value, not a shorter decimal that reads back the same);
-// elsewhere (WebAssembly's library) through the exact decimal of the single worked out in a
-// big number, which gives the same digits.
+// elsewhere (WebAssembly's library) through exactShownDigits, which gives the same digits.
 DecimalDigits shownDigits(float value);
+
+// The same digits from the exact decimal of the single worked out in a big number of its own;
+// the long numeric check holds std::to_chars to it.
+DecimalDigits exactShownDigits(float value);
 
 }  // namespace numeric

@@ -56,7 +56,6 @@ class Extended {
   constexpr bool isInfinite() const {
     return biasedExponent() == kInfiniteExponent && significand_ == kIntegerBit;
   }
-  constexpr bool isFinite() const { return biasedExponent() != kInfiniteExponent; }
 
   // Rounded once to single precision, to nearest with ties to even; beyond the single range
   // an infinity, below it a subnormal or a zero of the same sign.

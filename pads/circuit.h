@@ -49,10 +49,10 @@ Measurement measure(const Network& network, std::span<const double> values, doub
 // available, in double precision and without allocating: for ranking the many combinations
 // of standard values.
 struct PortFigures {
-  double powerIn;   // W into the pad
-  double powerOut;  // W into the first output's load
-  double inputImpedance;
-  double outputImpedance;
+  double powerIn;          // W into the pad
+  double powerOut;         // W into the first output's load
+  double inputImpedance;   // ohms, with the outputs loaded
+  double outputImpedance;  // ohms, with the source's resistance at the input
   double loss() const { return 10 * std::log10(powerIn / powerOut); }  // dB
 };
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,

@@ -40,12 +40,21 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
   if (partCount > kMostToleranceParts) {
     throw std::length_error("more parts than the tolerance corners cover");
   }
-  // Every resistor its own value: the two legs of a balanced arm are two parts.
+  // A balanced arm's two legs carry one current and act as one resistor of their sum, which is
+  // how a balanced network is measured: each of its choices takes the mean of its legs' corner
+  // values. Every other network has each resistor measured as its own value (the splitter's
+  // two output arms are one choice but two parts in two places).
+  const bool balanced = networkProperties(network.kind).unbalancedTwin.has_value();
   Network separate = network;
-  for (std::size_t i = 0; i < separate.resistors.size(); ++i) {
-    separate.resistors[i].choice = static_cast<int>(i);
+  if (!balanced) {
+    for (std::size_t i = 0; i < separate.resistors.size(); ++i) {
+      separate.resistors[i].choice = static_cast<int>(i);
+    }
+    separate.choiceCount = static_cast<int>(separate.resistors.size());
   }
-  separate.choiceCount = static_cast<int>(separate.resistors.size());
+  std::vector<int> legs(network.choiceCount, 0);
+  for (const Resistor& r : network.resistors) ++legs[r.choice];
+  std::vector<double> measured(separate.choiceCount);
 
   const double low = 1 - percent / 100;
   const double high = 1 + percent / 100;
@@ -68,7 +77,16 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
       for (int p = 0; p < v.partCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
       corner[i] = valueWithFactors(v, factors);
     }
-    const PortFigures ports = measurePorts(separate, corner, impedanceIn, impedanceOut);
+    if (balanced) {
+      std::fill(measured.begin(), measured.end(), 0.0);
+      for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+        const int c = network.resistors[i].choice;
+        measured[c] += corner[i] / legs[c];
+      }
+    } else {
+      measured = corner;
+    }
+    const PortFigures ports = measurePorts(separate, measured, impedanceIn, impedanceOut);
     const double ratio = ports.powerIn / ports.powerOut;
     leastRatio = std::min(leastRatio, ratio);
     mostRatio = std::max(mostRatio, ratio);

@@ -66,25 +66,8 @@ void KeyTokenizer::cutAll(TokenSink& sink) {
 }
 
 KeyTokenizer::Step KeyTokenizer::cutFront(TokenSink& sink) {
-  const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(pending_[i]); };
-  const unsigned char lead = byte(0);
-
-  if (lead >= 0x80) {
-    const std::size_t length = utf8Length(lead);
-    std::size_t have = 1;
-    while (have < length && have < pending_.size() && (byte(have) & 0xC0) == 0x80) ++have;
-    if (length == 0 || (have < length && have < pending_.size())) {
-      pending_.erase(0, have);  // not UTF-8: dropped
-      return Step::Done;
-    }
-    if (have < length) return Step::NeedMore;
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
-    pending_.erase(0, length);
-    handOn(sink, Kind::Character, c);
-    return Step::Done;
-  }
-
+  const unsigned char lead = byteAt(0);
+  if (lead >= 0x80) return cutUtf8(sink);
   if (lead != kEsc) {
     pending_.erase(0, 1);
     handOn(sink, Kind::Character, lead);
@@ -92,55 +75,9 @@ KeyTokenizer::Step KeyTokenizer::cutFront(TokenSink& sink) {
   }
 
   if (pending_.size() < 2) return Step::NeedMore;
-  const unsigned char second = byte(1);
-
-  if (second == '[' || second == 'O') {
-    const bool csi = second == '[';
-    if (csi && pending_.size() >= 3 && byte(2) == '[') {
-      // Only the Linux console's F1-F5 begin so; any other byte ends the sequence, which is
-      // dropped, and that byte is cut afresh.
-      if (pending_.size() < 4) return Step::NeedMore;
-      const unsigned char final = byte(3);
-      if (final < 'A' || final > 'E') {
-        pending_.erase(0, 3);
-        return Step::Done;
-      }
-      pending_.erase(0, 4);
-      KeyToken token;
-      token.kind = Kind::LinuxFunction;
-      token.final = static_cast<char>(final);
-      sink.token(token);
-      return Step::Done;
-    }
-    std::size_t i = 2;
-    while (i < pending_.size() && isParameterByte(byte(i))) ++i;
-    const std::size_t paramsEnd = i;
-    while (csi && i < pending_.size() && isIntermediateByte(byte(i))) ++i;
-    if (i == pending_.size()) {
-      if (i > kLongestSequence) {
-        // Too long for a key: the rest of it is dropped as it arrives, so that what it
-        // gives does not depend on how it is cut into reads.
-        overlong_ = Overlong{true, csi, i > paramsEnd};
-        pending_.clear();
-      }
-      return Step::NeedMore;
-    }
-    if (!isFinalByte(byte(i))) {
-      // Broken off by a byte that has no place in a sequence: what came before is dropped
-      // and that byte counts on its own.
-      pending_.erase(0, i);
-      return Step::Done;
-    }
-    const std::string sequence = pending_.substr(0, i + 1);
-    pending_.erase(0, i + 1);
-    if (i > kLongestSequence) return Step::Done;
-    KeyToken token;
-    token.kind = csi ? Kind::Csi : Kind::Ss3;
-    token.parameters = std::string_view(sequence).substr(2, paramsEnd - 2);
-    token.final = sequence[i];
-    sink.token(token);
-    return Step::Done;
-  }
+  const unsigned char second = byteAt(1);
+  if (second == '[' && pending_.size() >= 3 && byteAt(2) == '[') return cutLinuxFunction(sink);
+  if (second == '[' || second == 'O') return cutSequence(sink, second == '[');
 
   if (second == kEsc || !options_.altPrefix || second >= 0x80) {
     // Esc typed on its own; what follows starts afresh.
@@ -150,6 +87,71 @@ KeyTokenizer::Step KeyTokenizer::cutFront(TokenSink& sink) {
   }
   pending_.erase(0, 2);
   handOn(sink, Kind::EscapeThen, second);
+  return Step::Done;
+}
+
+KeyTokenizer::Step KeyTokenizer::cutUtf8(TokenSink& sink) {
+  const unsigned char lead = byteAt(0);
+  const std::size_t length = utf8Length(lead);
+  std::size_t have = 1;
+  while (have < length && have < pending_.size() && (byteAt(have) & 0xC0) == 0x80) ++have;
+  if (length == 0 || (have < length && have < pending_.size())) {
+    pending_.erase(0, have);  // not UTF-8: dropped
+    return Step::Done;
+  }
+  if (have < length) return Step::NeedMore;
+  char32_t c = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byteAt(i) & 0x3F);
+  pending_.erase(0, length);
+  handOn(sink, Kind::Character, c);
+  return Step::Done;
+}
+
+KeyTokenizer::Step KeyTokenizer::cutLinuxFunction(TokenSink& sink) {
+  // Only the Linux console's F1-F5 begin so; any other byte ends the sequence, which is
+  // dropped, and that byte is cut afresh.
+  if (pending_.size() < 4) return Step::NeedMore;
+  const unsigned char final = byteAt(3);
+  if (final < 'A' || final > 'E') {
+    pending_.erase(0, 3);
+    return Step::Done;
+  }
+  pending_.erase(0, 4);
+  KeyToken token;
+  token.kind = Kind::LinuxFunction;
+  token.final = static_cast<char>(final);
+  sink.token(token);
+  return Step::Done;
+}
+
+KeyTokenizer::Step KeyTokenizer::cutSequence(TokenSink& sink, bool csi) {
+  std::size_t i = 2;
+  while (i < pending_.size() && isParameterByte(byteAt(i))) ++i;
+  const std::size_t paramsEnd = i;
+  while (csi && i < pending_.size() && isIntermediateByte(byteAt(i))) ++i;
+  if (i == pending_.size()) {
+    if (i > kLongestSequence) {
+      // Too long for a key: the rest of it is dropped as it arrives, so that what it
+      // gives does not depend on how it is cut into reads.
+      overlong_ = Overlong{true, csi, i > paramsEnd};
+      pending_.clear();
+    }
+    return Step::NeedMore;
+  }
+  if (!isFinalByte(byteAt(i))) {
+    // Broken off by a byte that has no place in a sequence: what came before is dropped
+    // and that byte counts on its own.
+    pending_.erase(0, i);
+    return Step::Done;
+  }
+  const std::string sequence = pending_.substr(0, i + 1);
+  pending_.erase(0, i + 1);
+  if (i > kLongestSequence) return Step::Done;
+  KeyToken token;
+  token.kind = csi ? Kind::Csi : Kind::Ss3;
+  token.parameters = std::string_view(sequence).substr(2, paramsEnd - 2);
+  token.final = sequence[i];
+  sink.token(token);
   return Step::Done;
 }
 

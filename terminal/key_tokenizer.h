@@ -68,6 +68,12 @@ class KeyTokenizer {
   enum class Step { Done, NeedMore };
   // Cuts the token at the front of `pending_`: removes what it consumed, or asks for more.
   Step cutFront(TokenSink& sink);
+  Step cutUtf8(TokenSink& sink);
+  // Esc [ [ and a letter: the Linux console's F1-F5.
+  Step cutLinuxFunction(TokenSink& sink);
+  // Esc [ (csi) or Esc O, parameters, intermediates and a final byte.
+  Step cutSequence(TokenSink& sink, bool csi);
+  unsigned char byteAt(std::size_t i) const { return static_cast<unsigned char>(pending_[i]); }
   // Cuts the tokens of `pending_` until it is empty or incomplete.
   void cutAll(TokenSink& sink);
   void settleTimedOut(TokenSink& sink);

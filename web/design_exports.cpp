@@ -30,25 +30,6 @@ std::vector<std::string_view> wordsOf(int count, const char* const* words) {
   return arguments;
 }
 
-// The columns of the runners-up: one a choice, the two halves of a balanced arm sharing
-// theirs ("R1a,R1b"), each shown by the first resistor of its choice.
-struct ChoiceColumns {
-  std::vector<std::string> names;
-  std::vector<std::size_t> firstResistor;
-};
-ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
-  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
-                        std::vector<std::size_t>(network.choiceCount, 0)};
-  for (std::size_t i = network.resistors.size(); i-- > 0;) {
-    const pads::Resistor& r = network.resistors[i];
-    std::string& name = columns.names[r.choice];
-    name = name.empty() ? r.name : r.name + "," + name;
-    columns.firstResistor[r.choice] = i;
-  }
-  return columns;
-}
-
 // The figures of writeText, cell by cell: heading, drawing, the resistors' table (a row for
 // how a two-part value is made, and one a part), the lines of what the standard values and
 // the tolerance give, and the runners-up.
@@ -95,7 +76,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
   view["toleranceLine"] = d.tolerance ? design::toleranceLine(d) : "";
   nlohmann::json alternatives = nlohmann::json::array();
   if (!d.alternatives.empty()) {
-    const ChoiceColumns choices = choiceColumns(q);
+    const design::ChoiceColumns choices = design::choiceColumns(q);
     std::vector<std::string> head{""};
     head.insert(head.end(), choices.names.begin(), choices.names.end());
     for (const char* name : {"loss dB", "RL in dB", "RL out dB"}) head.emplace_back(name);

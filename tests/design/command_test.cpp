@@ -276,6 +276,11 @@ TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
             run({"t", "--loss", "3", "--power", "0.25"}).out);
   EXPECT_EQ(run({"t", "--zin", "4.7", "k\xCE\xA9", "--zout", "1.5", "kohm", "--loss", "20"}).out,
             run({"t", "--zin", "4700", "--zout", "1500", "--loss", "20"}).out);
+  // A tolerance is in percent, with its sign run in or as a word of its own.
+  const Outcome percent = run({"t", "--loss", "3", "--tolerance", "5", "%"});
+  EXPECT_EQ(percent.status, 0) << percent.err;
+  EXPECT_EQ(percent.out, run({"t", "--loss", "3", "--tolerance", "5"}).out);
+  EXPECT_EQ(percent.out, run({"t", "--loss", "3", "--tolerance", "5%"}).out);
   // A unit that the option does not take stays a word of its own.
   expectUsageErrors({
       {{"t", "--loss", "3", "W"},
@@ -404,12 +409,21 @@ TEST(DesignJson, PairsAlternativesAndToleranceParseBack) {
   EXPECT_EQ(r5["parts"][1]["rating"], 0.1);
   EXPECT_TRUE(design["withStandard"]["returnLossIn"].is_null()) << "an exact pad";
   ASSERT_EQ(design["alternatives"].size(), 2u);
-  EXPECT_TRUE(design["alternatives"][0]["values"]["R5"].is_number());
+  // A runner-up differs from the choice in some value, and scores no better: its loss is off
+  // by at least as much, or its match is no better.
+  for (const Json& alternative : design["alternatives"]) {
+    EXPECT_EQ(keysOf(alternative["values"]), (std::vector<std::string>{"R4", "R5", "R6"}));
+    EXPECT_TRUE(alternative["values"]["R4"] != r4["standard"] ||
+                alternative["values"]["R5"] != r5["standard"] ||
+                alternative["values"]["R6"] != design["resistors"][2]["standard"]);
+  }
   const Json& t = design["tolerance"];
   EXPECT_EQ(t["percent"], 5.0);
   EXPECT_LT(t["lossMin"].get<double>(), 20);
   EXPECT_GT(t["lossMax"].get<double>(), 20);
-  EXPECT_TRUE(t["returnLossInMin"].is_number());
+  // 5 % parts can spoil an exact match, but not by much: a return loss above 25 dB.
+  EXPECT_GT(t["returnLossInMin"].get<double>(), 25);
+  EXPECT_GT(t["returnLossOutMin"].get<double>(), 25);
 
   // One part a resistor: single, and the one part; no tolerance, no runners-up.
   const Json plain = Json::parse(run({"t", "--loss", "10", "--format", "json"}).out);
@@ -439,9 +453,32 @@ TEST(DesignJson, ParsesBackWithExactlyTheFields) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(design["resistors"][i]["name"], names[i]);
   EXPECT_NEAR(design["resistors"][0]["exact"].get<double>(), 77.107, 1e-3);
   EXPECT_NEAR(design["resistors"][0]["powerExact"].get<double>(), 6.4845, 1e-3);
-  EXPECT_TRUE(design["resistors"][0]["standard"].is_number());
-  EXPECT_TRUE(design["resistors"][0]["rating"].is_number());
-  EXPECT_TRUE(design["withStandard"]["returnLossIn"].is_number());
+  // Each standard value is an E24 value near its exact one, rated for twice what it takes.
+  const std::vector<double> e24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
+                                   3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+  std::vector<double> standard;
+  for (const Json& resistor : design["resistors"]) {
+    const double value = resistor["standard"].get<double>();
+    const double exact = resistor["exact"].get<double>();
+    const double mantissa = value / std::pow(10.0, std::floor(std::log10(value)));
+    EXPECT_TRUE(std::any_of(e24.begin(), e24.end(), [&](double e) {
+      return std::abs(e - mantissa) < 1e-9;
+    })) << value;
+    EXPECT_LT(std::abs(std::log(value / exact)), std::log(1.25)) << value << " for " << exact;
+    EXPECT_GE(resistor["rating"].get<double>(), 2 * resistor["powerStandard"].get<double>());
+    standard.push_back(value);
+  }
+  // The return losses of those values, worked through the circuit by hand: the input sees R4
+  // beside R5 in series with R6 beside the 75 ohm load; the output, the same from the other
+  // side with the 50 ohm source.
+  const auto parallel = [](double a, double b) { return a * b / (a + b); };
+  const auto returnLoss = [](double seen, double port) {
+    return -20 * std::log10(std::abs((seen - port) / (seen + port)));
+  };
+  const double seenIn = parallel(standard[0], standard[1] + parallel(standard[2], 75));
+  const double seenOut = parallel(standard[2], standard[1] + parallel(standard[0], 50));
+  EXPECT_NEAR(design["withStandard"]["returnLossIn"].get<double>(), returnLoss(seenIn, 50), 1e-9);
+  EXPECT_NEAR(design["withStandard"]["returnLossOut"].get<double>(), returnLoss(seenOut, 75), 1e-9);
 }
 
 TEST(DesignJson, NullWhereAFigureDoesNotApply) {

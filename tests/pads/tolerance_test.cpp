@@ -43,6 +43,38 @@ TEST(ToleranceCorners, AShuntBetweenTwoWires) {
   }
 }
 
+// A balanced arm's two legs carry one current and act as one resistor of their sum. An H of
+// 12.5-ohm legs and a 100-ohm shunt into 50 ohms is the T of 25, 100, 25: its input is
+// 25 + 100 || 75 = 475/7 ohms, |Γ| 125/825, and the power in over the power out 3325/800. An O
+// of 100-ohm shunts and 25-ohm legs is the PI of 100, 50, 100: its input is 500/11 ohms,
+// |Γ| 1/21, and the ratio 6.875. At 0 % every corner is that pad; at 1 % it lies inside.
+TEST(ToleranceCorners, ABalancedPadIsMeasuredWithItsLegsInSeries) {
+  struct Case {
+    NetworkKind kind;
+    std::vector<double> values;
+    double ratio;
+    double reflectionIn;
+  };
+  for (const Case& c :
+       {Case{NetworkKind::BalancedTee, {12.5, 100, 12.5}, 3325.0 / 800, 125.0 / 825},
+        Case{NetworkKind::BalancedPi, {100, 25, 100}, 6.875, 1.0 / 21}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    const pads::Network network = pads::makeNetwork(c.kind, 50, 50);
+    std::vector<PartChoice> values;
+    for (const double v : c.values) values.push_back(pads::singlePart(v));
+    const pads::ToleranceFigures exact = pads::toleranceCorners(network, values, 50, 50, 0);
+    EXPECT_NEAR(exact.lossMin, decibels(c.ratio), 1e-9);
+    EXPECT_NEAR(exact.lossMax, decibels(c.ratio), 1e-9);
+    EXPECT_NEAR(*exact.returnLossInMin, returnLoss(c.reflectionIn), 1e-9);
+    EXPECT_NEAR(*exact.returnLossOutMin, returnLoss(c.reflectionIn), 1e-9);
+    const pads::ToleranceFigures onePercent = pads::toleranceCorners(network, values, 50, 50, 1);
+    EXPECT_LT(onePercent.lossMin, decibels(c.ratio));
+    EXPECT_GT(onePercent.lossMax, decibels(c.ratio));
+    EXPECT_GT(onePercent.lossMax - onePercent.lossMin, 0.01);
+    EXPECT_LT(onePercent.lossMax - onePercent.lossMin, 0.2);
+  }
+}
+
 // Wider parts never narrow the range: each corner of the narrower box lies inside the wider.
 TEST(ToleranceCorners, ALargerToleranceNeverNarrowsTheRange) {
   pads::DesignRequest request{NetworkKind::Pi,   50, 75, 20, std::nullopt,
