@@ -40,17 +40,25 @@ struct Quantities {
   double a, d, n1, n3;
 };
 Quantities quantities(double impedanceIn, double impedanceOut, double lossDb) {
-  const double g = naturalLog(10.0) / 20;  // 10^(x/20) = e^(g x)
+  static const double g = naturalLog(10.0) / 20;  // 10^(x/20) = e^(g x)
   const double k = impedanceIn / impedanceOut;
   const double rootK = std::sqrt(k);
   const double minimum = minimumLoss(impedanceIn, impedanceOut);
   double aboveMinimum = lossDb - minimum;
   if (std::fabs(aboveMinimum) <= kMinimumLossTolerance) aboveMinimum = 0;
 
-  const double minimumRise = exponentialMinusOne(g * minimum);  // aMin / sqrt(k) - 1
+  // aMin / sqrt(k) - 1, the same for every design of a table
+  thread_local double lastMinimum = 0;
+  thread_local double lastRise = 0;
+  if (minimum != lastMinimum) {
+    lastMinimum = minimum;
+    lastRise = exponentialMinusOne(g * minimum);
+  }
+  const double minimumRise = lastRise;
   const double aMin = rootK * (1 + minimumRise);
-  const double a = aMin * exponential(g * aboveMinimum);
-  const double aLessMin = aMin * exponentialMinusOne(g * aboveMinimum);
+  const ExponentialPair rise = exponentialAndMinusOne(g * aboveMinimum);
+  const double a = aMin * rise.exponential;
+  const double aLessMin = aMin * rise.minusOne;
   const double aLessRootK = aLessMin + rootK * minimumRise;
   const double d = aLessRootK * (a + rootK);
   // aMin - k / aMin = (aMin - sqrt(k)) (aMin + sqrt(k)) / aMin
@@ -77,7 +85,14 @@ ThreeResistors pi(double impedanceIn, double impedanceOut, double lossDb) {
 double minimumLoss(double impedanceIn, double impedanceOut) {
   if (impedanceIn == impedanceOut) return 0;
   const double ratio = std::max(impedanceIn, impedanceOut) / std::min(impedanceIn, impedanceOut);
-  return 20 * decimalLog(std::sqrt(ratio) + std::sqrt(ratio - 1));
+  // A table's designs all ask for the loss of one ratio, several times a design.
+  thread_local double lastRatio = 0;
+  thread_local double lastLoss = 0;
+  if (ratio != lastRatio) {
+    lastRatio = ratio;
+    lastLoss = 20 * decimalLog(std::sqrt(ratio) + std::sqrt(ratio - 1));
+  }
+  return lastLoss;
 }
 
 double splitterLoss() {

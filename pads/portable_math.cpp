@@ -15,22 +15,25 @@ struct Wide {
   double lo = 0;
 };
 
+// Each step is a handful of additions and products, always inlined: as calls they cost more
+// than they compute.
+
 // The sum of a and b, exactly, as a Wide (Knuth's two-sum).
-Wide twoSum(double a, double b) {
+[[gnu::always_inline]] inline Wide twoSum(double a, double b) {
   const double s = a + b;
   const double v = s - a;
   return {s, (a - (s - v)) + (b - v)};
 }
 
 // The same when |a| >= |b| (Dekker's fast two-sum).
-Wide quickTwoSum(double a, double b) {
+[[gnu::always_inline]] inline Wide quickTwoSum(double a, double b) {
   const double s = a + b;
   return {s, b - (s - a)};
 }
 
 // The product of a and b, exactly, by Dekker's split into 26-bit halves (no fused
 // multiply-add, which not every machine has).
-Wide twoProduct(double a, double b) {
+[[gnu::always_inline]] inline Wide twoProduct(double a, double b) {
   constexpr double kSplitter = 134217729.0;  // 2^27 + 1
   const double p = a * b;
   const double ta = kSplitter * a;
@@ -42,7 +45,7 @@ Wide twoProduct(double a, double b) {
   return {p, ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
 }
 
-Wide operator+(Wide a, Wide b) {
+[[gnu::always_inline]] inline Wide operator+(Wide a, Wide b) {
   Wide s = twoSum(a.hi, b.hi);
   const Wide t = twoSum(a.lo, b.lo);
   s.lo += t.hi;
@@ -51,25 +54,25 @@ Wide operator+(Wide a, Wide b) {
   return quickTwoSum(s.hi, s.lo);
 }
 
-Wide operator-(Wide a) {
+[[gnu::always_inline]] inline Wide operator-(Wide a) {
   return {-a.hi, -a.lo};
 }
 
-Wide operator-(Wide a, Wide b) {
+[[gnu::always_inline]] inline Wide operator-(Wide a, Wide b) {
   return a + -b;
 }
 
-Wide operator*(Wide a, Wide b) {
+[[gnu::always_inline]] inline Wide operator*(Wide a, Wide b) {
   Wide p = twoProduct(a.hi, b.hi);
   p.lo += a.hi * b.lo + a.lo * b.hi;
   return quickTwoSum(p.hi, p.lo);
 }
 
-Wide operator*(Wide a, double b) {
+[[gnu::always_inline]] inline Wide operator*(Wide a, double b) {
   return a * Wide{b, 0};
 }
 
-Wide operator/(Wide a, Wide b) {
+[[gnu::always_inline]] inline Wide operator/(Wide a, Wide b) {
   const double q1 = a.hi / b.hi;
   Wide r = a - b * q1;
   const double q2 = r.hi / b.hi;
@@ -78,7 +81,7 @@ Wide operator/(Wide a, Wide b) {
   return quickTwoSum(q1, q2) + Wide{q3, 0};
 }
 
-Wide operator/(Wide a, double b) {
+[[gnu::always_inline]] inline Wide operator/(Wide a, double b) {
   return a / Wide{b, 0};
 }
 
@@ -86,6 +89,16 @@ Wide operator/(Wide a, double b) {
 constexpr Wide kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr Wide kLn10{0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
 constexpr Wide kLog10E{0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
+
+// 1/1, 1/3, … 1/43, the coefficients of the series below, each worked out once.
+const std::array<Wide, 22>& oddInverses() {
+  static const std::array<Wide, 22> kInverses = [] {
+    std::array<Wide, 22> inverses;
+    for (int k = 0; k < 22; ++k) inverses[k] = Wide{1, 0} / static_cast<double>(2 * k + 1);
+    return inverses;
+  }();
+  return kInverses;
+}
 
 // ln x for a finite x > 0. x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh s with
 // s = (m - 1) / (m + 1), |s| <= 0.172, whose series s + s^3/3 + … reaches 2^-106 by s^43.
@@ -98,8 +111,9 @@ Wide wideLog(double x) {
   }
   const Wide s = Wide{m - 1, 0} / twoSum(m, 1);  // m - 1 is exact for m in [0.5, 2]
   const Wide s2 = s * s;
-  Wide sum = Wide{1, 0} / 43.0;
-  for (int k = 41; k >= 1; k -= 2) sum = sum * s2 + Wide{1, 0} / static_cast<double>(k);
+  const std::array<Wide, 22>& inverses = oddInverses();
+  Wide sum = inverses[21];
+  for (int k = 20; k >= 0; --k) sum = sum * s2 + inverses[k];
   return kLn2 * static_cast<double>(exponent) + s * sum * 2.0;
 }
 
@@ -110,14 +124,35 @@ struct Scaled {
   Wide fraction;  // e^x / 2^k - 1
   int powerOfTwo;
 };
+// 1/0 (unused), 1/1, … 1/13, the coefficients of that series.
+const std::array<Wide, 14>& wholeInverses() {
+  static const std::array<Wide, 14> kInverses = [] {
+    std::array<Wide, 14> inverses;
+    for (int n = 1; n < 14; ++n) inverses[n] = Wide{1, 0} / static_cast<double>(n);
+    return inverses;
+  }();
+  return kInverses;
+}
+
 Scaled wideExpMinusOne(Wide x) {
   const double k = std::nearbyint(x.hi / kLn2.hi);
-  const Wide r = (x - kLn2 * k) / 256.0;
+  const Wide reduced = x - kLn2 * k;
+  const Wide r = {reduced.hi / 256, reduced.lo / 256};  // exact
+  const std::array<Wide, 14>& inverses = wholeInverses();
   Wide u = Wide{1, 0};
-  for (int n = 13; n >= 2; --n) u = Wide{1, 0} + r * u / static_cast<double>(n);
+  for (int n = 13; n >= 2; --n) u = Wide{1, 0} + r * u * inverses[n];
   u = r * u;
   for (int i = 0; i < 8; ++i) u = u * (u + Wide{2, 0});
   return {u, static_cast<int>(k)};
+}
+
+// e^x = 2^k (1 + u) from its reduction.
+double exponentialOf(const Scaled& e) {
+  const Wide value = e.fraction + Wide{1, 0};
+  // Scaling by a power of two is exact but for a subnormal result; it is done in two steps
+  // so that 2^k itself never overflows.
+  const int half = e.powerOfTwo / 2;
+  return std::ldexp(std::ldexp(value.hi + value.lo, half), e.powerOfTwo - half);
 }
 
 // e^x as a double, from x to 106 bits.
@@ -127,12 +162,16 @@ double wideExp(Wide x) {
   if (std::isnan(x.hi)) return x.hi;
   if (x.hi > kLargest) return std::numeric_limits<double>::infinity();
   if (x.hi < kSmallest) return 0;
-  const Scaled e = wideExpMinusOne(x);
-  const Wide value = e.fraction + Wide{1, 0};
-  // Scaling by a power of two is exact but for a subnormal result; it is done in two steps
-  // so that 2^k itself never overflows.
-  const int half = e.powerOfTwo / 2;
-  return std::ldexp(std::ldexp(value.hi + value.lo, half), e.powerOfTwo - half);
+  return exponentialOf(wideExpMinusOne(x));
+}
+
+// e^x - 1 from the same reduction, for a finite x in [-40, 709.78].
+double exponentialMinusOneOf(const Scaled& e) {
+  if (e.powerOfTwo == 0) return e.fraction.hi + e.fraction.lo;
+  // 2^k (1 + u) - 1
+  const double scale = std::ldexp(1.0, e.powerOfTwo);
+  const Wide result = (e.fraction + Wide{1, 0}) * scale - Wide{1, 0};
+  return result.hi + result.lo;
 }
 
 }  // namespace
@@ -161,12 +200,15 @@ double exponentialMinusOne(double x) {
   if (std::isnan(x) || x == 0) return x;    // -0 stays -0
   if (x < -40) return -1 + exponential(x);  // e^x is below half an ulp of 1
   if (x > 709.782712893384) return std::numeric_limits<double>::infinity();
+  return exponentialMinusOneOf(wideExpMinusOne(Wide{x, 0}));
+}
+
+ExponentialPair exponentialAndMinusOne(double x) {
+  if (std::isnan(x) || x == 0 || x < -40 || x > 709.782712893384) {
+    return {exponential(x), exponentialMinusOne(x)};
+  }
   const Scaled e = wideExpMinusOne(Wide{x, 0});
-  if (e.powerOfTwo == 0) return e.fraction.hi + e.fraction.lo;
-  // 2^k (1 + u) - 1
-  const double scale = std::ldexp(1.0, e.powerOfTwo);
-  const Wide result = (e.fraction + Wide{1, 0}) * scale - Wide{1, 0};
-  return result.hi + result.lo;
+  return {exponentialOf(e), exponentialMinusOneOf(e)};
 }
 
 double powerOfTen(double x) {

@@ -15,6 +15,12 @@ double decimalLog(double x);
 double exponential(double x);
 // e^x - 1, exact to the last bit for the smallest x too: 1e-20 gives 1e-20.
 double exponentialMinusOne(double x);
+// e^x and e^x - 1, each the very double of the function above, from one reduction of x.
+struct ExponentialPair {
+  double exponential;
+  double minusOne;
+};
+ExponentialPair exponentialAndMinusOne(double x);
 // 10^x; exact for the whole powers 10^0 to 10^22, which doubles hold exactly.
 double powerOfTen(double x);
 
