@@ -80,14 +80,14 @@ bool isDesignWord(std::string_view word) {
 // Every top-level command. `design` reads the words after it as its own; --help and --version
 // are answered wherever they stand, the first of them winning, before the window's words.
 constexpr std::array kCommands = {
-    usage::Command{"the calculator", nullptr, usage::WordPlace::anywhere, 0, runInteractive},
-    usage::Command{"design", isDesignWord, usage::WordPlace::first, 0, runDesignCommand},
-    usage::Command{"--help", usage::isHelpWord, usage::WordPlace::anywhere, 1, usage::printHelp},
-    usage::Command{"--version", usage::isVersionWord, usage::WordPlace::anywhere, 1,
+    usage::Command{"the calculator", nullptr, usage::WordPlace::Anywhere, 0, runInteractive},
+    usage::Command{"design", isDesignWord, usage::WordPlace::First, 0, runDesignCommand},
+    usage::Command{"--help", usage::isHelpWord, usage::WordPlace::Anywhere, 1, usage::printHelp},
+    usage::Command{"--version", usage::isVersionWord, usage::WordPlace::Anywhere, 1,
                    usage::printVersion},
-    usage::Command{"--window", usage::isWindowWord, usage::WordPlace::anywhere, 2, runWindow},
+    usage::Command{"--window", usage::isWindowWord, usage::WordPlace::Anywhere, 2, runWindow},
 };
-constexpr usage::Command kUnknown{"an unknown word", nullptr, usage::WordPlace::anywhere, 0,
+constexpr usage::Command kUnknown{"an unknown word", nullptr, usage::WordPlace::Anywhere, 0,
                                   usage::reportUnknownWord};
 
 }  // namespace

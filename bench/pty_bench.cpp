@@ -273,18 +273,8 @@ std::string format(const char* pattern, double value) {
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM RAW_ECHO\n", argv[0]);
-    return 2;
-  }
-  const std::string program = argv[1];
-  const std::string rawEcho = argv[2];
-  std::vector<Row> rows;
-
-  // Start: exec to the complete title frame, against exec of /bin/true to its exit.
+// Exec to the complete title frame, against exec of /bin/true to its exit.
+Row startRow(const std::string& program) {
   std::vector<double> starts;
   std::vector<double> trueStarts;
   for (int i = 0; i < kStarts; ++i) {
@@ -299,21 +289,52 @@ int main(int argc, char** argv) {
   }
   const double start = percentile(starts, 0.5);
   const double trueStart = percentile(trueStarts, 0.5);
-  rows.push_back({"start to the title (median)", format("%.2f ms", start / 1000),
-                  format("%.2f ms", trueStart / 1000), start / trueStart, "<= 3x",
-                  start <= 3 * trueStart});
+  return {"start to the title (median)",
+          format("%.2f ms", start / 1000),
+          format("%.2f ms", trueStart / 1000),
+          start / trueStart,
+          "<= 3x",
+          start <= 3 * trueStart};
+}
+
+// The raw echo program's answer times to a typed digit, the reference of the key latency.
+std::vector<double> rawEchoTimes(const std::string& rawEcho) {
+  std::vector<double> echoes;
+  Session reference(rawEcho);
+  reference.waitForText("ready");
+  for (int i = 0; i < kKeys; ++i) {
+    if (auto t = reference.answerTime("1")) echoes.push_back(microseconds(*t));
+    reference.readUntilQuiet(2ms);
+  }
+  reference.type("q");
+  return echoes;
+}
+
+void printRows(const std::vector<Row>& rows) {
+  std::printf("%-44s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
+              "");
+  for (const Row& row : rows) {
+    const std::string ratio = row.ratio < 0 ? "" : format("%.2fx", row.ratio);
+    std::printf("%-44s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
+                row.reference.c_str(), ratio.c_str(), row.goal.c_str(), row.met ? "" : "MISSED");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PROGRAM RAW_ECHO\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string rawEcho = argv[2];
+  std::vector<Row> rows;
+
+  rows.push_back(startRow(program));
 
   // Key latency: a digit typed into the entry line to its echo, against the raw echo.
-  std::vector<double> echoes;
-  {
-    Session reference(rawEcho);
-    reference.waitForText("ready");
-    for (int i = 0; i < kKeys; ++i) {
-      if (auto t = reference.answerTime("1")) echoes.push_back(microseconds(*t));
-      reference.readUntilQuiet(2ms);
-    }
-    reference.type("q");
-  }
+  const std::vector<double> echoes = rawEchoTimes(rawEcho);
 
   Session session(program);
   session.waitForText("Press any key to start.");
@@ -397,12 +418,6 @@ int main(int argc, char** argv) {
   rows.push_back({"peak resident size after a calculation",
                   format("%.0f kB", static_cast<double>(peak)), "", -1, "-", true});
 
-  std::printf("%-44s %16s %16s %8s %8s %s\n", "figure", "measured", "reference", "ratio", "goal",
-              "");
-  for (const Row& row : rows) {
-    const std::string ratio = row.ratio < 0 ? "" : format("%.2fx", row.ratio);
-    std::printf("%-44s %16s %16s %8s %8s %s\n", row.figure.c_str(), row.measured.c_str(),
-                row.reference.c_str(), ratio.c_str(), row.goal.c_str(), row.met ? "" : "MISSED");
-  }
+  printRows(rows);
   return 0;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The long check of the extended type (make check-numeric, x86-64 only): every operation
-// over random operands, and every formula over random inputs, against the x87 long double
-// that the program computed in before; the number formatting against the big-number
-// decimal it used before. Prints the counts; exits 1 on any difference in what is stored
-// or printed.
+// over random operands, and every formula over random inputs, against the x87 long double;
+// the digits that free format and templates show, from std::to_chars, against the exact
+// big-number decimal. Prints the counts; exits 1 on any difference in what is stored or
+// printed.
 //
 //   numeric_check [--operands N] [--formulas N] [--formats N]
 

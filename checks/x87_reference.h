@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The numeric model as the program computed it before it had an extended type of its own:
-// the x87 long double of x86-64 with the C library's logl, log2l and powl. The long checks
-// compare the extended type against it.
+// The reference of the numeric model: the x87 long double of x86-64 with the C library's
+// logl, log2l and powl. The long checks hold the extended type to it.
 
 #include <cfloat>
 #include <optional>

@@ -22,7 +22,7 @@ const Command& chooseCommand(std::span<const Command> table, const CommandLine& 
   std::size_t bestAt = 0;
   for (const Command& command : table) {
     if (command.calledBy == nullptr) continue;
-    const std::size_t last = command.place == WordPlace::first ? 1 : line.words.size();
+    const std::size_t last = command.place == WordPlace::First ? 1 : line.words.size();
     for (std::size_t at = 0; at < last; ++at) {
       if (!command.calledBy(line.words[at])) continue;
       if (best == nullptr || command.rank < best->rank ||

@@ -20,14 +20,14 @@ struct CommandLine {
 
 // Where a command's word may stand on the command line.
 enum class WordPlace {
-  first,     // only as the first word: `design` reads the words after it as its own
-  anywhere,  // anywhere among the words: `--help`, `--version`, the window's words
+  First,     // only as the first word: `design` reads the words after it as its own
+  Anywhere,  // anywhere among the words: `--help`, `--version`, the window's words
 };
 
 struct Command {
   std::string_view name;                    // as a reader of the table would call it
   bool (*calledBy)(std::string_view word);  // null for the command of no words
-  WordPlace place = WordPlace::anywhere;
+  WordPlace place = WordPlace::Anywhere;
   // Among commands whose words are all present, the lowest rank wins, and among equal ranks
   // the word that comes first.
   int rank = 0;

@@ -16,17 +16,17 @@ int none(const usage::CommandLine&) {
 }
 
 constexpr std::array kTable = {
-    usage::Command{"bare", nullptr, usage::WordPlace::anywhere, 0, none},
+    usage::Command{"bare", nullptr, usage::WordPlace::Anywhere, 0, none},
     usage::Command{"first", [](std::string_view w) { return w == "first"; },
-                   usage::WordPlace::first, 0, none},
-    usage::Command{"a", [](std::string_view w) { return w == "a"; }, usage::WordPlace::anywhere, 1,
+                   usage::WordPlace::First, 0, none},
+    usage::Command{"a", [](std::string_view w) { return w == "a"; }, usage::WordPlace::Anywhere, 1,
                    none},
-    usage::Command{"b", [](std::string_view w) { return w == "b"; }, usage::WordPlace::anywhere, 1,
+    usage::Command{"b", [](std::string_view w) { return w == "b"; }, usage::WordPlace::Anywhere, 1,
                    none},
-    usage::Command{"low", [](std::string_view w) { return w == "low"; }, usage::WordPlace::anywhere,
+    usage::Command{"low", [](std::string_view w) { return w == "low"; }, usage::WordPlace::Anywhere,
                    2, none},
 };
-constexpr usage::Command kUnknown{"unknown", nullptr, usage::WordPlace::anywhere, 0, none};
+constexpr usage::Command kUnknown{"unknown", nullptr, usage::WordPlace::Anywhere, 0, none};
 
 std::string_view chosen(std::vector<const char*> words) {
   words.insert(words.begin(), "program");
