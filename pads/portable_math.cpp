@@ -172,6 +172,8 @@ double wideExp(Wide x) {
 // e^x - 1 from the same reduction, for a finite x in [-40, 709.78].
 double exponentialMinusOneOf(const Scaled& e) {
   if (e.powerOfTwo == 0) return e.fraction.hi + e.fraction.lo;
+  // Past 2^1023 the 1 is far below the last bit (and 2^k itself would overflow).
+  if (e.powerOfTwo > 1023) return exponentialOf(e);
   // 2^k (1 + u) - 1
   const double scale = std::ldexp(1.0, e.powerOfTwo);
   const Wide result = (e.fraction + Wide{1, 0}) * scale - Wide{1, 0};
