@@ -15,12 +15,20 @@ std::string quoted(std::string_view text) {
   return nlohmann::json(std::string(text)).dump();
 }
 
+// Letters, digits, '-', '.' and '_', by byte: one look-up a character.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plainBytes{};
+  for (unsigned c = 'a'; c <= 'z'; ++c) plainBytes[c] = true;
+  for (unsigned c = 'A'; c <= 'Z'; ++c) plainBytes[c] = true;
+  for (unsigned c = '0'; c <= '9'; ++c) plainBytes[c] = true;
+  for (const unsigned char c : {'-', '.', '_'}) plainBytes[c] = true;
+  return plainBytes;
+}();
+
 // Whether `text` needs no escape in a JSON string: the field names and most words written.
 bool plain(std::string_view text) {
   for (const char c : text) {
-    const bool letterOrDigit =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letterOrDigit && c != '-' && c != '.' && c != '_') return false;
+    if (!kPlainBytes[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }

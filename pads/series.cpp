@@ -122,13 +122,31 @@ std::vector<double> makeLadder(Series series) {
   return ladder;
 }
 
+// Each series' ladder made the first time it is asked for: a run uses one of the six.
+template <Series kSeries>
+std::span<const double> ladderOf() {
+  static const std::vector<double> kLadder = makeLadder(kSeries);
+  return kLadder;
+}
+
 }  // namespace
 
 std::span<const double> seriesLadder(Series series) {
-  static const std::array<std::vector<double>, 6> kLadders = {
-      makeLadder(Series::E6),  makeLadder(Series::E12), makeLadder(Series::E24),
-      makeLadder(Series::E48), makeLadder(Series::E96), makeLadder(Series::E192)};
-  return kLadders[static_cast<std::size_t>(series)];
+  switch (series) {
+    case Series::E6:
+      return ladderOf<Series::E6>();
+    case Series::E12:
+      return ladderOf<Series::E12>();
+    case Series::E24:
+      return ladderOf<Series::E24>();
+    case Series::E48:
+      return ladderOf<Series::E48>();
+    case Series::E96:
+      return ladderOf<Series::E96>();
+    case Series::E192:
+      return ladderOf<Series::E192>();
+  }
+  return {};
 }
 
 Neighbours neighbours(Series series, double value) {
