@@ -94,9 +94,10 @@ std::string lossPhrase(const pads::PadDesign& d) {
 }
 
 // A line of phrases joined by ", ", broken after a comma wherever the next phrase would pass
-// column 80: a heading with long figures goes on in a second line.
-void writeWrapped(std::ostream& out, std::string_view line) {
-  constexpr std::size_t kWidest = 80;
+// column 80: a heading with long figures goes on in a second line. Every line starts with
+// `indent`.
+void writeWrapped(std::ostream& out, std::string_view line, std::string_view indent = {}) {
+  const std::size_t kWidest = 80 - indent.size();
   constexpr std::string_view kSeparator = ", ";
   std::string_view pending;  // the phrases of the line being filled, none yet when empty
   while (!line.empty()) {
@@ -112,11 +113,11 @@ void writeWrapped(std::ostream& out, std::string_view line) {
       // Still one piece of the original text, separator included.
       pending = std::string_view(pending.data(), phrase.data() + phrase.size() - pending.data());
     } else {
-      out << pending << ",\n";
+      out << indent << pending << ",\n";
       pending = phrase;
     }
   }
-  out << pending << '\n';
+  out << indent << pending << '\n';
 }
 
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
@@ -209,7 +210,8 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
     if (r.connection == pads::Connection::Single) continue;
     pairs += (pairs.empty() ? "" : ", ") + names[c] + " " + madeOf(r);
   }
-  if (!pairs.empty()) out << std::string(kLabel + 2, ' ') << pairs << '\n';
+  // Four pairs pass column 80 (a bridged T's): they go on in a second line.
+  if (!pairs.empty()) writeWrapped(out, pairs, std::string(kLabel + 2, ' '));
   for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
     out << alternativeRow("alt " + std::to_string(a + 1), d.alternatives[a], firstResistor) << '\n';
   }

@@ -112,8 +112,12 @@ Wide wideLog(double x) {
   const Wide s = Wide{m - 1, 0} / twoSum(m, 1);  // m - 1 is exact for m in [0.5, 2]
   const Wide s2 = s * s;
   const std::array<Wide, 22>& inverses = oddInverses();
-  Wide sum = inverses[21];
-  for (int k = 20; k >= 0; --k) sum = sum * s2 + inverses[k];
+  // The terms from s^22 on weigh less than 2^-55 of the sum: in doubles they are still good
+  // to 2^-105 of it.
+  double tail = inverses[21].hi;
+  for (int k = 20; k >= 11; --k) tail = tail * s2.hi + inverses[k].hi;
+  Wide sum = Wide{tail, 0};
+  for (int k = 10; k >= 0; --k) sum = sum * s2 + inverses[k];
   return kLn2 * static_cast<double>(exponent) + s * sum * 2.0;
 }
 
@@ -168,6 +172,8 @@ double wideExp(Wide x) {
 // e^x - 1 from the same reduction, for a finite x in [-40, 709.78].
 double exponentialMinusOneOf(const Scaled& e) {
   if (e.powerOfTwo == 0) return e.fraction.hi + e.fraction.lo;
+  // Past 2^1023 the 1 is far below the last bit (and 2^k itself would overflow).
+  if (e.powerOfTwo > 1023) return exponentialOf(e);
   // 2^k (1 + u) - 1
   const double scale = std::ldexp(1.0, e.powerOfTwo);
   const Wide result = (e.fraction + Wide{1, 0}) * scale - Wide{1, 0};

@@ -58,13 +58,31 @@ class Ladder {
   bool isAt(std::size_t i, double value) const { return values_[i] <= value * (1 + kInSeries); }
 
   // As pads::neighbours.
-  Neighbours neighboursOf(double value) const {
-    const std::size_t i = firstNotBelow(value);
+  Neighbours neighboursOf(double value) const { return neighboursAt(firstNotBelow(value), value); }
+
+  // The same for values that only fall: each search starts where the last one ended, a step
+  // or two away.
+  class FallingSearch {
+   public:
+    FallingSearch(const Ladder& ladder, double first)
+        : ladder_(ladder), at_(ladder.firstNotBelow(first)) {}
+    Neighbours neighboursOf(double value) {
+      const double least = value * (1 - kInSeries);
+      while (at_ > 0 && ladder_.values_[at_ - 1] >= least) --at_;
+      return ladder_.neighboursAt(at_, value);
+    }
+
+   private:
+    const Ladder& ladder_;
+    std::size_t at_;
+  };
+
+ private:
+  Neighbours neighboursAt(std::size_t i, double value) const {
     if (isAt(i, value)) return {values_[i], values_[i]};
     return {values_[i - 1], values_[i]};
   }
 
- private:
   static constexpr double kInSeries = 1e-9;
   std::span<const double> values_;
   std::vector<double> own_;
@@ -89,27 +107,34 @@ class Nearest {
   // In increasing order.
   std::vector<PartChoice> candidates() const {
     std::vector<PartChoice> result;
-    for (std::size_t i = below_.size(); i-- > 0;) result.push_back(below_[i]);
+    result.reserve(5);
+    for (std::size_t i = below_.count; i-- > 0;) result.push_back(below_.kept[i]);
     if (exact_) result.push_back(*exact_);
-    result.insert(result.end(), above_.begin(), above_.end());
+    for (std::size_t i = 0; i < above_.count; ++i) result.push_back(above_.kept[i]);
     return result;
   }
 
  private:
-  using Side = std::vector<PartChoice>;  // nearest first, at most two
+  // Nearest first, at most two; kept in place, since a position is offered some hundred.
+  struct Side {
+    std::array<PartChoice, 2> kept;
+    std::size_t count = 0;
+  };
 
   template <class Nearer>
   static void offer(Side& side, const PartChoice& c, Nearer nearer) {
-    for (PartChoice& kept : side) {
+    for (std::size_t k = 0; k < side.count; ++k) {
+      PartChoice& kept = side.kept[k];
       if (!sameValue(kept.value, c.value)) continue;
       if (betterMade(c, kept)) kept = c;
       return;
     }
-    auto at = side.begin();
-    while (at != side.end() && !nearer(c.value, at->value)) ++at;
-    if (at - side.begin() >= 2) return;
-    side.insert(at, c);
-    if (side.size() > 2) side.pop_back();
+    std::size_t at = 0;
+    while (at < side.count && !nearer(c.value, side.kept[at].value)) ++at;
+    if (at >= 2) return;
+    if (at == 0) side.kept[1] = side.kept[0];
+    side.kept[at] = c;
+    side.count = std::min<std::size_t>(side.count + 1, 2);
   }
 
   double value_;
@@ -133,17 +158,22 @@ void addSingles(Nearest& to, const Ladder& ladder, double value) {
 // of the x - a it lacks; for each smaller part a of a parallel pair (x < a <= 2x), the
 // neighbours of the resistance that brings a down to x.
 void addPairs(Nearest& to, const Ladder& ladder, double x) {
-  for (std::size_t i = ladder.firstNotBelow(x / 2); ladder[i] < x; ++i) {
+  // As a rises, x - a falls.
+  std::size_t i = ladder.firstNotBelow(x / 2);
+  Ladder::FallingSearch lacking(ladder, x - ladder[i]);
+  for (; ladder[i] < x; ++i) {
     const double a = ladder[i];
-    const Neighbours b = ladder.neighboursOf(x - a);
+    const Neighbours b = lacking.neighboursOf(x - a);
     to.add(seriesPair(a, b.below));
     to.add(seriesPair(a, b.above));
   }
-  std::size_t i = ladder.firstNotBelow(x);
+  i = ladder.firstNotBelow(x);
   if (ladder.isAt(i, x)) ++i;
+  // As a rises, so does 1/x - 1/a, and the resistance that makes it falls.
+  Ladder::FallingSearch bringing(ladder, 1 / (1 / x - 1 / ladder[i]));
   for (; ladder[i] <= 2 * x; ++i) {
     const double a = ladder[i];
-    const Neighbours b = ladder.neighboursOf(1 / (1 / x - 1 / a));
+    const Neighbours b = bringing.neighboursOf(1 / (1 / x - 1 / a));
     to.add(parallelPair(a, b.below));
     to.add(parallelPair(a, b.above));
   }

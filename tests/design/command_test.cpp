@@ -605,6 +605,8 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
        "--alternatives", "20"},
       {"h", "--zin", "600", "--zout", "50", "--table", "17:20:1", "--power", "1", "--parts", "2",
        "--tolerance", "1", "--alternatives", "3"},
+      // Four pairs in a table row: their line goes on in a second one.
+      {"bridged-t", "--table", "1:3:1", "--parts", "2"},
       // Impedances given in full and long figures: headings of 81 to 84 columns unwrapped.
       {"pi", "--zin", "49.999999", "--zout", "50.000001", "--loss", "12.345", "--power", "123.45m"},
       {"t", "--zin", "1.2345678901234", "--zout", "1.2345678901235", "--min-loss", "--power",

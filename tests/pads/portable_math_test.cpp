@@ -52,6 +52,29 @@ TEST(PortableMath, EdgesOfTheRanges) {
   EXPECT_EQ(pads::powerOfTen(309.0), kInfinity);
   EXPECT_EQ(pads::exponentialMinusOne(-50.0), -1.0);
   EXPECT_TRUE(std::signbit(pads::exponentialMinusOne(-0.0)));
+  // e^709.7 is below the largest double though 2^1024 is not: e^x - 1 is e^x itself there.
+  EXPECT_EQ(pads::exponentialMinusOne(709.7), pads::exponential(709.7));
+  EXPECT_TRUE(std::isfinite(pads::exponential(709.7)));
+}
+
+// The pair from one reduction must be the very doubles of the two functions, over the shared
+// range and at each edge where one of them leaves it.
+TEST(PortableMath, ExponentialAndMinusOneAreTheTwoFunctions) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double xs[] = {-0.0,  0.0,   1e-300, -1e-20, 1e-10,      0.34657359, 0.5,
+                       -0.7,  2.3,   -39.9,  -40.0,  -40.1,      -700.0,     -746.0,
+                       709.7, 709.8, 710.0,  800.0,  -kInfinity, kInfinity};
+  for (const double x : xs) {
+    const pads::ExponentialPair pair = pads::exponentialAndMinusOne(x);
+    const double e = pads::exponential(x);
+    const double m = pads::exponentialMinusOne(x);
+    EXPECT_EQ(pair.exponential, e) << x;
+    EXPECT_EQ(pair.minusOne, m) << x;
+    EXPECT_EQ(std::signbit(pair.minusOne), std::signbit(m)) << x;
+  }
+  const pads::ExponentialPair nan =
+      pads::exponentialAndMinusOne(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(nan.exponential) && std::isnan(nan.minusOne));
 }
 
 }  // namespace
