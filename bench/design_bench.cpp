@@ -84,8 +84,7 @@ StreamFigures streamOnce(const std::vector<std::string>& command) {
   posix_spawn_file_actions_destroy(&actions);
   char buffer[65536];
   double firstByteMs = -1;
-  ssize_t count;
-  while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+  while (::read(pipeFds[0], buffer, sizeof buffer) > 0) {
     if (firstByteMs < 0) {
       firstByteMs =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

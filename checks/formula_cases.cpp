@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "checks/formula_cases.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "app/equations.h"
 #include "numeric/bits.h"
@@ -41,7 +41,9 @@ float impedance(std::mt19937_64& random) {
 }  // namespace
 
 bool FormulaOutcome::operator==(const FormulaOutcome& other) const {
-  return std::memcmp(values.data(), other.values.data(), sizeof values) == 0 &&
+  // Bit for bit: -0 is not 0, and a NaN equals the same NaN.
+  return std::equal(values.begin(), values.end(), other.values.begin(),
+                    [](float a, float b) { return numeric::bitsOf(a) == numeric::bitsOf(b); }) &&
          error == other.error && position == other.position;
 }
 

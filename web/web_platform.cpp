@@ -8,7 +8,8 @@
 #include "web/browser_keys.h"
 
 // The page's side (web/classic.js) keeps the queue of keydown events and the canvas.
-// The JavaScript is kept out of clang-format's reach, which would space out its operators.
+// The JavaScript is kept out of clang-format's reach, which would space out its operators,
+// and out of clang-tidy's, which would read it as C++.
 // NOLINTBEGIN
 // clang-format off
 EM_ASYNC_JS(void, waitForKeys, (), { await Module.classicPage.nextKeyEvent(); });
