@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pads/portable_math.h"
+#include "pads/wide.h"
 
 namespace pads {
 
@@ -14,8 +15,8 @@ namespace {
 
 // A pad just above its minimum loss has an arm of a millionth of an ohm, whose conductance
 // beside the source's takes eight digits off any elimination; its figures are measured in
-// extended precision so that they still hold to nine.
-using ExtendedReal = long double;
+// double-double so that they still hold to nine, with the same bits on every machine.
+using ExtendedReal = Wide;
 
 constexpr int kMostNodes = 6;
 
@@ -133,6 +134,13 @@ class NodalSystem {
   std::array<Real, kMostNodes> inversePivot_;  // 1 / each diagonal element once factored
 };
 
+// std::sqrt for a double, the double-double root for a Wide.
+template <class Real>
+Real squareRoot(Real x) {
+  using std::sqrt;
+  return sqrt(x);
+}
+
 template <class Real>
 Real across(const Voltages<Real>& voltages, Port port) {
   return voltages[port.positive] - voltages[port.negative];
@@ -155,7 +163,7 @@ struct DrivenCircuit {
       : system(network, values),
         // The source as its Norton equivalent: an open-circuit voltage of sqrt(4 P Zin) behind
         // Zin is a current of that over Zin in parallel with Zin.
-        sourceCurrent(std::sqrt(4 * Real(availablePower) / impedanceIn)) {
+        sourceCurrent(squareRoot(4 * Real(availablePower) / impedanceIn)) {
     system.addConductance(network.input, 1 / Real(impedanceIn));
     loadOutputs(system, network, 0, impedanceOut);
     system.factor();

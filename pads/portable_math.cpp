@@ -5,85 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "pads/wide.h"
+
 namespace pads {
 
 namespace {
-
-// A number held as the unevaluated sum hi + lo, |lo| at most half an ulp of hi.
-struct Wide {
-  double hi = 0;
-  double lo = 0;
-};
-
-// Each step is a handful of additions and products, always inlined: as calls they cost more
-// than they compute.
-
-// The sum of a and b, exactly, as a Wide (Knuth's two-sum).
-[[gnu::always_inline]] inline Wide twoSum(double a, double b) {
-  const double s = a + b;
-  const double v = s - a;
-  return {s, (a - (s - v)) + (b - v)};
-}
-
-// The same when |a| >= |b| (Dekker's fast two-sum).
-[[gnu::always_inline]] inline Wide quickTwoSum(double a, double b) {
-  const double s = a + b;
-  return {s, b - (s - a)};
-}
-
-// The product of a and b, exactly, by Dekker's split into 26-bit halves (no fused
-// multiply-add, which not every machine has).
-[[gnu::always_inline]] inline Wide twoProduct(double a, double b) {
-  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-  const double p = a * b;
-  const double ta = kSplitter * a;
-  const double aHigh = ta - (ta - a);
-  const double aLow = a - aHigh;
-  const double tb = kSplitter * b;
-  const double bHigh = tb - (tb - b);
-  const double bLow = b - bHigh;
-  return {p, ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
-}
-
-[[gnu::always_inline]] inline Wide operator+(Wide a, Wide b) {
-  Wide s = twoSum(a.hi, b.hi);
-  const Wide t = twoSum(a.lo, b.lo);
-  s.lo += t.hi;
-  s = quickTwoSum(s.hi, s.lo);
-  s.lo += t.lo;
-  return quickTwoSum(s.hi, s.lo);
-}
-
-[[gnu::always_inline]] inline Wide operator-(Wide a) {
-  return {-a.hi, -a.lo};
-}
-
-[[gnu::always_inline]] inline Wide operator-(Wide a, Wide b) {
-  return a + -b;
-}
-
-[[gnu::always_inline]] inline Wide operator*(Wide a, Wide b) {
-  Wide p = twoProduct(a.hi, b.hi);
-  p.lo += a.hi * b.lo + a.lo * b.hi;
-  return quickTwoSum(p.hi, p.lo);
-}
-
-[[gnu::always_inline]] inline Wide operator*(Wide a, double b) {
-  return a * Wide{b, 0};
-}
-
-[[gnu::always_inline]] inline Wide operator/(Wide a, Wide b) {
-  const double q1 = a.hi / b.hi;
-  Wide r = a - b * q1;
-  const double q2 = r.hi / b.hi;
-  r = r - b * q2;
-  const double q3 = r.hi / b.hi;
-  return quickTwoSum(q1, q2) + Wide{q3, 0};
-}
-
-[[gnu::always_inline]] inline Wide operator/(Wide a, double b) {
-  return a / Wide{b, 0};
-}
 
 // ln 2, ln 10 and log10 e to 106 bits, worked out in 60-digit decimal arithmetic.
 constexpr Wide kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};

@@ -24,6 +24,28 @@ separators=$(cat "$work/native"/*.out | grep -c $'\f' || true)
 pages=$((separators + scripts))
 echo "Stream scripts: $scripts scripts, $pages pages, identical to the x86-64 build's"
 
+# attenuator design's figures, which come from its own double-double arithmetic, to the last
+# digit: every network, the series, two parts, tolerance, a long table.
+designs=(
+  "t --loss 10 --power 1 --format json"
+  "pi --zin 50 --zout 75 --loss 10 --power 10 --series E96 --format json"
+  "bridged-t --zin 600 --loss 3 --series E12 --parts 2 --tolerance 1 --power 1 --format json"
+  "l --zin 600 --zout 50 --power 1 --format json"
+  "h --zin 1T --zout 1u --min-loss --power 1 --format json"
+  "o --zin 300 --loss 12 --series E192 --alternatives 5 --power 250m --format json"
+  "splitter --zin 50 --power 1 --format csv"
+  "pi --table 0.1:60:0.1 --series E96 --power 1 --format json"
+  "t --table 1:40:1 --parts 2 --series E24 --format spice"
+)
+for words in "${designs[@]}"; do
+  # shellcheck disable=SC2086  # the words are split on purpose
+  if ! cmp -s <("$native/attenuator" design $words 2>&1) <("$@" "$other/attenuator" design $words 2>&1); then
+    echo "attenuator design $words differs from the x86-64 build's" >&2
+    exit 1
+  fi
+done
+echo "attenuator design: ${#designs[@]} command lines, identical to the x86-64 build's"
+
 cmake -S . -B "$native-check" -DATTENUATOR_CHECKS=ON -DATTENUATOR_TESTS=OFF >/dev/null
 cmake --build "$native-check" -j "${JOBS:-4}" --target formula_tool >/dev/null
 "$native-check/checks/formula_tool" write "$work/formulas.txt" 100000

@@ -37,6 +37,13 @@ test("a table of losses and a design after an error are unaffected by what came 
   assert.deepEqual(design(words), nativeDesign(words));
 });
 
+// 600 designs whose figures come from the nodal solver: where long double is 80 bits on one
+// machine and 128 on another, a few of them differed in their last digit.
+test("a long table is the native program's to the last digit", () => {
+  const words = ["pi", "--table", "0.1:60:0.1", "--series", "E96", "--power", "1", "--format", "json"];
+  assert.deepEqual(design(words), nativeDesign(words));
+});
+
 test("anything but an array of strings is refused", () => {
   assert.throws(() => design("pi --loss 20"), TypeError);
   assert.throws(() => design(["pi", 20]), TypeError);
