@@ -106,6 +106,9 @@ void applyAlternatives(const OptionRow& row, std::string_view text, DesignOption
   if (!(count >= 0 && count <= kMostAlternatives) || count != std::floor(count)) {
     failUsage("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
   }
+  if (count > 0 && !request.series) {
+    failUsage("--alternatives lists other standard values; give a --series other than none");
+  }
   request.choice.alternatives = static_cast<int>(count);
 }
 

@@ -154,6 +154,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "unknown number of parts '3' for --parts; choose 1 or 2"},
       {{"t", "--loss", "6", "--parts", "2", "--series", "none"},
        "--parts 2 combines parts of a series; give a --series other than none"},
+      {{"t", "--loss", "6", "--series", "none", "--alternatives", "2"},
+       "--alternatives lists other standard values; give a --series other than none"},
       {{"t", "--loss", "6", "--alternatives", "2.5"},
        "--alternatives must be a whole number from 0 to 20, not 2.5"},
       {{"t", "--loss", "6", "--alternatives", "21"},
