@@ -4,10 +4,12 @@
 #include <cmath>
 #include <optional>
 
-#include "design/echo.h"
+#include "output/echo.h"
 #include "pads/series.h"
 
 namespace design {
+
+using output::quoted;
 
 namespace {
 

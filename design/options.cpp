@@ -8,14 +8,17 @@
 #include <optional>
 #include <set>
 
-#include "design/echo.h"
 #include "design/number_reading.h"
 #include "design/option_table.h"
 #include "design/quantity_format.h"
+#include "output/echo.h"
 #include "pads/formulas.h"
 #include "pads/portable_math.h"
 
 namespace design {
+
+using output::escapedForMessage;
+using output::quoted;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "design/echo.h"
+#include "output/echo.h"
 #include "output/write_all.h"
 #include "usage/version.h"
 
@@ -84,7 +84,7 @@ std::string usageError(std::string_view what, std::string_view word) {
   std::string message = "attenuator: ";
   message += what;
   message += " '";
-  message += design::escapedForMessage(word);
+  message += output::escapedForMessage(word);
   message += "'; see 'attenuator --help'\n";
   return message;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace design {
+namespace output {
 
 // `text` with every control character (C0, DEL and C1) and every byte outside valid UTF-8
 // escaped: an Esc is "\x1b", a line end "\n", a tab "\t", a lone 0xff byte "\xff". Valid
@@ -16,4 +16,4 @@ std::string escapedForMessage(std::string_view text);
 // `text` in single quotes: 'x'.
 std::string quoted(std::string_view text);
 
-}  // namespace design
+}  // namespace output

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "design/echo.h"
+#include "output/echo.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace design {
+namespace output {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-}  // namespace design
+}  // namespace output
