@@ -156,7 +156,8 @@ constexpr OptionRow kRows[] = {
      "exact values only. Of each resistor's two values below and two above (mirror "
      "resistors equal), the combination chosen has the least of the larger of its loss error "
      "over --loss-tolerance and its worse reflection over that of --min-return-loss, as "
-     "measured in the circuit",
+     "measured in the circuit. Their loss and return losses are those a network analyser "
+     "shows, -20 log10 of |S21|, |S11| and |S22| with each port referred to its own impedance",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
     {"--derate", "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"
@@ -164,8 +165,10 @@ constexpr OptionRow kRows[] = {
      "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
      applyDerate},
     {"--loss-tolerance", "DB",
-     "the loss error that weighs as much as the return-loss goal (default 0.1)", "0.1", Number,
-     Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords, applyLossTolerance},
+     "the loss error that weighs as much as the return-loss goal (default 0.3); 0.1 holds "
+     "the loss closer at the cost of the match",
+     "0.3", Number, Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords,
+     applyLossTolerance},
     {"--min-return-loss", "DB", "the return-loss goal at the worse port (default 30)", "30", Number,
      Optional, Quantity::Loss, "a return loss", "dB such as 30 or 20", kNoWords,
      applyMinReturnLoss},
