@@ -159,7 +159,7 @@ constexpr std::array<Package, 15> kPackages{{
 }};
 
 constexpr std::array<std::string_view, 8> kPackageNames{"0201", "0402", "0603", "0805",
-                                                         "1206", "1210", "2010", "2512"};
+                                                        "1206", "1210", "2010", "2512"};
 
 }  // namespace
 
@@ -182,9 +182,8 @@ std::optional<Film> filmFromName(std::string_view name) {
 }
 
 const Package* findPackage(std::string_view name, Film film) {
-  const auto row = std::find_if(kPackages.begin(), kPackages.end(), [&](const Package& p) {
-    return p.name == name && p.film == film;
-  });
+  const auto row = std::find_if(kPackages.begin(), kPackages.end(),
+                                [&](const Package& p) { return p.name == name && p.film == film; });
   return row == kPackages.end() ? nullptr : &*row;
 }
 
