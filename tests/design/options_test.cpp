@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>

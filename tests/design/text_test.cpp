@@ -150,10 +150,6 @@ TEST(DesignText, TheValuesAndWhatTheStandardOnesGive) {
   EXPECT_NE(perfect.out.find("return loss ∞/∞ dB, VSWR 1/1"), std::string::npos) << perfect.out;
 }
 
-
-}  // namespace
-
-
 // A 20 dB PI at 50 ohms is 550/9 = 61.11, 247.5, 61.11 ohms: 75 || 330 is 24750 / 405 = 550/9
 // and 240 + 7.5 is 247.5, so two E24 parts make it exactly. At 10 W in, R4 takes 500 / 61.11
 // = 8.182 W, of which 75 ohms 330 / 405 and 330 ohms 75 / 405; R5 takes 20.12^2 / 247.5 =
@@ -181,3 +177,5 @@ TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
   EXPECT_TRUE(next[2].starts_with("      1.")) << next[2];
   EXPECT_TRUE(next[4].starts_with("      3.")) << next[4];
 }
+
+}  // namespace
