@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -18,19 +19,22 @@
 #include "design/spice.h"
 #include "design/text.h"
 #include "output/fd_stream.h"
+#include "output/reader_gone.h"
 
 namespace design {
 
 namespace {
 
 // 0 once everything is written; a full disk or a closed output is no success: status 1 with
-// one line on `err` that names the reason. `error` is the errno that stopped the writing, 0
-// when unknown.
+// one line on `err` that names the reason. A reader that has gone ends the process silently
+// by SIGPIPE. `error` is the errno that stopped the writing, 0 when unknown.
 int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& error) {
   out.flush();
   if (out) return 0;
+  const int reason = error();
+  if (reason == EPIPE) output::endAsReaderGone();
   err << "attenuator: cannot write the output";
-  if (const int reason = error(); reason != 0) err << ": " << std::strerror(reason);
+  if (reason != 0) err << ": " << std::strerror(reason);
   err << '\n';
   return 1;
 }
@@ -188,7 +192,8 @@ int runDesign(std::span<const std::string_view> arguments, std::ostream& out, st
 }
 
 int runDesign(int argc, char** argv) {
-  // A reader that has gone (`| head`) ends the design with "Broken pipe", not a silent signal.
+  // Ignored while the design is written, so that a write error is seen and named; a reader
+  // that has gone (`| head`) still ends it by SIGPIPE, once the writing has stopped.
   std::signal(SIGPIPE, SIG_IGN);
   try {
     std::vector<std::string_view> arguments(argv, argv + argc);

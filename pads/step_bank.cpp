@@ -20,8 +20,7 @@ bool isPart(double value) {
 }
 
 // A section's resistors with their dissipations when it takes the full power.
-std::vector<ResistorFigures> sectionResistors(const Network& network,
-                                              std::span<const double> exact,
+std::vector<ResistorFigures> sectionResistors(const Network& network, std::span<const double> exact,
                                               std::span<const PartChoice> chosen,
                                               const StepRequest& request) {
   std::vector<double> standard;
@@ -58,7 +57,8 @@ std::vector<ResistorFigures> sectionResistors(const Network& network,
     for (int p = 0; p < made.partCount(); ++p) {
       PartFigures part{made.parts[p], std::nullopt, std::nullopt};
       if (figures.powerStandard) part.powerStandard = shares[p] * *figures.powerStandard;
-      if (request.power && isPart(made.value)) part.rating = ratingFor(shares[p] * most, request.derate);
+      if (request.power && isPart(made.value))
+        part.rating = ratingFor(shares[p] * most, request.derate);
       figures.parts.push_back(part);
     }
     resistors.push_back(std::move(figures));
@@ -106,8 +106,8 @@ StepDesign designStepBank(const StepRequest& request) {
   StepDesign design;
   design.request = request;
   for (std::size_t k = 0; k < n; ++k) {
-    design.sections.push_back({request.sections[k],
-                               sectionResistors(network, exact[k], chosen[k], request), ports[k]});
+    design.sections.push_back(
+        {request.sections[k], sectionResistors(network, exact[k], chosen[k], request), ports[k]});
   }
   if (request.power) {
     double most = 0;
@@ -141,8 +141,8 @@ StepDesign designStepBank(const StepRequest& request) {
       design.worstReturnLoss = returnLoss;
       design.worstReturnLossSetting = s;
     }
-    design.worstRelativeError =
-        std::max(design.worstRelativeError, std::fabs(setting.loss - throughLoss - setting.nominal));
+    design.worstRelativeError = std::max(design.worstRelativeError,
+                                         std::fabs(setting.loss - throughLoss - setting.nominal));
     sumOfSquares += error * error;
     errors.push_back(error);
     design.settings.push_back(setting);

@@ -29,12 +29,12 @@ struct StepRequest {
   double impedance = 50;                  // ohms, at both ends of every section
   // dB, each section's loss, in the order the signal meets them; at most kMostSections.
   std::vector<double> sections;
-  std::optional<Series> series;  // none: exact values only
-  ChoiceRule choice = {};        // the single pad's rule, judged over the bank
-  double derate = 2;             // a rating is at least this many times the dissipation
-  std::optional<double> power;   // W available at the input; none: no dissipations
+  std::optional<Series> series;            // none: exact values only
+  ChoiceRule choice = {};                  // the single pad's rule, judged over the bank
+  double derate = 2;                       // a rating is at least this many times the dissipation
+  std::optional<double> power;             // W available at the input; none: no dissipations
   std::optional<double> tolerancePercent;  // none: no tolerance figures
-  int trials = 2000;  // a Monte Carlo's trials where the corners are too many
+  int trials = 2000;                       // a Monte Carlo's trials where the corners are too many
 };
 
 struct StepSection {
@@ -56,11 +56,11 @@ struct StepSetting {
 // The bank over parts at the edges of their tolerance.
 struct StepTolerance {
   double percent;
-  bool everyCorner;         // every corner measured; otherwise a Monte Carlo
-  std::int64_t cases;       // corners measured, or trials run
-  std::uint64_t seed;       // the Monte Carlo's; 0 for corners
-  double worstLossError;    // dB, the largest |error| of any setting in any case
-  double worstReturnLoss;   // dB, the lowest of any port in any setting and case
+  bool everyCorner;                // every corner measured; otherwise a Monte Carlo
+  std::int64_t cases;              // corners measured, or trials run
+  std::uint64_t seed;              // the Monte Carlo's; 0 for corners
+  double worstLossError;           // dB, the largest |error| of any setting in any case
+  double worstReturnLoss;          // dB, the lowest of any port in any setting and case
   std::vector<double> worstError;  // dB, per setting the largest |error| of any case
 };
 
@@ -70,8 +70,8 @@ struct StepDesign {
   std::vector<StepSetting> settings;  // every setting, in order of its number
   double worstLossError = 0;          // dB, the largest |error|
   std::uint32_t worstLossErrorSetting = 0;
-  double rmsLossError = 0;            // dB, over every setting
-  double worstReturnLoss = 0;         // dB, the lowest of either port
+  double rmsLossError = 0;     // dB, over every setting
+  double worstReturnLoss = 0;  // dB, the lowest of either port
   std::uint32_t worstReturnLossSetting = 0;
   // dB, the largest |loss - all-through loss - nominal|: the error a user who zeroes the
   // instrument on the all-through setting sees.

@@ -40,7 +40,9 @@ int partCount(const Network& network, const std::vector<PartChoice>& values) {
 class Extremes {
  public:
   explicit Extremes(std::span<const double> sectionLosses)
-      : gains_(nominalLosses(sectionLosses)), least_(gains_.size(), 1.0), most_(gains_.size(), 1.0) {
+      : gains_(nominalLosses(sectionLosses)),
+        least_(gains_.size(), 1.0),
+        most_(gains_.size(), 1.0) {
     for (double& g : gains_) g = powerOfTen(g / 20);
   }
 
@@ -94,8 +96,8 @@ void valuesWithFactors(const Network& network, const std::vector<PartChoice>& va
 
 StepTolerance bankTolerance(const Network& network,
                             std::span<const std::vector<PartChoice>> sections,
-                            std::span<const double> sectionLosses, double impedance,
-                            double percent, int trials, std::uint64_t seed) {
+                            std::span<const double> sectionLosses, double impedance, double percent,
+                            int trials, std::uint64_t seed) {
   const Network separate = separateResistors(network);
   std::vector<int> parts;
   int total = 0;

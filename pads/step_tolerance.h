@@ -20,7 +20,7 @@ inline constexpr int kMostBankCornerParts = 12;
 // `sections` holds each section's values, one a choice of the network.
 StepTolerance bankTolerance(const Network& network,
                             std::span<const std::vector<PartChoice>> sections,
-                            std::span<const double> sectionLosses, double impedance,
-                            double percent, int trials, std::uint64_t seed);
+                            std::span<const double> sectionLosses, double impedance, double percent,
+                            int trials, std::uint64_t seed);
 
 }  // namespace pads

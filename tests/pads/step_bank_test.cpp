@@ -110,10 +110,9 @@ TEST(StepBank, ChoiceOverTheBankBeatsRoundingEachResistor) {
     double returnLoss;  // dB
     bool reproduced;    // the nearest single parts, worked out here
   };
-  for (const Row& row : {Row{Series::E24, 1, 0.37, 36.8, true},
-                         Row{Series::E96, 1, 0.17, 46.2, true},
-                         Row{Series::E24, 2, 0.011, 73.7, false},
-                         Row{Series::E96, 2, 0.0009, 92.9, false}}) {
+  for (const Row& row :
+       {Row{Series::E24, 1, 0.37, 36.8, true}, Row{Series::E96, 1, 0.17, 46.2, true},
+        Row{Series::E24, 2, 0.011, 73.7, false}, Row{Series::E96, 2, 0.0009, 92.9, false}}) {
     SCOPED_TRACE(std::string(pads::seriesName(row.series)) + " parts " + std::to_string(row.parts));
     if (row.reproduced) {
       std::vector<Abcd> nearest;
@@ -172,10 +171,10 @@ TEST(AccuracySpec, LowestEnvelopeOverTheSettings) {
     double offset, percent;
   };
   for (const Case& c : {
-           Case{{0, 20}, {0.1, -0.3}, 0.1, 1},                    // through both points
-           Case{{0, 10, 20}, {0.2, 0.2, 0.6}, 0.2, 2},            // the middle lies under
-           Case{{0, 10, 20}, {0, 0.1, 0.4}, 0, 2},                // from the origin
-           Case{{0, 10, 20, 30}, {0.5, 0.1, 0.2, 0.1}, 0.5, 0},   // flat above a peak at 0
+           Case{{0, 20}, {0.1, -0.3}, 0.1, 1},                   // through both points
+           Case{{0, 10, 20}, {0.2, 0.2, 0.6}, 0.2, 2},           // the middle lies under
+           Case{{0, 10, 20}, {0, 0.1, 0.4}, 0, 2},               // from the origin
+           Case{{0, 10, 20, 30}, {0.5, 0.1, 0.2, 0.1}, 0.5, 0},  // flat above a peak at 0
            Case{{0, 1, 2, 3}, {0, 0, 0, 0}, 0, 0},
        }) {
     const pads::AccuracySpec spec = pads::fitAccuracySpec(c.settings, c.errors);
@@ -188,8 +187,8 @@ TEST(AccuracySpec, LowestEnvelopeOverTheSettings) {
 }
 
 // Worst over every corner of ±tol parts, worked out here with the ABCD cascade.
-Worst worstCorners(const std::vector<std::vector<double>>& values, const std::vector<double>& losses,
-                   double percent) {
+Worst worstCorners(const std::vector<std::vector<double>>& values,
+                   const std::vector<double>& losses, double percent) {
   const std::size_t parts = values.size() * 3;
   Worst worst{0, 1e300};
   for (unsigned mask = 0; mask < (1u << parts); ++mask) {
