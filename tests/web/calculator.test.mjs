@@ -31,6 +31,17 @@ function queryOf(args) {
   return `?${params.join("&")}`;
 }
 
+// "R4 62 Ω" for each resistor, its standard value as the command line's table gives it.
+function chosenValues(args) {
+  const lines = nativeDesign(args).stdout.split("\n");
+  const start = lines.findIndex((line) => line.startsWith("Resistor"));
+  const end = lines.indexOf("", start);
+  return lines.slice(start + 1, end).map((line) => {
+    const [name, , standard] = line.trim().split(/ {2,}/);
+    return `${name} ${standard}`;
+  });
+}
+
 async function designPage(query, viewport) {
   const page = await openPage(browser, "index.html", query, viewport);
   await page.waitForFunction(() => document.body.dataset.state);
@@ -150,7 +161,8 @@ test("by keyboard alone the form is filled in, the link follows, and one settled
   assert.equal(announced.count, "1");
   // The summary line alone: the heading, the chosen values and what they give.
   const lines = nativeDesign(["pi", "--loss", "20", "--power", "500", "mW"]).stdout.split("\n");
-  assert.ok(announced.text.startsWith(`${lines[0]}. R4 68 Ω · R5 270 Ω · R6 68 Ω. With E24:`), announced.text);
+  const values = chosenValues(["pi", "--loss", "20", "--power", "500", "mW"]).join(" · ");
+  assert.ok(announced.text.startsWith(`${lines[0]}. ${values}. With E24:`), announced.text);
   await page.close();
 });
 
@@ -171,8 +183,9 @@ test("every field and the schematic have words in the accessibility tree", async
     assert.ok(names.includes(expected), `${expected} in ${names}`);
   }
   const picture = nodes.find((n) => n.role?.value === "image");
+  const [r4, r5, r6] = chosenValues(["pi", "--loss", "20", "--power", "10"]);
   assert.equal(picture.name.value,
-    "Schematic of the PI pad: In on the left, Out on the right; R5 270 Ω in series; R4 68 Ω, shunt at the input; R6 68 Ω, shunt at the output.");
+    `Schematic of the PI pad: In on the left, Out on the right; ${r5} in series; ${r4}, shunt at the input; ${r6}, shunt at the output.`);
   await page.close();
 });
 
@@ -319,7 +332,8 @@ test("on a phone the summary stays in view as the loss is typed, and nothing run
   await page.tap("#field-loss");
   await page.evaluate(() => document.getElementById("field-loss").select());
   await page.keyboard.type("20");
-  await page.waitForFunction(() => document.getElementById("summary-values").textContent === "R4 68 Ω · R5 270 Ω · R6 68 Ω");
+  await page.waitForFunction((values) => document.getElementById("summary-values").textContent === values,
+    {}, chosenValues(["pi", "--loss", "20"]).join(" · "));
   const summary = await page.$eval("#summary", (e) => {
     const box = e.getBoundingClientRect();
     return { top: box.top, bottom: box.bottom };
