@@ -36,10 +36,10 @@ TEST(PartsToShare, FewestThatEachTakeTheirShare) {
     double watts, perPart;
     int parts;
   };
-  for (const Case& c : {Case{0, 0.125, 1}, Case{0.1, 0.125, 1}, Case{0.125, 0.125, 1},
-                        Case{0.25, 0.125, 2}, Case{0.375, 0.125, 3}, Case{0.5, 0.12, 5},
-                        Case{2, 0.125, 16}, Case{2.01, 0.125, 17}, Case{4.06, 0.125, 17},
-                        Case{1, 0, 17}}) {
+  for (const Case& c :
+       {Case{0, 0.125, 1}, Case{0.1, 0.125, 1}, Case{0.125, 0.125, 1}, Case{0.25, 0.125, 2},
+        Case{0.375, 0.125, 3}, Case{0.5, 0.12, 5}, Case{2, 0.125, 16}, Case{2.01, 0.125, 17},
+        Case{4.06, 0.125, 17}, Case{1, 0, 17}}) {
     SCOPED_TRACE(std::to_string(c.watts) + " W at " + std::to_string(c.perPart));
     EXPECT_EQ(pads::partsToShare(c.watts, c.perPart), c.parts);
   }
@@ -178,8 +178,7 @@ TEST(Splitter, NWaysMatchedWithTheLossAndIsolationOfTheirCount) {
     EXPECT_EQ(network.outputs.size(), static_cast<std::size_t>(ways));
     EXPECT_EQ(network.resistors.size(), static_cast<std::size_t>(ways + 1));
     EXPECT_EQ(network.resistors.back().name, "R" + std::to_string(ways + 1));
-    const std::vector<double> exact =
-        pads::exactValues(NetworkKind::Splitter, 50, 50, 0, ways);
+    const std::vector<double> exact = pads::exactValues(NetworkKind::Splitter, 50, 50, 0, ways);
     EXPECT_NEAR(exact[0], 50.0 * (ways - 1) / (ways + 1), 1e-12);
     EXPECT_EQ(exact[1], exact[0]);
     const double loss = 20 * std::log10(ways);
