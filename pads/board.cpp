@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "pads/pad_design.h"
+
 namespace pads {
 
 namespace {

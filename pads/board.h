@@ -4,13 +4,13 @@
 // parts in series as nodes of their own, and the ports that a network analyser connects to,
 // each with the impedance it is referred to.
 
-#include <optional>
 #include <vector>
 
 #include "pads/network.h"
-#include "pads/pad_design.h"
 
 namespace pads {
+
+struct PadDesign;
 
 // One part, of a resistance above 0 and finite.
 struct BoardPart {

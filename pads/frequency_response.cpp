@@ -80,7 +80,8 @@ class ComplexNodalSystem {
     }
     std::vector<Complex> voltages;
     voltages.reserve(board.ports.size());
-    for (const Port& p : board.ports) voltages.push_back(voltage(x, p.positive) - voltage(x, p.negative));
+    for (const Port& p : board.ports)
+      voltages.push_back(voltage(x, p.positive) - voltage(x, p.negative));
     return voltages;
   }
 
@@ -165,9 +166,8 @@ std::vector<double> sweepFrequencies(const FrequencySweep& sweep) {
   if (sweep.points == 1) return {sweep.from};
   const double span = naturalLog(sweep.to / sweep.from);
   for (int k = 0; k < sweep.points; ++k) {
-    frequencies.push_back(k + 1 == sweep.points
-                              ? sweep.to
-                              : sweep.from * exponential(span * k / (sweep.points - 1)));
+    frequencies.push_back(
+        k + 1 == sweep.points ? sweep.to : sweep.from * exponential(span * k / (sweep.points - 1)));
   }
   return frequencies;
 }

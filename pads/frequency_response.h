@@ -64,8 +64,8 @@ struct ResponsePoint {
 // first swept frequency.
 struct Bandwidth {
   double flatness = 0;           // dB: the loss within this of its value at DC...
-  double returnLossLimit = 0;     // dB: ...and the worst port's return loss at least this
-  std::optional<double> flatTo;     // Hz
+  double returnLossLimit = 0;    // dB: ...and the worst port's return loss at least this
+  std::optional<double> flatTo;  // Hz
   bool flatThroughSweep = false;
   std::optional<double> matchedTo;  // Hz
   bool matchedThroughSweep = false;
@@ -75,6 +75,14 @@ struct FrequencyResponse {
   double lossAtDc = 0;  // dB, S21's
   std::vector<ResponsePoint> points;
   Bandwidth bandwidth;
+};
+
+// What a design's response is asked with.
+struct FrequencyRequest {
+  FrequencySweep sweep;
+  Parasitics parasitics;        // of each part
+  double flatness = 0.5;        // dB, see Bandwidth
+  double returnLossLimit = 20;  // dB, see Bandwidth
 };
 
 FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,

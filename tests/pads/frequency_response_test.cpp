@@ -215,9 +215,9 @@ TEST(Bandwidth, PiPadsInThreePackages) {
   constexpr pads::Parasitics thick1206{
       .seriesInductance = 0.8e-9, .parallelCapacitance = 0.2e-12, .padCapacitance = 0.1e-12};
   const std::vector<Case> cases{
-      {10, thin0402, 20, 8},     {20, thin0402, 6.2, 8.3},    {40, thin0402, 0.58, 8.9},
-      {10, kThick0603, 10.5, 6}, {20, kThick0603, 4.2, 6.9},  {40, kThick0603, 0.45, 7.7},
-      {10, thick1206, 3.8, 1.8}, {20, thick1206, 1.2, 1.9},   {40, thick1206, 0.11, 2.1},
+      {10, thin0402, 20, 8},     {20, thin0402, 6.2, 8.3},   {40, thin0402, 0.58, 8.9},
+      {10, kThick0603, 10.5, 6}, {20, kThick0603, 4.2, 6.9}, {40, kThick0603, 0.45, 7.7},
+      {10, thick1206, 3.8, 1.8}, {20, thick1206, 1.2, 1.9},  {40, thick1206, 0.11, 2.1},
   };
   for (const Case& c : cases) {
     const pads::Board board = pads::boardOf(exactPad(NetworkKind::Pi, 50, 50, c.loss));
@@ -243,6 +243,40 @@ TEST(Bandwidth, LimitsOutsideTheSweep) {
   EXPECT_FALSE(high.bandwidth.flatThroughSweep);
   EXPECT_FALSE(high.bandwidth.flatTo);
   EXPECT_FALSE(high.bandwidth.matchedTo);
+}
+
+}  // namespace
+
+namespace {
+
+pads::DesignRequest sweptPi(double loss, const pads::Parasitics& parasitics) {
+  pads::DesignRequest request{};
+  request.network = NetworkKind::Pi;
+  request.impedanceIn = 50;
+  request.impedanceOut = 50;
+  request.loss = loss;
+  request.series = pads::Series::E24;
+  request.frequency = pads::FrequencyRequest{
+      .sweep = {1e6, 1e11, 201}, .parasitics = parasitics, .flatness = 0.5, .returnLossLimit = 20};
+  return request;
+}
+
+// At 40 dB the series resistor's capacitance bypasses it: two 20-dB sections keep the loss
+// flat about seven times as far up. A 3-dB pad gains nothing from two sections.
+TEST(TwoSections, AHighLossIsFlatterInTwo) {
+  const pads::PadDesign forty = pads::designPad(sweptPi(40, kThick0603));
+  ASSERT_TRUE(forty.response && forty.twoSections);
+  EXPECT_EQ(forty.twoSections->sectionLoss, 20);
+  ASSERT_EQ(forty.twoSections->first.size(), 3u);
+  const double widening =
+      *forty.twoSections->response.bandwidth.flatTo / *forty.response->bandwidth.flatTo;
+  EXPECT_GT(widening, 5);
+  EXPECT_LT(widening, 9);
+  EXPECT_NEAR(forty.twoSections->response.lossAtDc, forty.response->lossAtDc, 0.5);
+
+  const pads::PadDesign three = pads::designPad(sweptPi(3, kThick0603));
+  ASSERT_TRUE(three.response);
+  EXPECT_FALSE(three.twoSections);
 }
 
 }  // namespace
