@@ -9,7 +9,7 @@
 
 #include "pads/board.h"
 #include "pads/complex_number.h"
-#include "pads/parasitics.h"
+#include "pads/packages.h"
 
 namespace pads {
 

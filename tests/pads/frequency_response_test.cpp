@@ -199,33 +199,36 @@ TEST(Sweep, FrequenciesAreSpacedLogarithmically) {
   EXPECT_EQ(pads::sweepFrequencies({1e6, 6e9, pads::kDefaultSweepPoints}).size(), 201u);
 }
 
-// 50-ohm PI pads with the exact values, in the parasitics of a thick-film 0603, a thick-film
-// 1206 and a thin-film 0402 wraparound chip, hold |S21| within 0.5 dB of DC and a return loss
-// of 20 dB up to what such pads are measured to, within a tenth (the figures are given to two
-// digits, and the parasitics of one package spread wider than that).
+// 50-ohm PI pads with the exact values, in the table's parasitics of a thick-film 0603, a
+// thick-film 1206 and a thin-film 0402 wraparound chip, hold |S21| within 0.5 dB of DC and a
+// return loss of 20 dB up to what such pads are measured to, within a tenth (the figures are
+// given to two digits, and the parasitics of one package spread wider than that).
 TEST(Bandwidth, PiPadsInThreePackages) {
   struct Case {
-    double loss;                  // dB
-    pads::Parasitics parasitics;  // of the package
-    double flatTo;                // GHz
-    double matchedTo;             // GHz
+    double loss;  // dB
+    const char* package;
+    pads::Film film;
+    double flatTo;     // GHz
+    double matchedTo;  // GHz
   };
-  constexpr pads::Parasitics thin0402{
-      .seriesInductance = 0.12e-9, .parallelCapacitance = 0.04e-12, .padCapacitance = 0.02e-12};
-  constexpr pads::Parasitics thick1206{
-      .seriesInductance = 0.8e-9, .parallelCapacitance = 0.2e-12, .padCapacitance = 0.1e-12};
+  using pads::Film;
   const std::vector<Case> cases{
-      {10, thin0402, 20, 8},     {20, thin0402, 6.2, 8.3},   {40, thin0402, 0.58, 8.9},
-      {10, kThick0603, 10.5, 6}, {20, kThick0603, 4.2, 6.9}, {40, kThick0603, 0.45, 7.7},
-      {10, thick1206, 3.8, 1.8}, {20, thick1206, 1.2, 1.9},  {40, thick1206, 0.11, 2.1},
+      {10, "0402", Film::Thin, 20, 8},      {20, "0402", Film::Thin, 6.2, 8.3},
+      {40, "0402", Film::Thin, 0.58, 8.9},  {10, "0603", Film::Thick, 10.5, 6},
+      {20, "0603", Film::Thick, 4.2, 6.9},  {40, "0603", Film::Thick, 0.45, 7.7},
+      {10, "1206", Film::Thick, 3.8, 1.8},  {20, "1206", Film::Thick, 1.2, 1.9},
+      {40, "1206", Film::Thick, 0.11, 2.1},
   };
   for (const Case& c : cases) {
+    const pads::Package* package = pads::findPackage(c.package, c.film);
+    ASSERT_NE(package, nullptr) << c.package;
     const pads::Board board = pads::boardOf(exactPad(NetworkKind::Pi, 50, 50, c.loss));
     const pads::FrequencyResponse r =
-        pads::frequencyResponse(board, c.parasitics, {1e6, 1e11, 201}, 0.5, 20);
+        pads::frequencyResponse(board, package->parasitics, {1e6, 1e11, 201}, 0.5, 20);
     ASSERT_TRUE(r.bandwidth.flatTo && r.bandwidth.matchedTo);
-    EXPECT_NEAR(*r.bandwidth.flatTo / 1e9, c.flatTo, 0.1 * c.flatTo) << c.loss;
-    EXPECT_NEAR(*r.bandwidth.matchedTo / 1e9, c.matchedTo, 0.1 * c.matchedTo) << c.loss;
+    EXPECT_NEAR(*r.bandwidth.flatTo / 1e9, c.flatTo, 0.1 * c.flatTo) << c.loss << " " << c.package;
+    EXPECT_NEAR(*r.bandwidth.matchedTo / 1e9, c.matchedTo, 0.1 * c.matchedTo)
+        << c.loss << " " << c.package;
     EXPECT_NEAR(r.lossAtDc, c.loss, 1e-9);
   }
 }
