@@ -270,7 +270,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     sameName_ = 1;
   }
   const pads::DesignRequest& q = d.request;
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   const Nodes nodes = nodesOf(network, d);
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
 

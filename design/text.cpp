@@ -158,7 +158,7 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
 }  // namespace
 
 ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
                         std::vector<std::size_t>(network.choiceCount, 0)};
   for (std::size_t i = network.resistors.size(); i-- > 0;) {
@@ -309,7 +309,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
     : out_(out), power_(first.request.power.has_value()) {
   const pads::DesignRequest& q = first.request;
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   std::string heading = title(first);
   if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
   if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pads/board.h"
 #include "pads/circuit.h"
 #include "pads/formulas.h"
 #include "pads/portable_math.h"
 #include "pads/power_sharing.h"
 #include "pads/ratings.h"
+#include "pads/two_sections.h"
 
 namespace pads {
 
@@ -228,6 +230,11 @@ PadDesign designPad(DesignRequest request) {
       figures.overloadedOutputShorted = overloads(made, faults->outputShorted[i], capacity);
     }
     design.resistors.push_back(figures);
+  }
+  if (const std::optional<FrequencyRequest>& f = request.frequency) {
+    design.response = frequencyResponse(boardOf(design), f->parasitics, f->sweep, f->flatness,
+                                        f->returnLossLimit);
+    design.twoSections = flatterAsTwoSections(design, *design.response, *f);
   }
   return design;
 }

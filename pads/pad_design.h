@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pads/frequency_response.h"
 #include "pads/network.h"
 #include "pads/packages.h"
 #include "pads/series.h"
@@ -43,6 +44,8 @@ struct DesignRequest {
   // Parasitics that replace the package's for a known part; the three together stand for a
   // package of their own.
   PartOverrides overrides = {};
+  // None: no frequency response.
+  std::optional<FrequencyRequest> frequency = std::nullopt;
 };
 
 // The parasitics of each part of a design: the package's with the overrides in their place,
@@ -105,6 +108,16 @@ struct Alternative {
   MatchFigures figures;
 };
 
+// The pad of the same loss as two sections of half the loss each (see flatterAsTwoSections).
+struct TwoSections {
+  double sectionLoss;  // dB, each section's
+  // The first section between the input's and the output's impedances, the second between
+  // the output's; each with its own standard values, as the pad's resistors.
+  std::vector<ResistorFigures> first;
+  std::vector<ResistorFigures> second;
+  FrequencyResponse response;  // of the two in a row, over the same sweep
+};
+
 struct PadDesign {
   DesignRequest request;                     // as asked, with the loss the pad has
   double minimumLoss;                        // dB; 0 between equal impedances
@@ -116,6 +129,11 @@ struct PadDesign {
   // The splitter's: dB from one output to another with every other port matched, with the
   // standard values where there are any; absent for every other network.
   std::optional<double> isolation = {};
+  // With a frequency asked: the response of the parts that the design fits (the standard
+  // values with a series, the exact ones without), and the pad as two sections where they
+  // are flatter.
+  std::optional<FrequencyResponse> response = std::nullopt;
+  std::optional<TwoSections> twoSections = std::nullopt;
 };
 
 // The loss (dB) from the second output to the first of a network with several, the source at
