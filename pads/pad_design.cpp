@@ -21,9 +21,12 @@ bool isPart(double value) {
   return value != 0 && std::isfinite(value);
 }
 
-MatchFigures matchOf(const Measurement& m, double impedanceIn, double impedanceOut) {
-  return {m.operation.loss(), portMatch(m.inputImpedance, impedanceIn),
-          portMatch(m.outputImpedance, impedanceOut)};
+// The loss and the return losses of the scattering parameters, as a network analyser shows
+// them; between mismatched ports the loss is more than the ratio of the powers in and out by
+// the power the input reflects.
+MatchFigures matchOf(const Measurement& m) {
+  return {m.scattering.loss(), reflectionMatch(m.scattering.s11),
+          reflectionMatch(m.scattering.s22)};
 }
 
 // Each value of the combination, one a resistor in the network's order.
@@ -53,15 +56,20 @@ std::vector<PartFigures> partsOf(const PartChoice& choice, const ResistorFigures
 
 }  // namespace
 
-PortMatch portMatch(double measured, double nominal) {
-  const double r = reflectionCoefficient(measured, nominal);
-  if (r == 0) return {std::nullopt, 1.0};
+PortMatch reflectionMatch(double reflection) {
+  constexpr double kPerfect = 1e-12;
+  const double r = std::fabs(reflection);
+  if (r < kPerfect) return {std::nullopt, 1.0};
   return {-20 * decimalLog(r), (1 + r) / (1 - r)};
+}
+
+PortMatch portMatch(double measured, double nominal) {
+  return reflectionMatch(reflectionCoefficient(measured, nominal));
 }
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut) {
-  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1), impedanceIn, impedanceOut);
+  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1));
 }
 
 PadDesign designPad(DesignRequest request) {
@@ -90,7 +98,7 @@ PadDesign designPad(DesignRequest request) {
     // The loss and the match do not depend on the power; the dissipations are for the power
     // asked, or for 1 W and then unused.
     const Measurement m = measure(network, standard, zin, zout, request.power.value_or(1));
-    design.withStandard = matchOf(m, zin, zout);
+    design.withStandard = matchOf(m);
     if (request.power) standardOperation = m.operation;
     for (std::size_t i = 1; i < ranked.size(); ++i) {
       const std::vector<double> values = ranked[i].resistances();

@@ -59,7 +59,7 @@ struct PortMatch {
 
 // What a set of values gives in the circuit between the two impedances.
 struct MatchFigures {
-  double loss;    // dB
+  double loss;    // dB, -20 log10 |S21| with each port referred to its own impedance
   PortMatch in;   // the input, with the output loaded
   PortMatch out;  // the (first) output, with the source's resistance at the input
 };
@@ -82,8 +82,10 @@ struct PadDesign {
 
 PadDesign designPad(DesignRequest request);
 
-// The match of a port whose impedance is `measured` against the `nominal` one. A reflection
-// below 10^-12 is a perfect match: the exact values reach it to within double rounding.
+// The match of a port of reflection coefficient Γ (S11 or S22). A |Γ| below 10^-12 is a
+// perfect match: the exact values reach it to within double rounding.
+PortMatch reflectionMatch(double reflection);
+// The same for a port whose impedance is `measured` against the `nominal` one.
 PortMatch portMatch(double measured, double nominal);
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,

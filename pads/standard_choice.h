@@ -14,7 +14,7 @@
 namespace pads {
 
 struct ChoiceRule {
-  double lossTolerance = 0.1;  // dB: a loss this far off the asked one counts as much as...
+  double lossTolerance = 0.3;  // dB: a loss this far off the asked one counts as much as...
   double minReturnLoss = 30;   // dB: ...a return loss this low at the worse port
   int partsPerPosition = 1;    // 1, or 2 for pairs in series or in parallel
   int alternatives = 0;        // how many runners-up to give beside the best
@@ -22,7 +22,7 @@ struct ChoiceRule {
 
 struct Combination {
   std::vector<PartChoice> values;  // one a choice of the network
-  double loss;                     // dB, measured
+  double loss;                     // dB, measured, -20 log10 |S21|
   double reflectionIn;             // |Γ| at the input with the outputs loaded
   double reflectionOut;            // |Γ| at the first output with the source at the input
   // max(|loss - asked| / lossTolerance, worse |Γ| / Γtarget), Γtarget = 10^(-minReturnLoss/20):
