@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pads/board.h"
 #include "pads/circuit.h"
 #include "pads/formulas.h"
 #include "pads/portable_math.h"
 #include "pads/ratings.h"
+#include "pads/two_sections.h"
 
 namespace pads {
 
@@ -131,6 +133,11 @@ PadDesign designPad(DesignRequest request) {
     figures.connection = made.connection;
     figures.parts = partsOf(made, figures, request.derate);
     design.resistors.push_back(figures);
+  }
+  if (const std::optional<FrequencyRequest>& f = request.frequency) {
+    design.response = frequencyResponse(boardOf(design), f->parasitics, f->sweep, f->flatness,
+                                        f->returnLossLimit);
+    design.twoSections = flatterAsTwoSections(design, *design.response, *f);
   }
   return design;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pads/frequency_response.h"
 #include "pads/network.h"
 #include "pads/series.h"
 #include "pads/standard_choice.h"
@@ -27,6 +28,8 @@ struct DesignRequest {
   double derate = 2;                       // a rating is at least this many times the dissipation
   ChoiceRule choice = {};                  // how the standard values are chosen
   std::optional<double> tolerancePercent;  // none: no corners
+  // None: no frequency response.
+  std::optional<FrequencyRequest> frequency = std::nullopt;
 };
 
 // One standard part of a resistor.
@@ -70,6 +73,16 @@ struct Alternative {
   MatchFigures figures;
 };
 
+// The pad of the same loss as two sections of half the loss each (see flatterAsTwoSections).
+struct TwoSections {
+  double sectionLoss;  // dB, each section's
+  // The first section between the input's and the output's impedances, the second between
+  // the output's; each with its own standard values, as the pad's resistors.
+  std::vector<ResistorFigures> first;
+  std::vector<ResistorFigures> second;
+  FrequencyResponse response;  // of the two in a row, over the same sweep
+};
+
 struct PadDesign {
   DesignRequest request;                     // as asked, with the loss the pad has
   double minimumLoss;                        // dB; 0 between equal impedances
@@ -78,6 +91,11 @@ struct PadDesign {
   std::vector<Alternative> alternatives;     // in rank order; none without a series
   // Over the corners of the standard values, or of the exact ones without a series.
   std::optional<ToleranceFigures> tolerance;
+  // With a frequency asked: the response of the parts that the design fits (the standard
+  // values with a series, the exact ones without), and the pad as two sections where they
+  // are flatter.
+  std::optional<FrequencyResponse> response = std::nullopt;
+  std::optional<TwoSections> twoSections = std::nullopt;
 };
 
 PadDesign designPad(DesignRequest request);
