@@ -18,7 +18,8 @@ namespace {
 // double-double so that they still hold to nine, with the same bits on every machine.
 using ExtendedReal = Wide;
 
-constexpr int kMostNodes = 6;
+// The splitter of the most ways: ground, input, star point and sixteen outputs.
+constexpr int kMostNodes = kMostWays + 3;
 
 bool isWire(double value) {
   return value == 0;
