@@ -45,11 +45,15 @@ constexpr StepOptionRow kStepRows[] = {
     {.name = "--network", .valueName = "NAME", .help = "pi (default), t or bridged-t"},
     {.name = "--trials",
      .valueName = "N",
-     .help = "the Monte Carlo's trials of --tolerance where the\ncorners are too many (default 2000)"},
-    {.name = "--settings", .valueName = "all", .help = "every setting in the text, not the ten worst"},
+     .help =
+         "the Monte Carlo's trials of --tolerance where the\ncorners are too many (default 2000)"},
+    {.name = "--settings",
+     .valueName = "all",
+     .help = "every setting in the text, not the ten worst"},
     {.name = "--setting",
      .valueName = "K",
-     .help = "the one setting of the SPICE netlist (bit k:\nsection k + 1 in); without it every setting as an\n.alter block"},
+     .help = "the one setting of the SPICE netlist (bit k:\nsection k + 1 in); without it every "
+             "setting as an\n.alter block"},
 };
 
 // The single pad's options that a bank takes as they are.
@@ -115,8 +119,8 @@ std::map<std::string_view, std::string> collect(std::span<const std::string_view
       value = *inlineValue;
     } else {
       if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
-        failUsage(std::string(name) + " needs a value: " +
-                  (own ? std::string(own->valueName) : valueExample(*shared)));
+        failUsage(std::string(name) +
+                  " needs a value: " + (own ? std::string(own->valueName) : valueExample(*shared)));
       }
       value = arguments[++i];
     }
@@ -150,8 +154,8 @@ std::int64_t wholeNumber(std::string_view name, std::string_view text, std::int6
   const std::optional<double> value = readQuantity(text, Quantity::Factor);
   if (!value || *value != std::floor(*value) || *value < static_cast<double>(least) ||
       *value > static_cast<double>(most)) {
-    failUsage(std::string(name) + " must be a whole number from " + std::to_string(least) +
-              " to " + std::to_string(most) + ", not " + quoted(text));
+    failUsage(std::string(name) + " must be a whole number from " + std::to_string(least) + " to " +
+              std::to_string(most) + ", not " + quoted(text));
   }
   return static_cast<std::int64_t>(*value);
 }
@@ -172,8 +176,7 @@ double sectionLoss(std::string_view text, std::string_view named) {
               " is below the smallest loss designed, 0.001 dB");
   }
   if (*loss > kLargestSection) {
-    failUsage(std::string(named) + " " + quoted(text) +
-              " is above the largest single pad, 200 dB");
+    failUsage(std::string(named) + " " + quoted(text) + " is above the largest single pad, 200 dB");
   }
   return *loss;
 }
@@ -265,8 +268,14 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
 
   // The options a single pad has too, read by its rows (--series before --parts, which needs
   // it), each as given or else its default.
-  pads::DesignRequest single{request.network, request.impedance, request.impedance, 1,
-                             std::nullopt,    pads::Series::E24,  2,                 {},
+  pads::DesignRequest single{request.network,
+                             request.impedance,
+                             request.impedance,
+                             1,
+                             std::nullopt,
+                             pads::Series::E24,
+                             2,
+                             {},
                              std::nullopt};
   DesignOptions formats;
   for (const OptionRow& row : designOptionTable()) {

@@ -37,9 +37,6 @@ std::string ascii(std::string text) {
   return text;
 }
 
-std::string decibels(double value) {
-  return formatFigure(value) + " dB";
-}
 // A loss as built, in six figures: "0.500028 dB".
 std::string builtDecibels(double value) {
   char buffer[64];
@@ -59,7 +56,7 @@ void writeSection(std::ostream& out, const pads::StepDesign& d, std::size_t k,
                   const pads::Network& network) {
   const pads::StepSection& s = d.sections[k];
   const std::string name = "SECTION" + std::to_string(k + 1);
-  out << "* Section " << k + 1 << ": " << decibels(s.loss) << ", as built "
+  out << "* Section " << k + 1 << ": " << formatGiven(s.loss) << " dB, as built "
       << builtDecibels(s.ports.loss()) << "\n";
   out << ".subckt " << name << " in out ref\n";
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
@@ -115,9 +112,8 @@ void writeSwitchParameters(std::ostream& out, std::uint32_t setting, std::size_t
 
 std::string settingLine(const pads::StepDesign& d, std::uint32_t setting) {
   const pads::StepSetting& s = d.settings[setting];
-  return "setting " + std::to_string(setting) + " (" +
-         sectionPattern(setting, d.sections.size()) + "): nominal " + decibels(s.nominal) +
-         ", loss " + builtDecibels(s.loss);
+  return "setting " + std::to_string(setting) + " (" + sectionPattern(setting, d.sections.size()) +
+         "): nominal " + formatGiven(s.nominal) + " dB" + ", loss " + builtDecibels(s.loss);
 }
 
 }  // namespace
@@ -128,9 +124,9 @@ void writeStepSpice(std::ostream& out, const pads::StepDesign& d,
   const std::size_t n = d.sections.size();
   const pads::Network network = pads::makeNetwork(q.network, q.impedance, q.impedance);
   const double total = std::accumulate(q.sections.begin(), q.sections.end(), 0.0);
-  out << "* Step attenuator, " << n << ' ' << pads::networkTitle(q.network)
-      << " sections between " << ascii(formatSi(q.impedance, "\xCE\xA9")) << ", 0 to "
-      << decibels(total) << "\n";
+  out << "* Step attenuator, " << n << ' ' << pads::networkTitle(q.network) << " sections between "
+      << ascii(formatSiGiven(q.impedance, "\xCE\xA9")) << ", 0 to " << formatGiven(total) << " dB"
+      << "\n";
   out << "* Ports: in out ref (ref is the return: join it to the bench's ground). A setting's\n"
          "* bit k switches in section k + 1.\n";
   for (std::size_t k = 0; k < n; ++k) writeSection(out, d, k, network);

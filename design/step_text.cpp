@@ -36,6 +36,10 @@ std::string fineDecibels(double value) {
   std::snprintf(buffer, sizeof buffer, "%.4f dB", value);
   return buffer;
 }
+// A loss asked for or nominal, as given: "18.5 dB".
+std::string givenDecibels(double value) {
+  return formatGiven(value) + " dB";
+}
 std::string signedDecibels(double value) {
   return (value >= 0 ? "+" : "") + decibels(value);
 }
@@ -58,17 +62,18 @@ std::string heading(const pads::StepDesign& d) {
   const double total = std::accumulate(q.sections.begin(), q.sections.end(), 0.0);
   return "Step attenuator, " + std::to_string(q.sections.size()) + " " +
          std::string(pads::networkTitle(q.network)) + " sections between " +
-         formatSi(q.impedance, "\xCE\xA9") + ", 0 to " + decibels(total) + " in " +
+         formatSiGiven(q.impedance, "\xCE\xA9") + ", 0 to " + givenDecibels(total) + " in " +
          std::to_string(d.settings.size()) + " settings";
 }
 
 std::string partsLine(const pads::StepDesign& d) {
   const pads::StepRequest& q = d.request;
-  std::string line = q.series ? std::string(pads::seriesName(*q.series)) +
-                                    (q.choice.partsPerPosition == 2 ? ", one or two parts a position"
-                                                                    : ", one part a position")
-                              : std::string("exact values");
-  if (q.power) line += "; " + formatSi(*q.power, "W") + " into the first section";
+  std::string line = q.series
+                         ? std::string(pads::seriesName(*q.series)) +
+                               (q.choice.partsPerPosition == 2 ? ", one or two parts a position"
+                                                               : ", one part a position")
+                         : std::string("exact values");
+  if (q.power) line += "; " + formatSiGiven(*q.power, "W") + " into the first section";
   return line;
 }
 
@@ -77,7 +82,7 @@ void writeSections(std::ostream& out, const pads::StepDesign& d) {
   out << "  #  Loss        Built           RL in     RL out\n";
   for (std::size_t k = 0; k < d.sections.size(); ++k) {
     const pads::StepSection& s = d.sections[k];
-    out << padLeft(std::to_string(k + 1), 3) << "  " << padRight(decibels(s.loss), 12)
+    out << padLeft(std::to_string(k + 1), 3) << "  " << padRight(givenDecibels(s.loss), 12)
         << padRight(fineDecibels(s.ports.loss()), 16)
         << padRight(returnLoss(pads::returnLossOf(s.ports.s11)), 10)
         << returnLoss(pads::returnLossOf(s.ports.s22)) << '\n';
@@ -96,10 +101,14 @@ void writeResistors(std::ostream& out, const pads::StepDesign& d) {
   out << head << '\n';
   for (std::size_t k = 0; k < d.sections.size(); ++k) {
     for (const pads::ResistorFigures& r : d.sections[k].resistors) {
-      std::string row =
-          padLeft(std::to_string(k + 1), 3) + "  " + padRight(r.name, 6) +
-          padRight(resistanceText(r.exact), 12);
-      if (r.standard) row += padRight(resistanceText(*r.standard), 12);
+      std::string row = padLeft(std::to_string(k + 1), 3) + "  " + padRight(r.name, 6) +
+                        padRight(resistanceText(r.exact), 12);
+      if (r.standard) {
+        // One part is a value of the series; a pair's combined value is worked out.
+        row += padRight(r.connection == pads::Connection::Single ? partValueText(*r.standard)
+                                                                 : resistanceText(*r.standard),
+                        12);
+      }
       if (pairs) row += padRight(partsText(r), 22);
       if (q.power) {
         const double watts = r.powerStandard.value_or(r.powerExact.value_or(0));
@@ -124,8 +133,7 @@ void writeSettings(std::ostream& out, const pads::StepDesign& d, bool all) {
                         return ea > eb || (ea == eb && a < b);
                       });
     order.resize(shown);
-    out << "\nThe " << shown << " worst settings of " << d.settings.size()
-        << ", by loss error:\n";
+    out << "\nThe " << shown << " worst settings of " << d.settings.size() << ", by loss error:\n";
   } else {
     out << "\nEvery setting:\n";
   }
@@ -136,7 +144,7 @@ void writeSettings(std::ostream& out, const pads::StepDesign& d, bool all) {
     const pads::StepSetting& s = d.settings[i];
     out << padLeft(std::to_string(s.setting), 9) << "  "
         << padRight(sectionPattern(s.setting, n), std::max<std::size_t>(n, 2) + 2)
-        << padRight(decibels(s.nominal), 12) << padRight(fineDecibels(s.loss), 14)
+        << padRight(givenDecibels(s.nominal), 12) << padRight(fineDecibels(s.loss), 14)
         << padRight(signedDecibels(s.error()), 15) << returnLoss(s.returnLossIn) << '/'
         << returnLoss(s.returnLossOut) << '\n';
   }
@@ -162,27 +170,27 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
   out << "\nOver all " << d.settings.size() << " settings:\n";
   line("worst loss error", decibels(d.worstLossError) + ", setting " +
                                std::to_string(d.worstLossErrorSetting) + " (" +
-                               decibels(d.settings[d.worstLossErrorSetting].nominal) + ")");
+                               givenDecibels(d.settings[d.worstLossErrorSetting].nominal) + ")");
   line("RMS loss error", decibels(d.rmsLossError));
-  line("worst return loss", returnLoss(d.worstReturnLoss) + " dB, setting " +
-                                std::to_string(d.worstReturnLossSetting));
-  line("from all-through", decibels(d.worstRelativeError) +
-                               " worst, each loss less that of setting 0");
+  line("worst return loss",
+       returnLoss(d.worstReturnLoss) + " dB, setting " + std::to_string(d.worstReturnLossSetting));
+  line("from all-through",
+       decibels(d.worstRelativeError) + " worst, each loss less that of setting 0");
   if (d.tolerance) {
     const pads::StepTolerance& t = *d.tolerance;
-    const std::string parts = formatFigure(t.percent) + " % parts";
+    const std::string parts = formatGiven(t.percent) + " % parts";
     line("with " + parts, "worst loss error " + decibels(t.worstLossError) +
                               ", worst return loss " + returnLoss(t.worstReturnLoss) + " dB");
     line("", t.everyCorner ? "over all " + std::to_string(t.cases) + " corners of the parts"
-                           : "a Monte Carlo of " + std::to_string(t.cases) +
-                                 " trials, seed " + std::to_string(t.seed));
+                           : "a Monte Carlo of " + std::to_string(t.cases) + " trials, seed " +
+                                 std::to_string(t.seed));
     line("accuracy", accuracyText(d.accuracy) + " with " + parts);
   } else {
     line("accuracy", accuracyText(d.accuracy));
   }
   if (d.largestDissipation) {
-    line("largest dissipation", formatSi(*d.largestDissipation, "W") + " in " + hottest(d) +
-                                    ", in any order:");
+    line("largest dissipation",
+         formatSi(*d.largestDissipation, "W") + " in " + hottest(d) + ", in any order:");
     line("", "each section takes the full power when those before it are through");
   }
 }
@@ -192,10 +200,11 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
 std::string accuracyText(const pads::AccuracySpec& spec) {
   const double a = roundedUp(spec.offset);
   const double b = roundedUp(spec.percent);
-  if (b == 0) return "\xC2\xB1" + decibels(a);
-  const std::string percent = formatFigure(b) + " % of the setting";
+  // Rounded up to two figures, the statement is a nominal one: "0.011 dB", not "0.01100 dB".
+  if (b == 0) return "\xC2\xB1" + givenDecibels(a);
+  const std::string percent = formatGiven(b) + " % of the setting";
   if (a == 0) return "\xC2\xB1" + percent;
-  return "\xC2\xB1(" + decibels(a) + " + " + percent + ")";
+  return "\xC2\xB1(" + givenDecibels(a) + " + " + percent + ")";
 }
 
 std::string sectionPattern(std::uint32_t setting, std::size_t sections) {

@@ -25,7 +25,8 @@ TEST(DesignStep, BadInputIsOneLineAndStatus2) {
       {{"step"},
        "a step attenuator needs its sections: --sections 0.5,1,2,4,8,16,32 or --bits 7 --step "
        "0.5"},
-      {{"step", "--sections", "1,0,2"}, "the section '0' is no loss: every section's loss is above 0 dB"},
+      {{"step", "--sections", "1,0,2"},
+       "the section '0' is no loss: every section's loss is above 0 dB"},
       {{"step", "--sections", "1,-3"},
        "the section '-3' is no loss: every section's loss is above 0 dB"},
       {{"step", "--sections", "10,201"},
@@ -70,7 +71,8 @@ TEST(DesignStep, TextOfTheTenWorstOrEverySetting) {
   ASSERT_EQ(bits.status, 0) << bits.err;
   EXPECT_EQ(bits.out, listed.out);
   const std::vector<std::string> rows = lines(bits.out);
-  EXPECT_EQ(rows[0], "Step attenuator, 7 PI sections between 50 \xCE\xA9, 0 to 63.5 dB in 128 settings");
+  EXPECT_EQ(rows[0],
+            "Step attenuator, 7 PI sections between 50 \xCE\xA9, 0 to 63.5 dB in 128 settings");
   EXPECT_EQ(countStarting(rows, "  7  32 dB"), 1u);
   EXPECT_EQ(countStarting(rows, "  7  R"), 3u);
   EXPECT_NE(bits.out.find("The 10 worst settings of 128, by loss error:"), std::string::npos);
