@@ -8,6 +8,7 @@
 #include "pads/formulas.h"
 #include "pads/portable_math.h"
 #include "pads/ratings.h"
+#include "pads/wires.h"
 
 namespace pads {
 
@@ -16,10 +17,6 @@ namespace {
 // A dissipation below this share of the power in is the rounding of one that is 0: in a
 // matched bridged T no current flows through the output arm.
 constexpr double kNoDissipation = 1e-24;
-
-bool isPart(double value) {
-  return value != 0 && std::isfinite(value);
-}
 
 MatchFigures matchOf(const Measurement& m, double impedanceIn, double impedanceOut) {
   return {m.operation.loss(), portMatch(m.inputImpedance, impedanceIn),
