@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -18,19 +19,22 @@
 #include "design/spice.h"
 #include "design/text.h"
 #include "output/fd_stream.h"
+#include "output/reader_gone.h"
 
 namespace design {
 
 namespace {
 
 // 0 once everything is written; a full disk or a closed output is no success: status 1 with
-// one line on `err` that names the reason. `error` is the errno that stopped the writing, 0
-// when unknown.
+// one line on `err` that names the reason. A reader that has gone ends the process silently
+// by SIGPIPE. `error` is the errno that stopped the writing, 0 when unknown.
 int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& error) {
   out.flush();
   if (out) return 0;
+  const int reason = error();
+  if (reason == EPIPE) output::endAsReaderGone();
   err << "attenuator: cannot write the output";
-  if (const int reason = error(); reason != 0) err << ": " << std::strerror(reason);
+  if (reason != 0) err << ": " << std::strerror(reason);
   err << '\n';
   return 1;
 }
@@ -121,10 +125,6 @@ constexpr std::string_view kAfterOptions =
 a word of their own (--loss 3 dB); powers also as 40dBm or 10dBW. 1,000
 could be a thousand or one, so it is refused: write 1000 or 1.0.
 
-The standard values are chosen together: of all combinations of each
-resistor's two neighbours in the series, the one whose worse return loss is
-highest; among equals, the one whose loss is nearest the loss asked.
-
 Examples:
   attenuator design t --loss 10
   attenuator design pi --zin 50 --zout 75 --loss 10 --power 10 --series E96
@@ -137,7 +137,7 @@ The JSON follows the JSON Schema share/attenuator/design.schema.json (every
 field with its unit).
 
 Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
-error (one line on standard error).
+error (one line on standard error), 141 (SIGPIPE) when the reader has gone.
 )";
 
 }  // namespace
@@ -188,7 +188,8 @@ int runDesign(std::span<const std::string_view> arguments, std::ostream& out, st
 }
 
 int runDesign(int argc, char** argv) {
-  // A reader that has gone (`| head`) ends the design with "Broken pipe", not a silent signal.
+  // Ignored while the design is written, so that a write error is seen and named; a reader
+  // that has gone (`| head`) still ends it by SIGPIPE, once the writing has stopped.
   std::signal(SIGPIPE, SIG_IGN);
   try {
     std::vector<std::string_view> arguments(argv, argv + argc);

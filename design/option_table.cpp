@@ -152,11 +152,15 @@ constexpr OptionRow kRows[] = {
      "the standard values take what that source gives them",
      "", Number, Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
     {"--series", "NAME",
+     // The one description of the choice of standard values: the manual page and the
+     // README give its second sentence word for word.
      "the standard values to round to (default E24); none for\n"
-     "exact values only. Of each resistor's two values below and two above (mirror "
-     "resistors equal), the combination chosen has the least of the larger of its loss error "
-     "over --loss-tolerance and its worse reflection over that of --min-return-loss, as "
-     "measured in the circuit",
+     "exact values only. Of every combination of each resistor's two standard values below its "
+     "exact value and two above it (and the exact value when it is standard), with mirror "
+     "resistors of a symmetric pad kept equal, the one chosen has the least score, the larger "
+     "of its loss error over --loss-tolerance and its worse reflection over that of "
+     "--min-return-loss, as measured in the circuit; ties go to the smaller loss error, then "
+     "to the better match.",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
     {"--derate", "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"

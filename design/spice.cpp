@@ -85,7 +85,7 @@ Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
         port(network.outputs[i].positive, "out" + std::to_string(i + 1));
       }
     }
-    port(network.input.negative, "gnd");
+    port(network.input.negative, "ref");
   }
 
   // One group a node, then the two ends of every wire in one group.

@@ -5,7 +5,7 @@
 // ones without a series; comment lines above it give the exact values, the figures of the
 // standard values, the impedances and the powers.
 //
-// Ports: `in out gnd`; `inp inn outp outn` for the balanced h and o; `in out1 out2 gnd` for the
+// Ports: `in out ref`; `inp inn outp outn` for the balanced h and o; `in out1 out2 ref` for the
 // splitter. A wire is no element but one node for both its ends, and an open is left out with
 // a comment, since a 0 Ω resistor or an infinite one is no part a simulator accepts.
 

@@ -55,7 +55,9 @@ case "${1:-run}" in
   test-web)
     # The browser the page tests drive; puppeteer-core comes from npm (tests/web/package-lock.json).
     need_commands+=(chromium node npm)
-    need_packages+=(nodejs npm)
+    # A node of another origin (NodeSource's bundles its own npm and conflicts with Debian's)
+    # is kept as it is.
+    command -v npm >/dev/null 2>&1 || need_packages+=(nodejs npm)
     lean_packages+=(chromium)
     ;;
   deb)

@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "output/echo.h"
+#include "output/reader_gone.h"
 #include "output/write_all.h"
 #include "usage/version.h"
 
@@ -76,6 +78,8 @@ Exit status:
           output, TERM=dumb or unset, no display or no font for --window
   128+N   ended by signal N (SIGTERM, SIGHUP, SIGQUIT, any other signal
           that ends a process, or a crash), the terminal restored
+  141     the reader of design, --help or --version has gone (| head):
+          ended silently by SIGPIPE, as the standard tools end
 
 The manual: man attenuator
 )";
@@ -90,11 +94,13 @@ std::string usageError(std::string_view what, std::string_view word) {
 }
 
 int writeOut(const std::string& text) {
-  // A reader that has gone says "Broken pipe" here, not a silent signal.
+  // Ignored while the text is written, so that a write error is seen and named; a reader that
+  // has gone still ends the program by SIGPIPE, as it ends the standard tools.
   std::signal(SIGPIPE, SIG_IGN);
   // The one write loop waits through a full non-blocking output; a help text that never
-  // arrived (a full disk, a closed output, a reader gone) is no success.
+  // arrived (a full disk, a closed output) is no success.
   if (const int error = output::writeAll(STDOUT_FILENO, text, -1); error != 0) {
+    if (error == EPIPE) output::endAsReaderGone();
     const std::string message =
         std::string("attenuator: cannot write the output: ") + std::strerror(error) + "\n";
     output::writeAll(STDERR_FILENO, message, -1);

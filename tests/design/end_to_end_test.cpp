@@ -66,7 +66,8 @@ TEST(DesignProgram, HelpAndALargeTable) {
 }
 
 // Every answer that goes to standard output is written through to its end however the output
-// takes it, and an output that cannot take it is one line naming why, with status 1.
+// takes it, and an output that cannot take it is one line naming why, with status 1; a reader
+// that has gone ends it silently by SIGPIPE, as the standard tools end (status 128 + 13).
 TEST(DesignProgram, WritesThroughAFullPipeAndNamesWhyItCannot) {
   const std::vector<std::vector<std::string>> commands = {
       {"design", "t", "--table", "0.01:100:0.01", "--format", "json"},
@@ -80,8 +81,7 @@ TEST(DesignProgram, WritesThroughAFullPipeAndNamesWhyItCannot) {
     ChildOutput output;
     std::string reason;
   };
-  const Refusal refusals[] = {{ChildOutput::ReaderGone, "Broken pipe"},
-                              {ChildOutput::Full, "No space left on device"},
+  const Refusal refusals[] = {{ChildOutput::Full, "No space left on device"},
                               {ChildOutput::Closed, "Bad file descriptor"}};
   for (const std::vector<std::string>& command : commands) {
     std::string name;
@@ -94,6 +94,10 @@ TEST(DesignProgram, WritesThroughAFullPipeAndNamesWhyItCannot) {
     EXPECT_EQ(slow.err, "") << name;
     EXPECT_TRUE(slow.out == whole.out)
         << name << ": " << slow.out.size() << " bytes of " << whole.out.size();
+    const ChildRun gone = runBinary(command, ChildOutput::ReaderGone);
+    ASSERT_FALSE(gone.timedOut) << name;
+    EXPECT_EQ(gone.status, 141) << name;
+    EXPECT_EQ(gone.err, "") << name;
     for (const Refusal& refusal : refusals) {
       const ChildRun r = runBinary(command, refusal.output);
       ASSERT_FALSE(r.timedOut) << name;

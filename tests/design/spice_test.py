@@ -10,6 +10,11 @@ the (first) output with Zin across the input, for the output's impedance. From i
 to 1e-6 of itself (each part's, with two parts a position). With the exact values
 (--series none) both ports must match perfectly.
 
+The reference port of an unbalanced pad must be a node of the subcircuit's own, not the
+simulator's ground: the forward bench returns it through a 0 V source, whose current must be
+the whole return current of the pad, and the reverse bench floats on 1 Mohm to ground, which
+must leave every figure as it is.
+
 Usage: python3 spice_test.py ATTENUATOR
 """
 
@@ -96,24 +101,30 @@ def elements(netlist, name):
 
 def bench(index, name, ports, design):
     """Two instances of the subcircuit `name`: xf<index> driven from its input, xr<index> from
-    its output; returns the bench's lines and the vectors to print."""
+    its output; returns the bench's lines and the vectors to print. In an unbalanced pad the
+    forward instance's reference port returns to ground through the 0 V source vgf<index>, and
+    the reverse bench's ground is the node r<index>g, 1 Mohm above ground."""
     z_in, z_out = design["impedanceIn"], design["impedanceOut"]
     emf = 2 * math.sqrt(design["powerIn"] * z_in)  # the available power into a matched pad
     f, r = f"f{index}", f"r{index}"
     balanced = ports == ["inp", "inn", "outp", "outn"]
-    # The output's return: its own node in a balanced pad, ground otherwise.
-    f_return, r_return = (f"{f}bn", f"{r}bn") if balanced else ("0", "0")
+    # The reverse bench's ground, and the outputs' return: their own nodes in a balanced pad.
+    r_ground = "0" if balanced else f"{r}g"
+    f_return, r_return = (f"{f}bn", f"{r}bn") if balanced else ("0", r_ground)
     lines = [f"vf{index} {f}s 0 dc {emf!r}", f"rsf{index} {f}s {f}a {z_in!r}",
              f"rlf{index} {f}b {f_return} {z_out!r}",
              f"vr{index} {r}s {r_return} dc 1", f"rsr{index} {r}s {r}b {z_out!r}",
-             f"rtr{index} {r}a 0 {z_in!r}"]
-    if ports == ["in", "out", "gnd"]:
-        nodes = {"f": [f"{f}a", f"{f}b", "0"], "r": [f"{r}a", f"{r}b", "0"]}
+             f"rtr{index} {r}a {r_ground} {z_in!r}"]
+    if not balanced:
+        lines += [f"vgf{index} {f}g 0 dc 0", f"rgr{index} {r_ground} 0 1e6"]
+    if ports == ["in", "out", "ref"]:
+        nodes = {"f": [f"{f}a", f"{f}b", f"{f}g"], "r": [f"{r}a", f"{r}b", r_ground]}
     elif balanced:
         nodes = {"f": [f"{f}a", "0", f"{f}b", f_return], "r": [f"{r}a", "0", f"{r}b", r_return]}
-    elif ports == ["in", "out1", "out2", "gnd"]:
-        nodes = {"f": [f"{f}a", f"{f}b", f"{f}c", "0"], "r": [f"{r}a", f"{r}b", f"{r}c", "0"]}
-        lines += [f"rl2f{index} {f}c 0 {z_out!r}", f"rl2r{index} {r}c 0 {z_out!r}"]
+    elif ports == ["in", "out1", "out2", "ref"]:
+        nodes = {"f": [f"{f}a", f"{f}b", f"{f}c", f"{f}g"],
+                 "r": [f"{r}a", f"{r}b", f"{r}c", r_ground]}
+        lines += [f"rl2f{index} {f}c 0 {z_out!r}", f"rl2r{index} {r}c {r_ground} {z_out!r}"]
     else:
         raise AssertionError(f"{name}: ports {' '.join(ports)}")
     for side in ("f", "r"):
@@ -121,6 +132,10 @@ def bench(index, name, ports, design):
     vectors = [f"v({f}a)", f"i(vf{index})", f"v({f}b)", f"v({r}b)", f"i(vr{index})"]
     if balanced:
         vectors += [f"v({f_return})", f"v({r_return})"]
+    else:
+        vectors += [f"i(vgf{index})", f"v({r_ground})"]
+        if ports[2:3] == ["out2"]:
+            vectors.append(f"v({f}c)")
     return lines, vectors
 
 
@@ -161,14 +176,25 @@ def check(command, index, design, ports, resistors, values):
     z_in, z_out = design["impedanceIn"], design["impedanceOut"]
     v = lambda node: 0.0 if node == "0" else values[f"v({node})"]  # noqa: E731
     balanced = ports[3:] == ["outn"]
+    r_ground = "0" if balanced else f"r{index}g"
     f_out_neg = f"f{index}bn" if balanced else "0"
-    r_out_neg = f"r{index}bn" if balanced else "0"
+    r_out_neg = f"r{index}bn" if balanced else r_ground
     current_in = -values[f"i(vf{index})"]
     power_in = v(f"f{index}a") * current_in
     power_out = (v(f"f{index}b") - v(f_out_neg)) ** 2 / z_out
     loss = 10 * math.log10(power_in / power_out)
     impedance_in = v(f"f{index}a") / current_in
     impedance_out = (v(f"r{index}b") - v(r_out_neg)) / -values[f"i(vr{index})"]
+    if not balanced:
+        # What goes in at the input and does not leave by the loads comes back by the
+        # reference port.
+        outputs = [f"f{index}b"] + ([f"f{index}c"] if ports[2:3] == ["out2"] else [])
+        returned = current_in - sum(v(node) / z_out for node in outputs)
+        sensed = values[f"i(vgf{index})"]
+        if abs(sensed - returned) > 1e-9 * current_in:
+            wrong.append(f"the reference port returns {sensed!r} A, not {returned!r}")
+        if abs(v(r_ground)) > 1e-9:
+            wrong.append(f"the pad floated on 1 Mohm is {v(r_ground)!r} V above ground")
 
     standard = design["withStandard"]
     expected_loss = standard["loss"] if standard else design["loss"]

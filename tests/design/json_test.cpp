@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// `attenuator design` in process: its JSON.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_design.h"
+
+namespace {
+
+using namespace design_test;
+
+using Json = nlohmann::json;
+
+std::vector<std::string> keysOf(const Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void expectShape(const Json& design, std::size_t resistorCount) {
+  EXPECT_EQ(keysOf(design),
+            (std::vector<std::string>{"alternatives", "impedanceIn", "impedanceOut", "loss",
+                                      "minimumLoss", "network", "powerIn", "resistors", "series",
+                                      "tolerance", "withStandard"}));
+  ASSERT_EQ(design["resistors"].size(), resistorCount);
+  for (const Json& r : design["resistors"]) {
+    EXPECT_EQ(keysOf(r),
+              (std::vector<std::string>{"connection", "exact", "name", "parts", "powerExact",
+                                        "powerStandard", "rating", "standard"}));
+    for (const Json& part : r["parts"]) {
+      EXPECT_EQ(keysOf(part), (std::vector<std::string>{"powerStandard", "rating", "value"}));
+    }
+  }
+  if (!design["withStandard"].is_null()) {
+    EXPECT_EQ(
+        keysOf(design["withStandard"]),
+        (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "vswrIn", "vswrOut"}));
+  }
+  for (const Json& a : design["alternatives"]) {
+    EXPECT_EQ(keysOf(a),
+              (std::vector<std::string>{"loss", "returnLossIn", "returnLossOut", "values"}));
+    EXPECT_EQ(a["values"].size(), resistorCount);
+  }
+  if (!design["tolerance"].is_null()) {
+    EXPECT_EQ(keysOf(design["tolerance"]),
+              (std::vector<std::string>{"lossMax", "lossMin", "percent", "returnLossInMin",
+                                        "returnLossOutMin"}));
+  }
+}
+
+// The pairs, their parts' shares of the power, the runners-up and the tolerance, read back:
+// the 20 dB PI of 75 || 330 and 240 + 7.5 ohms (see the text's test).
+TEST(DesignJson, PairsAlternativesAndToleranceParseBack) {
+  const Outcome r = run({"pi", "--loss", "20", "--power", "10", "--parts", "2", "--tolerance", "5",
+                         "--alternatives", "2", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  expectShape(design, 3);
+  const Json& r4 = design["resistors"][0];
+  EXPECT_EQ(r4["connection"], "parallel");
+  EXPECT_NEAR(r4["standard"].get<double>(), 550.0 / 9, 1e-9);
+  EXPECT_EQ(r4["parts"][0]["value"], 75.0);
+  EXPECT_EQ(r4["parts"][1]["value"], 330.0);
+  EXPECT_NEAR(r4["parts"][0]["powerStandard"].get<double>(), 500 / (550.0 / 9) * 330 / 405, 1e-6);
+  EXPECT_EQ(r4["parts"][1]["rating"], 5.0);
+  const Json& r5 = design["resistors"][1];
+  EXPECT_EQ(r5["connection"], "series");
+  EXPECT_EQ(r5["parts"][1]["value"], 7.5);
+  EXPECT_EQ(r5["parts"][1]["rating"], 0.1);
+  EXPECT_TRUE(design["withStandard"]["returnLossIn"].is_null()) << "an exact pad";
+  ASSERT_EQ(design["alternatives"].size(), 2u);
+  // A runner-up differs from the choice in some value, and scores no better: its loss is off
+  // by at least as much, or its match is no better.
+  for (const Json& alternative : design["alternatives"]) {
+    EXPECT_EQ(keysOf(alternative["values"]), (std::vector<std::string>{"R4", "R5", "R6"}));
+    EXPECT_TRUE(alternative["values"]["R4"] != r4["standard"] ||
+                alternative["values"]["R5"] != r5["standard"] ||
+                alternative["values"]["R6"] != design["resistors"][2]["standard"]);
+  }
+  const Json& t = design["tolerance"];
+  EXPECT_EQ(t["percent"], 5.0);
+  EXPECT_LT(t["lossMin"].get<double>(), 20);
+  EXPECT_GT(t["lossMax"].get<double>(), 20);
+  // 5 % parts can spoil an exact match, but not by much: a return loss above 25 dB.
+  EXPECT_GT(t["returnLossInMin"].get<double>(), 25);
+  EXPECT_GT(t["returnLossOutMin"].get<double>(), 25);
+
+  // One part a resistor: single, and the one part; no tolerance, no runners-up.
+  const Json plain = Json::parse(run({"t", "--loss", "10", "--format", "json"}).out);
+  expectShape(plain, 3);
+  EXPECT_EQ(plain["resistors"][1]["connection"], "single");
+  ASSERT_EQ(plain["resistors"][1]["parts"].size(), 1u);
+  EXPECT_EQ(plain["resistors"][1]["parts"][0]["value"], plain["resistors"][1]["standard"]);
+  EXPECT_TRUE(plain["resistors"][1]["parts"][0]["powerStandard"].is_null());
+  EXPECT_TRUE(plain["alternatives"].empty());
+  EXPECT_TRUE(plain["tolerance"].is_null());
+}
+
+TEST(DesignJson, ParsesBackWithExactlyTheFields) {
+  const Outcome r = run(
+      {"pi", "--zin", "50", "--zout", "75", "--loss", "10", "--power", "10", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  expectShape(design, 3);
+  EXPECT_EQ(design["network"], "pi");
+  EXPECT_EQ(design["impedanceIn"], 50.0);
+  EXPECT_EQ(design["impedanceOut"], 75.0);
+  EXPECT_EQ(design["loss"], 10.0);
+  EXPECT_NEAR(design["minimumLoss"].get<double>(), 5.7195, 1e-4);
+  EXPECT_EQ(design["powerIn"], 10.0);
+  EXPECT_EQ(design["series"], "E24");
+  const std::vector<std::string> names = {"R4", "R5", "R6"};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(design["resistors"][i]["name"], names[i]);
+  EXPECT_NEAR(design["resistors"][0]["exact"].get<double>(), 77.107, 1e-3);
+  EXPECT_NEAR(design["resistors"][0]["powerExact"].get<double>(), 6.4845, 1e-3);
+  // Each standard value is an E24 value near its exact one, rated for twice what it takes.
+  const std::vector<double> e24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
+                                   3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+  std::vector<double> standard;
+  for (const Json& resistor : design["resistors"]) {
+    const double value = resistor["standard"].get<double>();
+    const double exact = resistor["exact"].get<double>();
+    const double mantissa = value / std::pow(10.0, std::floor(std::log10(value)));
+    EXPECT_TRUE(std::any_of(e24.begin(), e24.end(), [&](double e) {
+      return std::abs(e - mantissa) < 1e-9;
+    })) << value;
+    EXPECT_LT(std::abs(std::log(value / exact)), std::log(1.25)) << value << " for " << exact;
+    EXPECT_GE(resistor["rating"].get<double>(), 2 * resistor["powerStandard"].get<double>());
+    standard.push_back(value);
+  }
+  // The return losses of those values, worked through the circuit by hand: the input sees R4
+  // beside R5 in series with R6 beside the 75 ohm load; the output, the same from the other
+  // side with the 50 ohm source.
+  const auto parallel = [](double a, double b) { return a * b / (a + b); };
+  const auto returnLoss = [](double seen, double port) {
+    return -20 * std::log10(std::abs((seen - port) / (seen + port)));
+  };
+  const double seenIn = parallel(standard[0], standard[1] + parallel(standard[2], 75));
+  const double seenOut = parallel(standard[2], standard[1] + parallel(standard[0], 50));
+  EXPECT_NEAR(design["withStandard"]["returnLossIn"].get<double>(), returnLoss(seenIn, 50), 1e-9);
+  EXPECT_NEAR(design["withStandard"]["returnLossOut"].get<double>(), returnLoss(seenOut, 75), 1e-9);
+}
+
+TEST(DesignJson, NullWhereAFigureDoesNotApply) {
+  // No series, no power.
+  Json plain = Json::parse(run({"t", "--loss", "10", "--series", "none", "--format", "json"}).out);
+  expectShape(plain, 3);
+  EXPECT_TRUE(plain["series"].is_null());
+  EXPECT_TRUE(plain["powerIn"].is_null());
+  EXPECT_TRUE(plain["withStandard"].is_null());
+  for (const Json& r : plain["resistors"]) {
+    for (const char* field : {"standard", "powerExact", "powerStandard", "rating"}) {
+      EXPECT_TRUE(r[field].is_null()) << field;
+    }
+  }
+  // The minimum loss: a T arm is a wire, a PI shunt is not there.
+  Json tee =
+      Json::parse(run({"t", "--zin", "50", "--zout", "600", "--min-loss", "--format", "json"}).out);
+  EXPECT_EQ(tee["resistors"][0]["exact"], 0.0);
+  EXPECT_EQ(tee["resistors"][0]["standard"], 0.0);
+  EXPECT_EQ(tee["loss"], tee["minimumLoss"]);
+  Json pi = Json::parse(
+      run({"pi", "--zin", "50", "--zout", "600", "--min-loss", "--format", "json"}).out);
+  EXPECT_TRUE(pi["resistors"][2]["exact"].is_null());
+  EXPECT_TRUE(pi["resistors"][2]["standard"].is_null());
+  // A perfect match: 10-ohm arms for a 30-ohm splitter are in every series.
+  Json splitter = Json::parse(run({"splitter", "--zin", "30", "--format", "json"}).out);
+  expectShape(splitter, 3);
+  EXPECT_TRUE(splitter["withStandard"]["returnLossIn"].is_null());
+  EXPECT_EQ(splitter["withStandard"]["vswrIn"], 1.0);
+  EXPECT_EQ(splitter["minimumLoss"], 0.0);
+}
+
+TEST(DesignJson, ATableIsAnArrayOfDesigns) {
+  const Outcome r = run({"o", "--table", "1:20:1", "--power", "40dBm", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json all = Json::parse(r.out);
+  ASSERT_TRUE(all.is_array());
+  ASSERT_EQ(all.size(), 20u);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    expectShape(all[i], 4);
+    EXPECT_DOUBLE_EQ(all[i]["loss"].get<double>(), 1.0 + i);
+    EXPECT_DOUBLE_EQ(all[i]["powerIn"].get<double>(), 10.0);
+  }
+}
+
+// Written a design at a time, a table still reads as one document laid out as the whole
+// document's own two-space dump, to the byte; so does a single design.
+TEST(DesignJson, WrittenAsOneDocumentWouldBe) {
+  const std::vector<std::vector<std::string_view>> commands = {
+      {"h", "--zin", "50", "--zout", "75", "--table", "6:8:0.5", "--power", "1", "--format",
+       "json"},
+      {"t", "--table", "3:3:1", "--format", "json"},
+      {"splitter", "--power", "1", "--series", "none", "--format", "json"},
+  };
+  for (const std::vector<std::string_view>& command : commands) {
+    const Outcome r = run(command);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << command[0];
+  }
+}
+
+// Each loss is FROM + i STEP in the decimals given: 0.1 + 2 x 0.1 is 0.3, not the sum's
+// 0.30000000000000004, and the 600th of 0.1:60:0.1 is 60.
+TEST(DesignJson, TableLossesHaveTheDecimalsGiven) {
+  const Json all =
+      Json::parse(run({"pi", "--table", "0.1:60:0.1", "--series", "none", "--format", "json"}).out);
+  ASSERT_EQ(all.size(), 600u);
+  EXPECT_EQ(all[2]["loss"].get<double>(), 0.3);
+  EXPECT_EQ(all[6]["loss"].get<double>(), 0.7);
+  EXPECT_EQ(all[599]["loss"].get<double>(), 60.0);
+  const Json quarters =
+      Json::parse(run({"t", "--table", "1.25:2:0.25", "--series", "none", "--format", "json"}).out);
+  ASSERT_EQ(quarters.size(), 4u);
+  EXPECT_EQ(quarters[3]["loss"].get<double>(), 2.0);
+  const std::vector<std::string> rows =
+      lines(run({"pi", "--table", "0.1:0.5:0.1", "--series", "none", "--format", "csv"}).out);
+  ASSERT_EQ(rows.size(), 1u + 5 * 3);
+  EXPECT_TRUE(rows[7].starts_with("pi,50,50,0.3,0,,,R4,")) << rows[7];
+}
+
+}  // namespace
