@@ -207,28 +207,6 @@ Twin twinOf(const Network& network, std::span<const double> values) {
 
 }  // namespace
 
-double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut) {
-  if (const Twin twin = twinOf(network, values); twin.network) {
-    return inputImpedance(*twin.network, twin.valueSpan(), impedanceOut);
-  }
-  NodalSystem<ExtendedReal> system(network, values);
-  loadOutputs(system, network, 0, impedanceOut);
-  system.factor();
-  return static_cast<double>(across(system.solve(network.input, 1), network.input));
-}
-
-double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
-                       double impedanceOut) {
-  if (const Twin twin = twinOf(network, values); twin.network) {
-    return outputImpedance(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
-  }
-  NodalSystem<ExtendedReal> system(network, values);
-  system.addConductance(network.input, 1 / ExtendedReal(impedanceIn));
-  loadOutputs(system, network, 1, impedanceOut);
-  system.factor();
-  return static_cast<double>(across(system.solve(network.outputs[0], 1), network.outputs[0]));
-}
-
 double Operation::loss() const {
   return 10 * decimalLog(powerIn / powerOut());
 }
