@@ -153,14 +153,16 @@ constexpr OptionRow kRows[] = {
      "", Number, Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
     {"--series", "NAME",
      // The one description of the choice of standard values: the manual page and the
-     // README give its second sentence word for word.
+     // README give all but its first sentence word for word.
      "the standard values to round to (default E24); none for\n"
      "exact values only. Of every combination of each resistor's two standard values below its "
      "exact value and two above it (and the exact value when it is standard), with mirror "
      "resistors of a symmetric pad kept equal, the one chosen has the least score, the larger "
      "of its loss error over --loss-tolerance and its worse reflection over that of "
      "--min-return-loss, as measured in the circuit; ties go to the smaller loss error, then "
-     "to the better match.",
+     "to the better match. The loss and the return losses of the standard values are those a "
+     "network analyser shows, with each port referred to its own impedance: -20 log10 of "
+     "|S21|, |S11| and |S22|.",
      "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
     {"--derate", "FACTOR",
      "a rating is at least FACTOR times the dissipation\n"
@@ -168,8 +170,10 @@ constexpr OptionRow kRows[] = {
      "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
      applyDerate},
     {"--loss-tolerance", "DB",
-     "the loss error that weighs as much as the return-loss goal (default 0.1)", "0.1", Number,
-     Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords, applyLossTolerance},
+     "the loss error that weighs as much as the return-loss goal (default 0.3); 0.1 holds "
+     "the loss closer at the cost of the match",
+     "0.3", Number, Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords,
+     applyLossTolerance},
     {"--min-return-loss", "DB", "the return-loss goal at the worse port (default 30)", "30", Number,
      Optional, Quantity::Loss, "a return loss", "dB such as 30 or 20", kNoWords,
      applyMinReturnLoss},

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "pads/network.h"
+
 namespace pads {
 
 inline bool isWire(double value) {
@@ -21,8 +23,9 @@ inline bool isPart(double value) {
   return value != 0 && std::isfinite(value);
 }
 
-// The most nodes a network has.
-inline constexpr int kMostNodes = 6;
+// The most nodes a network has: the splitter of the most ways has ground, input, star point
+// and an output each.
+inline constexpr int kMostNodes = kMostWays + 3;
 
 // The nodes of a network in groups, every node alone at first; each group is known by one of
 // its nodes, its root. Which root a merged group keeps is the caller's choice.
