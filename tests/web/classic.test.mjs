@@ -200,6 +200,10 @@ test("on a phone a whole PI calculation runs from the key row alone, on a screen
   const box = await canvasBox(page);
   assert.ok(box.left >= 0 && box.right <= 360 && box.bottom <= 740, JSON.stringify(box));
   assert.equal(box.devicePixels, 1);
+  const over = await page.evaluate(() => [...document.querySelectorAll("body *")]
+    .filter((e) => e.checkVisibility() && e.getBoundingClientRect().right > document.documentElement.clientWidth)
+    .map((e) => e.id || e.textContent));
+  assert.deepEqual(over, []);
   const taps = { "\r": "Enter" };
   for (const key of `\r${pi}`) {
     await page.tap(`#keys button[data-key="${taps[key] || key.toUpperCase()}"]`);
