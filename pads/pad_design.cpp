@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pads/board.h"
 #include "pads/circuit.h"
@@ -74,16 +75,28 @@ MatchFigures measureMatch(const Network& network, std::span<const double> values
   return matchOf(measure(network, values, impedanceIn, impedanceOut, 1));
 }
 
+DesignBasis designBasis(const DesignRequest& request) {
+  return {leastLoss(request.impedanceIn, request.impedanceOut),
+          reflectionGoal(request.choice.minReturnLoss)};
+}
+
 PadDesign designPad(DesignRequest request) {
+  const DesignBasis basis = designBasis(request);
+  return designPad(std::move(request), basis);
+}
+
+PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   const double zin = request.impedanceIn;
   const double zout = request.impedanceOut;
-  if (request.network == NetworkKind::MinimumLoss) request.loss = minimumLoss(zin, zout);
+  const double minimum = basis.leastLoss.decibels;
+  if (request.network == NetworkKind::MinimumLoss) request.loss = minimum;
   if (request.network == NetworkKind::Splitter) request.loss = splitterLoss();
 
   const Network network = makeNetwork(request.network, zin, zout);
-  const std::vector<double> exact = exactValues(request.network, zin, zout, request.loss);
+  const std::vector<double> exact =
+      exactValues(request.network, zin, zout, request.loss, basis.leastLoss);
 
-  PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt, {}, std::nullopt};
+  PadDesign design{request, minimum, {}, std::nullopt, {}, std::nullopt};
   design.resistors.reserve(network.resistors.size());
   // The values the parts make, one a choice: the exact ones until a series gives others.
   std::vector<PartChoice> chosen;
@@ -93,8 +106,9 @@ PadDesign designPad(DesignRequest request) {
   std::optional<Operation> standardOperation;
   if (request.power) exactOperation = drive(network, exact, zin, zout, *request.power);
   if (request.series) {
-    const std::vector<Combination> ranked = chooseStandardValues(
-        network, exact, *request.series, zin, zout, request.loss, request.choice);
+    const std::vector<Combination> ranked =
+        chooseStandardValues(network, exact, *request.series, zin, zout, request.loss,
+                             request.choice, basis.reflectionGoal);
     chosen = ranked.front().values;
     standard = ranked.front().resistances();
     // The loss and the match do not depend on the power; the dissipations are for the power

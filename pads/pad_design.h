@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pads/formulas.h"
 #include "pads/frequency_response.h"
 #include "pads/network.h"
 #include "pads/series.h"
@@ -98,6 +99,17 @@ struct PadDesign {
   std::optional<TwoSections> twoSections = std::nullopt;
 };
 
+// What every design of a table shares, worked out once from any of its requests: the least
+// loss between its impedances and the reflection of its return-loss goal.
+struct DesignBasis {
+  LeastLoss leastLoss;
+  double reflectionGoal;  // 10^(-minReturnLoss / 20)
+};
+DesignBasis designBasis(const DesignRequest& request);
+
+// A design on the basis of its request's impedances and choice rule.
+PadDesign designPad(DesignRequest request, const DesignBasis& basis);
+// The same, working out its own basis.
 PadDesign designPad(DesignRequest request);
 
 // The match of a port of reflection coefficient Γ (S11 or S22). A |Γ| below 10^-12 is a

@@ -43,18 +43,11 @@ SearchSpace searchSpace(const Network& network, std::span<const double> exact, S
   return space;
 }
 
-// 10^(-minReturnLoss / 20), worked out once for the many designs of a table with one goal.
-double reflectionGoal(double minReturnLoss) {
-  thread_local double lastGoal = -1;
-  thread_local double lastReflection = 0;
-  if (minReturnLoss != lastGoal) {
-    lastGoal = minReturnLoss;
-    lastReflection = powerOfTen(-minReturnLoss / 20);
-  }
-  return lastReflection;
-}
-
 }  // namespace
+
+double reflectionGoal(double minReturnLoss) {
+  return powerOfTen(-minReturnLoss / 20);
+}
 
 double Combination::worseReflection() const {
   return std::max(reflectionIn, reflectionOut);
@@ -77,9 +70,16 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                                               Series series, double impedanceIn,
                                               double impedanceOut, double loss,
                                               const ChoiceRule& rule) {
+  return chooseStandardValues(network, exact, series, impedanceIn, impedanceOut, loss, rule,
+                              reflectionGoal(rule.minReturnLoss));
+}
+
+std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
+                                              Series series, double impedanceIn,
+                                              double impedanceOut, double loss,
+                                              const ChoiceRule& rule, double targetReflection) {
   const SearchSpace space =
       searchSpace(network, exact, series, impedanceIn, impedanceOut, rule.partsPerPosition);
-  const double targetReflection = reflectionGoal(rule.minReturnLoss);
   const std::size_t kept = static_cast<std::size_t>(rule.alternatives) + 1;
 
   std::vector<Combination> ranked;  // the best `kept` so far, in rank order
