@@ -19,6 +19,12 @@ bool nearlyEqual(double a, double b, double tolerance) {
   return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
+// Whether a score of at least `least` ranks after `score` whatever else it is: by a margin a
+// thousand times the one within which scores are equal.
+bool clearlyAbove(double least, double score) {
+  return least - score > 1000 * kEqualScore * std::max(1.0, least);
+}
+
 // Each choice's candidates, and for each choice the one whose candidate it takes: itself, or
 // the first of its mirror pair.
 struct SearchSpace {
@@ -86,21 +92,39 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
   ranked.reserve(kept + 1);
   std::vector<std::size_t> index(exact.size(), 0);  // per free choice, its candidate
   std::vector<double> values(exact.size());
-  for (;;) {
+  const auto fill = [&] {
     for (std::size_t c = 0; c < exact.size(); ++c) {
       const auto s = static_cast<std::size_t>(space.source[c]);
       values[c] = space.candidates[s][index[s]].value;
     }
-    const PortFigures ports = measurePorts(network, values, impedanceIn, impedanceOut);
-    Combination candidate{{},
-                          ports.loss(),
-                          reflectionCoefficient(ports.inputImpedance, impedanceIn),
-                          reflectionCoefficient(ports.outputImpedance, impedanceOut),
-                          0,
-                          0};
+  };
+  // The next combination of the free choices' candidates, the first choice fastest; false
+  // after the last.
+  const auto advance = [&] {
+    for (std::size_t c = 0; c < exact.size(); ++c) {
+      if (space.source[c] != static_cast<int>(c)) continue;
+      if (++index[c] < space.candidates[c].size()) return true;
+      index[c] = 0;
+    }
+    return false;
+  };
+  fill();
+  // A wire and an absent resistor are their own one candidate: every combination has the
+  // first one's.
+  PortSolver solver(network, values, impedanceIn, impedanceOut);
+  do {
+    fill();
+    solver.load(values);
+    Combination candidate{
+        {}, solver.loss(), reflectionCoefficient(solver.inputImpedance(), impedanceIn), 0, 0, 0};
     candidate.lossError = std::fabs(candidate.loss - loss);
-    candidate.score = std::max(candidate.lossError / rule.lossTolerance,
-                               candidate.worseReflection() / targetReflection);
+    // What the loss and the input alone score is the least the combination scores. Clearly
+    // above the last one kept, it cannot be kept: its output needs no solve.
+    const double least = std::max(candidate.lossError / rule.lossTolerance,
+                                  candidate.reflectionIn / targetReflection);
+    if (ranked.size() == kept && clearlyAbove(least, ranked.back().score)) continue;
+    candidate.reflectionOut = reflectionCoefficient(solver.outputImpedance(), impedanceOut);
+    candidate.score = std::max(least, candidate.reflectionOut / targetReflection);
     if (ranked.size() < kept || ranksBefore(candidate, ranked.back())) {
       candidate.values.reserve(exact.size());
       for (std::size_t c = 0; c < exact.size(); ++c) {
@@ -111,15 +135,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                     std::move(candidate));
       if (ranked.size() > kept) ranked.pop_back();
     }
-    // The next combination of the free choices' candidates, the first choice fastest.
-    std::size_t c = 0;
-    for (; c < exact.size(); ++c) {
-      if (space.source[c] != static_cast<int>(c)) continue;
-      if (++index[c] < space.candidates[c].size()) break;
-      index[c] = 0;
-    }
-    if (c == exact.size()) break;
-  }
+  } while (advance());
   return ranked;
 }
 
