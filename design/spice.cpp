@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/quantity_format.h"
 #include "pads/network.h"
+#include "pads/wires.h"
 
 namespace design {
 
@@ -31,8 +31,12 @@ std::string ascii(std::string text) {
   return text;
 }
 
+// A worked-out figure, "8.125 W", and a given or nominal value, "10 W".
 std::string si(double value, std::string_view unit) {
   return ascii(formatSi(value, unit));
+}
+std::string siGiven(double value, std::string_view unit) {
+  return ascii(formatSiGiven(value, unit));
 }
 
 // The shortest decimal that reads back as the same double, which SPICE reads as it is: no
@@ -48,13 +52,6 @@ std::string decibels(double value) {
 
 std::string returnLoss(const pads::PortMatch& match) {
   return match.returnLoss ? formatFigure(*match.returnLoss) : "infinite";
-}
-
-bool isWire(double value) {
-  return value == 0;
-}
-bool isOpen(double value) {
-  return std::isinf(value);
 }
 
 // The value an element carries: the standard one with a series, the exact one without.
@@ -96,15 +93,13 @@ Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
   }
 
   // One group a node, then the two ends of every wire in one group.
-  std::vector<std::size_t> group(count);
-  std::iota(group.begin(), group.end(), 0);
-  const auto find = [&group](std::size_t n) {
-    while (group[n] != n) n = group[n] = group[group[n]];
-    return n;
+  pads::NodeGroups groups;
+  const auto find = [&groups](std::size_t n) {
+    return static_cast<std::size_t>(groups.rootOf(static_cast<int>(n)));
   };
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
-    if (!isWire(elementValue(d, d.resistors[i]))) continue;
+    if (!pads::isWire(elementValue(d, d.resistors[i]))) continue;
     const std::size_t a = find(static_cast<std::size_t>(r.nodeA));
     const std::size_t b = find(static_cast<std::size_t>(r.nodeB));
     if (a == b) continue;
@@ -112,9 +107,9 @@ Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
     if (!portName[a].empty() && !portName[b].empty()) continue;
     // The group keeps the node that names it: a port's, or the lower inner one.
     if (!portName[b].empty() || (portName[a].empty() && b < a)) {
-      group[a] = b;
+      groups.merge(static_cast<int>(a), static_cast<int>(b));
     } else {
-      group[b] = a;
+      groups.merge(static_cast<int>(b), static_cast<int>(a));
     }
   }
 
@@ -135,16 +130,21 @@ std::string heading(const pads::PadDesign& d) {
   std::string text = std::string(pads::networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
   const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
-  text += ", " + ascii(in) + " to " + ascii(out) + ", loss " + decibels(q.loss);
+  const bool atMinimum =
+      q.network == NetworkKind::MinimumLoss ||
+      (q.impedanceIn != q.impedanceOut && std::abs(q.loss - d.minimumLoss) <= 1e-9);
+  // A loss asked for as it was given; one worked out (the splitter's, a minimum) in figures.
+  const bool asked = !atMinimum && q.network != NetworkKind::Splitter;
+  text += ", " + ascii(in) + " to " + ascii(out) + ", loss " +
+          (asked ? formatGiven(q.loss) + " dB" : decibels(q.loss));
   if (q.network == NetworkKind::Splitter) {
     text += " to each output";
-  } else if (q.network == NetworkKind::MinimumLoss ||
-             (q.impedanceIn != q.impedanceOut && std::abs(q.loss - d.minimumLoss) <= 1e-9)) {
+  } else if (atMinimum) {
     text += " (the minimum)";
   } else if (q.impedanceIn != q.impedanceOut) {
     text += " (minimum " + decibels(d.minimumLoss) + ")";
   }
-  if (q.power) text += ", " + si(*q.power, "W") + " in";
+  if (q.power) text += ", " + siGiven(*q.power, "W") + " in";
   return text;
 }
 
@@ -154,8 +154,8 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
                             const std::string& series, const std::string& nodeA,
                             const std::string& nodeB) {
   const double value = elementValue(d, r);
-  if (isOpen(value)) return r.name + "  no resistor (open), so no element";
-  if (isWire(value)) {
+  if (pads::isOpen(value)) return r.name + "  no resistor (open), so no element";
+  if (pads::isWire(value)) {
     if (nodeA == nodeB) {
       return r.name + "  exact 0 ohm: a wire, so no element; its two ends are the one node " +
              nodeA;
@@ -172,7 +172,7 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   if (r.powerExact) {
     text += "; " + si(*r.powerExact, "W");
     if (r.powerStandard) text += ", with " + series + " " + si(*r.powerStandard, "W");
-    text += "; rating " + (r.rating ? si(*r.rating, "W") : std::string("over 1 kW"));
+    text += "; rating " + (r.rating ? siGiven(*r.rating, "W") : std::string("over 1 kW"));
   }
   if (nodeA == nodeB) text += "; shorted by wires, so no element";
   return text;
@@ -192,7 +192,7 @@ std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
   std::string text = "  " + partName(r, part) + "  " + inFull(p.value) + " ohm";
   if (p.powerStandard) {
     text += "; " + si(*p.powerStandard, "W") + "; rating " +
-            (p.rating ? si(*p.rating, "W") : std::string("over 1 kW"));
+            (p.rating ? siGiven(*p.rating, "W") : std::string("over 1 kW"));
   }
   return text;
 }
@@ -202,7 +202,7 @@ std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
 std::string elementLines(const pads::PadDesign& d, const pads::ResistorFigures& r,
                          const std::string& a, const std::string& b) {
   const double value = elementValue(d, r);
-  if (isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
+  if (pads::isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
   if (!d.request.series || !isPair(r))
     return r.name + " " + a + " " + b + " " + inFull(value) + "\n";
   const std::string first = inFull(r.parts[0].value);
@@ -222,7 +222,7 @@ std::string alternativeComment(const pads::PadDesign& d, const pads::Alternative
   std::string text;
   for (std::size_t i = 0; i < d.resistors.size() && i < a.values.size(); ++i) {
     text += (i == 0 ? "" : ", ") + d.resistors[i].name + " " +
-            (isOpen(a.values[i]) ? std::string("open") : inFull(a.values[i]));
+            (pads::isOpen(a.values[i]) ? std::string("open") : inFull(a.values[i]));
   }
   return text + " ohm: loss " + decibels(a.figures.loss) + ", return loss " +
          returnLoss(a.figures.in) + "/" + returnLoss(a.figures.out) + " dB";
@@ -270,7 +270,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     sameName_ = 1;
   }
   const pads::DesignRequest& q = d.request;
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   const Nodes nodes = nodesOf(network, d);
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
 
@@ -289,7 +289,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     const std::string& b = nodes.names[static_cast<std::size_t>(r.nodeB)];
     comment(resistorComment(d, figures, series, a, b));
     const double value = elementValue(d, figures);
-    if (isOpen(value) || a == b) continue;
+    if (pads::isOpen(value) || a == b) continue;
     if (q.series && isPair(figures)) {
       for (std::size_t part = 0; part < 2; ++part) comment(partComment(figures, part));
     }
@@ -303,7 +303,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   }
   if (d.tolerance) {
     const pads::ToleranceFigures& t = *d.tolerance;
-    comment("With " + formatFigure(t.percent) + " % parts: loss " + formatFigure(t.lossMin) +
+    comment("With " + formatGiven(t.percent) + " % parts: loss " + formatFigure(t.lossMin) +
             " to " + formatFigure(t.lossMax) + " dB, return loss at least " +
             leastReturnLoss(t.returnLossInMin) + "/" + leastReturnLoss(t.returnLossOutMin) + " dB");
   }

@@ -206,10 +206,6 @@ Extended naturalLogarithm(Extended x) {
   return rounded(wideLogarithm(x));
 }
 
-Extended binaryLogarithm(Extended x) {
-  return rounded(multiply(wideLogarithm(x), constants().inverseLnTwo));
-}
-
 Power power(Extended base, Extended exponent) {
   // The formulas raise one base only, 10, whose logarithm is a constant worked out once.
   static const Extended kTen = Extended::fromInteger(10);

@@ -27,7 +27,7 @@ std::vector<double> partValues(const PadDesign& design, const ResistorFigures& r
 
 Board boardOf(const PadDesign& design) {
   const DesignRequest& q = design.request;
-  const Network network = makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const Network network = makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   Board board;
   board.nodeCount = network.nodeCount;
   board.ports.push_back(network.input);

@@ -12,16 +12,9 @@
 #include <vector>
 
 #include "pads/network.h"
+#include "pads/wires.h"
 
 namespace pads {
-
-// The impedance looking into the input with every output loaded with `impedanceOut`.
-double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut);
-
-// The impedance looking into the first output with a source of internal resistance
-// `impedanceIn` at the input and the other outputs loaded with `impedanceOut`.
-double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
-                       double impedanceOut);
 
 // What the pad does when driven by a source of internal resistance impedanceIn whose available
 // power (the most it can give, into a matched load) is `availablePower`, with every output
@@ -98,8 +91,8 @@ class PortSolver {
  private:
   class System;
   const Network* network_;
-  const Network* twin_ = nullptr;  // a balanced network's unbalanced twin, which is solved
-  std::array<int, 6> halves_{};    // by choice: the resistors that share it
+  const Network* twin_ = nullptr;         // a balanced network's unbalanced twin, which is solved
+  std::array<int, kMostNodes> halves_{};  // by choice: the resistors that share it
   double impedanceIn_, impedanceOut_;
   double conductanceIn_, conductanceOut_;
   double sourceCurrent_;  // A: 1 W available from impedanceIn

@@ -93,17 +93,18 @@ LeastLoss leastLoss(double impedanceIn, double impedanceOut) {
   return {decibels, exponentialMinusOne(decibelsToExponent() * decibels)};
 }
 
-double splitterLoss() {
-  return 20 * decimalLog(2.0);
+double splitterLoss(int ways) {
+  return 20 * decimalLog(static_cast<double>(ways));
 }
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
-                                double lossDb) {
-  return exactValues(kind, impedanceIn, impedanceOut, lossDb, leastLoss(impedanceIn, impedanceOut));
+                                double lossDb, int ways) {
+  return exactValues(kind, impedanceIn, impedanceOut, lossDb, leastLoss(impedanceIn, impedanceOut),
+                     ways);
 }
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
-                                double lossDb, const LeastLoss& least) {
+                                double lossDb, const LeastLoss& least, int ways) {
   switch (kind) {
     case NetworkKind::Tee: {
       const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb, least);
@@ -131,8 +132,10 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
       const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb, least);
       return {p.first, p.middle / 2, p.last};
     }
-    case NetworkKind::Splitter:
-      return {impedanceIn / 3, impedanceIn / 3};
+    case NetworkKind::Splitter: {
+      const double arm = impedanceIn * (ways - 1) / (ways + 1);
+      return {arm, arm};
+    }
   }
   return {};
 }

@@ -25,17 +25,19 @@ struct LeastLoss {
 };
 LeastLoss leastLoss(double impedanceIn, double impedanceOut);
 
-// The loss of the splitter from its input to each output, 20 log10(2) = 6.021 dB.
-double splitterLoss();
+// The loss of a splitter of `ways` outputs from its input to each output, 20 log10(ways):
+// 6.021 dB for two, 12.041 dB for four.
+double splitterLoss(int ways = kFewestWays);
 
 // The network's values, one a choice (see makeNetwork), for `lossDb` between the impedances;
 // 0 is a wire and infinity no resistor. The loss is at least the minimum (and above 0 between
 // equal impedances); the minimum-loss pad and the splitter have a loss of their own and take
 // none. Bridged T and splitter are for equal impedances.
+// A splitter's arms are all Z (ways - 1) / (ways + 1): Z / 3 for two ways.
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
-                                double lossDb);
+                                double lossDb, int ways = kFewestWays);
 // The same with the least loss between the impedances given.
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
-                                double lossDb, const LeastLoss& least);
+                                double lossDb, const LeastLoss& least, int ways = kFewestWays);
 
 }  // namespace pads

@@ -41,16 +41,20 @@ bool ranksBefore(const Combination& a, const Combination& b);
 // The best combination first, then up to rule.alternatives more in rank order. Every
 // candidate of every value takes part (see partCandidates), except that between equal
 // impedances mirror resistors take one value (R1 = R3 in a T). `exact` is one a choice.
+// `equalParts`, one a choice where given, makes a choice of more than 1 that many equal parts
+// (see equalPartCandidates), and mirrors of unequal counts free of each other.
 std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
                                               Series series, double impedanceIn,
                                               double impedanceOut, double loss,
-                                              const ChoiceRule& rule);
+                                              const ChoiceRule& rule,
+                                              std::span<const int> equalParts = {});
 // The same with the reflection of the rule's return-loss goal given (see reflectionGoal), as a
 // table works it out once for all its designs.
 std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
                                               Series series, double impedanceIn,
                                               double impedanceOut, double loss,
-                                              const ChoiceRule& rule, double targetReflection);
+                                              const ChoiceRule& rule, double targetReflection,
+                                              std::span<const int> equalParts = {});
 
 // Γtarget = 10^(-minReturnLoss / 20): 0.0316 for 30 dB.
 double reflectionGoal(double minReturnLoss);

@@ -9,14 +9,11 @@
 
 #include "pads/circuit.h"
 #include "pads/portable_math.h"
+#include "pads/wires.h"
 
 namespace pads {
 
 namespace {
-
-bool isPart(double value) {
-  return value != 0 && std::isfinite(value);
-}
 
 std::optional<double> returnLossOf(double reflection) {
   if (reflection == 0) return std::nullopt;
@@ -29,7 +26,7 @@ int tolerancePartCount(const Network& network, std::span<const PartChoice> value
   int count = 0;
   for (const Resistor& r : network.resistors) {
     const PartChoice& v = values[r.choice];
-    if (isPart(v.value)) count += v.partCount();
+    if (isPart(v.value)) count += v.cornerPartCount();
   }
   return count;
 }
@@ -76,7 +73,7 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
         continue;
       }
       std::array<double, 2> factors{1, 1};
-      for (int p = 0; p < v.partCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
+      for (int p = 0; p < v.cornerPartCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
       corner[i] = valueWithFactors(v, factors);
     }
     if (balanced) {
