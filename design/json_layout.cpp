@@ -90,6 +90,11 @@ void JsonLayout::end(char bracket) {
   }
 }
 
+void JsonLayout::integer(long long value) {
+  beforeValue();
+  pending_ += std::to_string(value);
+}
+
 void JsonLayout::number(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) {
     null();

@@ -25,6 +25,8 @@ class JsonLayout {
   void key(std::string_view name);
   // A number; null for none and for an infinite one.
   void number(std::optional<double> value);
+  // A whole number, without the ".0" of a double: a count or a setting's number.
+  void integer(long long value);
   void string(std::string_view text);
   void null();
   void boolean(bool value);
