@@ -66,10 +66,13 @@
   // read them, so that its message says what is wrong with them.
   let extras = [];
 
+  // The unit of a newer option, from the name of its value in the usage.
+  const unitsOfValues = { OHMS: "Ω", DB: "dB", POWER: "W", WATTS: "W", PERCENT: "%", HZ: "Hz", HERTZ: "Hz", CELSIUS: "°C" };
+
   function wordsOf(row) {
     if (words[row.name]) return words[row.name];
     const first = row.help.split(/[\n;(]/)[0].trim();
-    return { label: first.charAt(0).toUpperCase() + first.slice(1) };
+    return { label: first.charAt(0).toUpperCase() + first.slice(1), unit: unitsOfValues[row.valueName] };
   }
 
   function fieldFor(row, advanced) {
