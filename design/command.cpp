@@ -125,10 +125,6 @@ constexpr std::string_view kAfterOptions =
 a word of their own (--loss 3 dB); powers also as 40dBm or 10dBW. 1,000
 could be a thousand or one, so it is refused: write 1000 or 1.0.
 
-The standard values are chosen together: of all combinations of each
-resistor's two neighbours in the series, the one whose worse return loss is
-highest; among equals, the one whose loss is nearest the loss asked.
-
 Examples:
   attenuator design t --loss 10
   attenuator design pi --zin 50 --zout 75 --loss 10 --power 10 --series E96
@@ -141,7 +137,7 @@ The JSON follows the JSON Schema share/attenuator/design.schema.json (every
 field with its unit).
 
 Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage
-error (one line on standard error).
+error (one line on standard error), 141 (SIGPIPE) when the reader has gone.
 )";
 
 }  // namespace

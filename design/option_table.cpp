@@ -93,11 +93,17 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::Series,
      .name = "--series",
      .valueName = "NAME",
+     // The one description of the choice of standard values: the manual page and the
+     // README give all but its first sentence word for word.
      .help = "the standard values to round to (default E24); none for\n"
-             "exact values only. Of each resistor's two values below and two above (mirror "
-             "resistors equal), the combination chosen has the least of the larger of its loss "
-             "error over --loss-tolerance and its worse reflection over that of "
-             "--min-return-loss, as measured in the circuit",
+             "exact values only. Of every combination of each resistor's two standard values "
+             "below its exact value and two above it (and the exact value when it is standard), "
+             "with mirror resistors of a symmetric pad kept equal, the one chosen has the least "
+             "score, the larger of its loss error over --loss-tolerance and its worse reflection "
+             "over that of --min-return-loss, as measured in the circuit; ties go to the smaller "
+             "loss error, then to the better match. The loss and the return losses of the "
+             "standard values are those a network analyser shows, with each port referred to its "
+             "own impedance: -20 log10 of |S21|, |S11| and |S22|.",
      .defaultText = "E24",
      .kind = Word,
      .what = "series",
@@ -114,8 +120,9 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::LossTolerance,
      .name = "--loss-tolerance",
      .valueName = "DB",
-     .help = "the loss error that weighs as much as the return-loss goal (default 0.1)",
-     .defaultText = "0.1",
+     .help = "the loss error that weighs as much as the return-loss goal (default 0.3); 0.1 "
+             "holds the loss closer at the cost of the match",
+     .defaultText = "0.3",
      .kind = Number,
      .quantity = Quantity::Loss,
      .what = "a loss",

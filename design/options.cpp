@@ -125,11 +125,12 @@ std::optional<double> readIfGiven(const Given& given, OptionId id) {
   return std::nullopt;
 }
 
+// Values the user gave, in a message: "50 Ω", "1 W".
 std::string ohms(double value) {
-  return formatSi(value, "\xCE\xA9");
+  return formatSiGiven(value, "\xCE\xA9");
 }
 std::string watts(double value) {
-  return formatSi(value, "W");
+  return formatSiGiven(value, "W");
 }
 
 // A value as the user wrote it, with the unit after it when the text ends in a digit:

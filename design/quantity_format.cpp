@@ -54,9 +54,12 @@ Digits digitsOf(double value) {
   return d;
 }
 
-// The digits laid out with `before` of them ahead of the point, zeros filled in and
-// trailing zeros of the fraction dropped.
-void layOut(std::string& text, const Digits& d, int before) {
+// Whether the trailing zeros of a fraction are shown: a worked-out figure keeps them.
+enum class Zeros { Kept, Dropped };
+
+// The digits laid out with `before` of them ahead of the point, zeros filled in, and trailing
+// zeros of the fraction kept or dropped.
+void layOut(std::string& text, const Digits& d, int before, Zeros zeros) {
   if (d.negative) text += '-';
   const std::size_t start = text.size();
   if (before <= 0) {
@@ -72,13 +75,12 @@ void layOut(std::string& text, const Digits& d, int before) {
     text += '.';
     text.append(d.digits + before, static_cast<std::size_t>(kFigures - before));
   }
+  if (zeros == Zeros::Kept) return;
   while (text.size() > start && text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
 }
 
-}  // namespace
-
-std::string formatSi(double value, std::string_view unit) {
+std::string siText(double value, std::string_view unit, Zeros zeros) {
   static constexpr std::string_view kPrefixes[] = {"p", "n", "\xC2\xB5", "m", "",
                                                    "k", "M", "G",        "T"};
   constexpr int kUnprefixed = 4;
@@ -88,10 +90,10 @@ std::string formatSi(double value, std::string_view unit) {
   std::string text;
   if (group < -kUnprefixed || group > kUnprefixed) {
     // Beyond the prefixes, a power of ten: 1.5e16 ohms is "1.5e16 Ω".
-    layOut(text, d, 1);
+    layOut(text, d, 1, zeros);
     text += 'e' + std::to_string(d.exponent);
   } else {
-    layOut(text, d, d.exponent - 3 * group + 1);
+    layOut(text, d, d.exponent - 3 * group + 1, zeros);
   }
   text += ' ';
   if (group >= -kUnprefixed && group <= kUnprefixed) text += kPrefixes[group + kUnprefixed];
@@ -99,22 +101,41 @@ std::string formatSi(double value, std::string_view unit) {
   return text;
 }
 
-std::string formatFigure(double value) {
+std::string figureText(double value, Zeros zeros) {
   if (value == 0) return "0";
   const Digits d = digitsOf(value);
   std::string text;
   if (d.exponent < kLeastPlainExponent || d.exponent > kLargestPlainExponent) {
-    layOut(text, d, 1);
+    layOut(text, d, 1, zeros);
     text += 'e' + std::to_string(d.exponent);
   } else {
-    layOut(text, d, d.exponent + 1);
+    layOut(text, d, d.exponent + 1, zeros);
   }
   return text;
 }
 
+}  // namespace
+
+std::string formatSi(double value, std::string_view unit) {
+  return siText(value, unit, Zeros::Kept);
+}
+
+std::string formatSiGiven(double value, std::string_view unit) {
+  return siText(value, unit, Zeros::Dropped);
+}
+
+std::string formatFigure(double value) {
+  return figureText(value, Zeros::Kept);
+}
+
+std::string formatGiven(double value) {
+  return figureText(value, Zeros::Dropped);
+}
+
 std::pair<std::string, std::string> formatSiApart(double first, double second,
                                                   std::string_view unit) {
-  std::pair<std::string, std::string> texts{formatSi(first, unit), formatSi(second, unit)};
+  std::pair<std::string, std::string> texts{formatSiGiven(first, unit),
+                                            formatSiGiven(second, unit)};
   if (texts.first == texts.second && first != second) {
     const auto inFull = [unit](double value) {
       char buffer[32];

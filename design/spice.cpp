@@ -32,8 +32,12 @@ std::string ascii(std::string text) {
   return text;
 }
 
+// A worked-out figure, "8.125 W", and a given or nominal value, "10 W".
 std::string si(double value, std::string_view unit) {
   return ascii(formatSi(value, unit));
+}
+std::string siGiven(double value, std::string_view unit) {
+  return ascii(formatSiGiven(value, unit));
 }
 
 // The shortest decimal that reads back as the same double, which SPICE reads as it is: no
@@ -136,16 +140,21 @@ std::string heading(const pads::PadDesign& d) {
   std::string text = std::string(networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
   const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
-  text += ", " + ascii(in) + " to " + ascii(out) + ", loss " + decibels(q.loss);
+  const bool atMinimum =
+      q.network == NetworkKind::MinimumLoss ||
+      (q.impedanceIn != q.impedanceOut && std::abs(q.loss - d.minimumLoss) <= 1e-9);
+  // A loss asked for as it was given; one worked out (the splitter's, a minimum) in figures.
+  const bool asked = !atMinimum && q.network != NetworkKind::Splitter;
+  text += ", " + ascii(in) + " to " + ascii(out) + ", loss " +
+          (asked ? formatGiven(q.loss) + " dB" : decibels(q.loss));
   if (q.network == NetworkKind::Splitter) {
     text += " to each output";
-  } else if (q.network == NetworkKind::MinimumLoss ||
-             (q.impedanceIn != q.impedanceOut && std::abs(q.loss - d.minimumLoss) <= 1e-9)) {
+  } else if (atMinimum) {
     text += " (the minimum)";
   } else if (q.impedanceIn != q.impedanceOut) {
     text += " (minimum " + decibels(d.minimumLoss) + ")";
   }
-  if (q.power) text += ", " + si(*q.power, "W") + " in";
+  if (q.power) text += ", " + siGiven(*q.power, "W") + " in";
   return text;
 }
 
@@ -173,7 +182,7 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   if (r.powerExact) {
     text += "; " + si(*r.powerExact, "W");
     if (r.powerStandard) text += ", with " + series + " " + si(*r.powerStandard, "W");
-    text += "; rating " + (r.rating ? si(*r.rating, "W") : std::string("over 1 kW"));
+    text += "; rating " + (r.rating ? siGiven(*r.rating, "W") : std::string("over 1 kW"));
   }
   if (nodeA == nodeB) text += "; shorted by wires, so no element";
   return text;
@@ -193,7 +202,7 @@ std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
   std::string text = "  " + partName(r, part) + "  " + inFull(p.value) + " ohm";
   if (p.powerStandard) {
     text += "; " + si(*p.powerStandard, "W") + "; rating " +
-            (p.rating ? si(*p.rating, "W") : std::string("over 1 kW"));
+            (p.rating ? siGiven(*p.rating, "W") : std::string("over 1 kW"));
   }
   return text;
 }
@@ -271,7 +280,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     sameName_ = 1;
   }
   const pads::DesignRequest& q = d.request;
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   const Nodes nodes = nodesOf(network, d);
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
 
@@ -304,7 +313,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   }
   if (d.tolerance) {
     const pads::ToleranceFigures& t = *d.tolerance;
-    comment("With " + formatFigure(t.percent) + " % parts: loss " + formatFigure(t.lossMin) +
+    comment("With " + formatGiven(t.percent) + " % parts: loss " + formatFigure(t.lossMin) +
             " to " + formatFigure(t.lossMax) + " dB, return loss at least " +
             leastReturnLoss(t.returnLossInMin) + "/" + leastReturnLoss(t.returnLossOutMin) + " dB");
   }

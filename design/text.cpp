@@ -40,13 +40,25 @@ std::string padRight(std::string_view text, std::size_t width) {
   return std::string(text) + std::string(w < width ? width - w : 0, ' ');
 }
 
+// An exact value, worked out: "61.11 Ω", "50.00 Ω".
 std::string resistance(double value) {
   if (std::isinf(value)) return "open";
   return formatSi(value, kOhm);
 }
 
+// A standard part's value, nominal: "68 Ω", "4.7 kΩ".
+std::string partValue(double value) {
+  if (std::isinf(value)) return "open";
+  return formatSiGiven(value, kOhm);
+}
+
 std::string decibels(double value) {
   return formatFigure(value) + " dB";
+}
+
+// A loss that was asked for: "10 dB".
+std::string askedDecibels(double value) {
+  return formatGiven(value) + " dB";
 }
 
 std::string returnLoss(const pads::PortMatch& match) {
@@ -54,7 +66,7 @@ std::string returnLoss(const pads::PortMatch& match) {
 }
 
 std::string ratingText(const pads::ResistorFigures& r) {
-  if (r.rating) return formatSi(*r.rating, "W");
+  if (r.rating) return formatSiGiven(*r.rating, "W");
   if (r.exact == 0 || std::isinf(r.exact)) return "-";
   return "over 1 kW";
 }
@@ -86,12 +98,11 @@ std::string lossPhrase(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   if (q.network == NetworkKind::Splitter) return "loss " + decibels(q.loss) + " to each output";
   if (q.network == NetworkKind::MinimumLoss) return "loss " + decibels(q.loss) + " (the minimum)";
-  std::string text = "loss " + decibels(q.loss);
-  if (q.impedanceIn != q.impedanceOut) {
-    text += std::abs(q.loss - d.minimumLoss) <= 1e-9 ? " (the minimum)"
-                                                     : " (minimum " + decibels(d.minimumLoss) + ")";
-  }
-  return text;
+  if (q.impedanceIn == q.impedanceOut) return "loss " + askedDecibels(q.loss);
+  // At the minimum the loss is the one worked out, not one asked for.
+  if (std::abs(q.loss - d.minimumLoss) <= 1e-9)
+    return "loss " + decibels(q.loss) + " (the minimum)";
+  return "loss " + askedDecibels(q.loss) + " (minimum " + decibels(d.minimumLoss) + ")";
 }
 
 // A line of phrases joined by ", ", broken after a comma wherever the next phrase would pass
@@ -138,12 +149,12 @@ std::string standardLine(const pads::PadDesign& d) {
 std::string madeOf(const pads::ResistorFigures& r) {
   if (r.connection == pads::Connection::Single) return "";
   const std::string_view join = r.connection == pads::Connection::Series ? " + " : " \xE2\x88\xA5 ";
-  return "= " + resistance(r.parts[0].value) + std::string(join) + resistance(r.parts[1].value);
+  return "= " + partValue(r.parts[0].value) + std::string(join) + partValue(r.parts[1].value);
 }
 
 // "5 %", "1.5 %"
 std::string percentText(double percent) {
-  return formatFigure(percent) + " %";
+  return formatGiven(percent) + " %";
 }
 
 // "loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB"
@@ -159,7 +170,7 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
 }  // namespace
 
 ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
                         std::vector<std::size_t>(network.choiceCount, 0)};
   for (std::size_t i = network.resistors.size(); i-- > 0;) {
@@ -178,7 +189,7 @@ std::string alternativeRow(std::string_view label, const pads::Alternative& alt,
                            const std::vector<std::size_t>& firstResistor) {
   std::string row = padLeft(label, kLabel);
   for (const std::size_t first : firstResistor) {
-    appendRight(row, resistance(alt.values[first]), kColumn);
+    appendRight(row, partValue(alt.values[first]), kColumn);
   }
   appendRight(row, formatFigure(alt.figures.loss), kColumn);
   appendRight(row, returnLoss(alt.figures.in), kColumn);
@@ -226,12 +237,16 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
 
 std::string designHeading(const pads::PadDesign& d) {
   std::string heading = title(d) + ", " + lossPhrase(d);
-  if (d.request.power) heading += ", " + formatSi(*d.request.power, "W") + " in";
+  if (d.request.power) heading += ", " + formatSiGiven(*d.request.power, "W") + " in";
   return heading;
 }
 
 std::string resistanceText(double ohms) {
   return resistance(ohms);
+}
+
+std::string partValueText(double ohms) {
+  return partValue(ohms);
 }
 
 std::string ratingCell(const pads::ResistorFigures& resistor) {
@@ -277,7 +292,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   out << head << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
     std::string row = padRight(r.name, 8) + padLeft(resistance(r.exact), 11);
-    if (r.standard) row += padLeft(resistance(*r.standard), 11);
+    if (r.standard) row += padLeft(partValue(*r.standard), 11);
     if (r.powerExact) {
       row += padLeft(formatSi(*r.powerExact, "W"), 14);
       if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
@@ -289,10 +304,10 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     // Each part with its share of the dissipation and its own rating.
     for (const pads::PartFigures& part : r.parts) {
       if (!r.powerExact) break;
-      std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(resistance(part.value), 11);
+      std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(partValue(part.value), 11);
       partRow += padLeft("", 14);
       if (part.powerStandard) partRow += padLeft(formatSi(*part.powerStandard, "W"), 12);
-      partRow += padLeft(part.rating ? formatSi(*part.rating, "W") : "over 1 kW", ratingWidth);
+      partRow += padLeft(part.rating ? formatSiGiven(*part.rating, "W") : "over 1 kW", ratingWidth);
       out << partRow << '\n';
     }
   }
@@ -310,10 +325,10 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
     : out_(out), power_(first.request.power.has_value()) {
   const pads::DesignRequest& q = first.request;
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut);
+  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
   std::string heading = title(first);
   if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
-  if (q.power) heading += ", " + formatSi(q.power.value(), "W") + " in";
+  if (q.power) heading += ", " + formatSiGiven(q.power.value(), "W") + " in";
   writeWrapped(out_, heading);
   writeSchematic(out_, q);
 
@@ -338,7 +353,7 @@ TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first
 
 void TextTableWriter::add(const pads::PadDesign& d) {
   exact_.clear();
-  appendRight(exact_, formatFigure(d.request.loss) + " dB", kLabel);
+  appendRight(exact_, askedDecibels(d.request.loss), kLabel);
   standard_.clear();
   appendRight(standard_, series_, kLabel);
   rating_.clear();
@@ -346,7 +361,7 @@ void TextTableWriter::add(const pads::PadDesign& d) {
   for (const std::size_t first : firstResistor_) {
     const pads::ResistorFigures& r = d.resistors[first];
     appendRight(exact_, resistance(r.exact), kColumn);
-    if (r.standard) appendRight(standard_, resistance(*r.standard), kColumn);
+    if (r.standard) appendRight(standard_, partValue(*r.standard), kColumn);
     if (r.powerExact) appendRight(rating_, ratingText(r), kColumn);
   }
   exact_ += '\n';

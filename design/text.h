@@ -16,8 +16,10 @@ namespace design {
 // The pieces of writeText, for a page that lays them out itself.
 // "PI pad, 50 Ω to 50 Ω, loss 20 dB, 10 W in"
 std::string designHeading(const pads::PadDesign& design);
-// "247.5 Ω", or "open" for a resistor that is not there.
+// An exact value, "247.5 Ω" or "50.00 Ω", or "open" for a resistor that is not there.
 std::string resistanceText(double ohms);
+// A standard part's value, "68 Ω" or "4.7 kΩ", or "open".
+std::string partValueText(double ohms);
 // A resistor's rating: "20 W", "over 1 kW", or "-" for a wire or an absent resistor.
 std::string ratingCell(const pads::ResistorFigures& resistor);
 // "Rating 2×"

@@ -18,7 +18,8 @@ namespace {
 // double-double so that they still hold to nine, with the same bits on every machine.
 using ExtendedReal = Wide;
 
-constexpr int kMostNodes = 6;
+// The splitter of the most ways: ground, input, star point and sixteen outputs.
+constexpr int kMostNodes = kMostWays + 3;
 
 bool isWire(double value) {
   return value == 0;
@@ -170,23 +171,39 @@ struct DrivenCircuit {
     voltages = system.solve(network.input, sourceCurrent);
     inputVoltage = across(voltages, network.input);
     inputCurrent = sourceCurrent - inputVoltage / impedanceIn;
-    const Real outputVoltage = across(voltages, network.outputs[0]);
+    outputVoltage = across(voltages, network.outputs[0]);
     powerOut = outputVoltage * outputVoltage / impedanceOut;
+    const Voltages<Real> fromOutput = system.solve(network.outputs[0], 1);
+    inputVoltageFromOutput = across(fromOutput, network.input);
+    outputVoltageFromOutput = across(fromOutput, network.outputs[0]);
   }
 
   Real powerIn() const { return inputVoltage * inputCurrent; }
   Real inputImpedance() const { return inputVoltage / inputCurrent; }
   // One ampere into the output sees the pad in parallel with the output's own load.
-  Real outputImpedance(const Network& network, double impedanceOut) const {
-    const Real withLoad = across(system.solve(network.outputs[0], 1), network.outputs[0]);
-    return 1 / (1 / withLoad - 1 / Real(impedanceOut));
+  Real outputImpedance(double impedanceOut) const {
+    return 1 / (1 / outputVoltageFromOutput - 1 / Real(impedanceOut));
+  }
+
+  // With incident and reflected waves of a port of impedance Z at voltage V and current I in
+  // (V ± Z I) / 2 sqrt(Z): a Norton source of J amperes beside Z1 sends in a wave of
+  // J sqrt(Z1) / 2, and a port loaded with its impedance sends none back in.
+  Scattering scattering(double impedanceIn, double impedanceOut) const {
+    const Real rootOfBoth = squareRoot(Real(impedanceIn) * impedanceOut);
+    return {static_cast<double>(2 * inputVoltage / (sourceCurrent * impedanceIn) - 1),
+            static_cast<double>(2 * outputVoltage / (sourceCurrent * rootOfBoth)),
+            static_cast<double>(2 * inputVoltageFromOutput / rootOfBoth),
+            static_cast<double>(2 * outputVoltageFromOutput / impedanceOut - 1)};
   }
 
   NodalSystem<Real> system;
   Real sourceCurrent;
   Voltages<Real> voltages;
   Real inputVoltage, inputCurrent;  // at the input port, into the pad
+  Real outputVoltage;               // across the first output's load
   Real powerOut;                    // W into the first output's load
+  // The ports' voltages for one ampere into the first output instead of the source's current.
+  Real inputVoltageFromOutput, outputVoltageFromOutput;
 };
 
 // A balanced network as its unbalanced twin (see NetworkProperties::unbalancedTwin): the twin
@@ -246,6 +263,23 @@ double Operation::loss() const {
   return 10 * decimalLog(powerIn / powerOut());
 }
 
+double Scattering::loss() const {
+  return -20 * decimalLog(std::fabs(s21));
+}
+
+double PortFigures::loss() const {
+  return -10 * quickDecimalLog(powerOut);
+}
+
+Scattering scattering(const Network& network, std::span<const double> values, double impedanceIn,
+                      double impedanceOut) {
+  if (const Twin twin = twinOf(network, values); twin.network) {
+    return scattering(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
+  }
+  return DrivenCircuit<ExtendedReal>(network, values, impedanceIn, impedanceOut, 1)
+      .scattering(impedanceIn, impedanceOut);
+}
+
 Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
                     double impedanceOut, double availablePower) {
   if (const Twin twin = twinOf(network, values); twin.network) {
@@ -278,7 +312,8 @@ Measurement measure(const Network& network, std::span<const double> values, doub
         isWire(value) || isOpen(value) ? 0.0 : static_cast<double>(v * v / value));
   }
   result.inputImpedance = static_cast<double>(circuit.inputImpedance());
-  result.outputImpedance = static_cast<double>(circuit.outputImpedance(network, impedanceOut));
+  result.outputImpedance = static_cast<double>(circuit.outputImpedance(impedanceOut));
+  result.scattering = circuit.scattering(impedanceIn, impedanceOut);
   return result;
 }
 
@@ -289,7 +324,7 @@ PortFigures measurePorts(const Network& network, std::span<const double> values,
   }
   const DrivenCircuit<double> circuit(network, values, impedanceIn, impedanceOut, 1);
   return {circuit.powerIn(), circuit.powerOut, circuit.inputImpedance(),
-          circuit.outputImpedance(network, impedanceOut)};
+          circuit.outputImpedance(impedanceOut)};
 }
 
 Operation drive(const Network& network, std::span<const double> values, double impedanceIn,

@@ -6,7 +6,6 @@
 // Values come one a choice of the network (a balanced arm's two halves share one). A value of
 // 0 is a wire, which joins its two nodes; an infinite value is no resistor at all.
 
-#include <cmath>
 #include <span>
 #include <vector>
 
@@ -35,12 +34,25 @@ struct Operation {
 Operation drive(const Network& network, std::span<const double> values, double impedanceIn,
                 double impedanceOut, double availablePower);
 
-// The operation and both port impedances from one factoring of the circuit: the input's as
-// the source sees it, the output's from one ampere into the output beside its load.
+// The scattering parameters at DC, each port referred to its own impedance as a network
+// analyser refers it: the input to impedanceIn, the first output to impedanceOut, with every
+// other output loaded with impedanceOut. Real, since the network is of resistors. A matched
+// pad of 20 dB has S11 = S22 = 0 and S21 = S12 = 0.1.
+struct Scattering {
+  double s11, s21, s12, s22;
+  double loss() const;  // dB, -20 log10 |S21|: the transducer loss, 19.883 dB for 68/270/68
+};
+Scattering scattering(const Network& network, std::span<const double> values, double impedanceIn,
+                      double impedanceOut);
+
+// The operation, both port impedances and the scattering parameters from one factoring of the
+// circuit: the input's impedance as the source sees it, the output's from one ampere into the
+// output beside its load.
 struct Measurement {
   Operation operation;
   double inputImpedance;   // ohms, with the outputs loaded
   double outputImpedance;  // ohms, with the source's resistance at the input
+  Scattering scattering;
 };
 Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
                     double impedanceOut, double availablePower);
@@ -53,7 +65,8 @@ struct PortFigures {
   double powerOut;         // W into the first output's load
   double inputImpedance;   // ohms, with the outputs loaded
   double outputImpedance;  // ohms, with the source's resistance at the input
-  double loss() const { return 10 * std::log10(powerIn / powerOut); }  // dB
+  // dB, -20 log10 |S21| = -10 log10 powerOut, within a few ulps (see quickDecimalLog)
+  double loss() const;
 };
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
                          double impedanceOut);

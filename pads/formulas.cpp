@@ -95,12 +95,12 @@ double minimumLoss(double impedanceIn, double impedanceOut) {
   return lastLoss;
 }
 
-double splitterLoss() {
-  return 20 * decimalLog(2.0);
+double splitterLoss(int ways) {
+  return 20 * decimalLog(static_cast<double>(ways));
 }
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
-                                double lossDb) {
+                                double lossDb, int ways) {
   switch (kind) {
     case NetworkKind::Tee: {
       const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb);
@@ -128,8 +128,10 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
       const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb);
       return {p.first, p.middle / 2, p.last};
     }
-    case NetworkKind::Splitter:
-      return {impedanceIn / 3, impedanceIn / 3};
+    case NetworkKind::Splitter: {
+      const double arm = impedanceIn * (ways - 1) / (ways + 1);
+      return {arm, arm};
+    }
   }
   return {};
 }

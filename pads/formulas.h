@@ -17,14 +17,16 @@ inline constexpr double kMinimumLossTolerance = 1e-9;
 // the higher impedance over the lower; 0 for equal impedances. 50 and 75 ohms: 5.719 dB.
 double minimumLoss(double impedanceIn, double impedanceOut);
 
-// The loss of the splitter from its input to each output, 20 log10(2) = 6.021 dB.
-double splitterLoss();
+// The loss of a splitter of `ways` outputs from its input to each output, 20 log10(ways):
+// 6.021 dB for two, 12.041 dB for four.
+double splitterLoss(int ways = kFewestWays);
 
 // The network's values, one a choice (see makeNetwork), for `lossDb` between the impedances;
 // 0 is a wire and infinity no resistor. The loss is at least the minimum (and above 0 between
 // equal impedances); the minimum-loss pad and the splitter have a loss of their own and take
 // none. Bridged T and splitter are for equal impedances.
+// A splitter's arms are all Z (ways - 1) / (ways + 1): Z / 3 for two ways.
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
-                                double lossDb);
+                                double lossDb, int ways = kFewestWays);
 
 }  // namespace pads

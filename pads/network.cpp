@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace pads {
 
@@ -121,7 +122,7 @@ const NetworkProperties& networkProperties(NetworkKind kind) {
   return kNetworks[static_cast<std::size_t>(kind)];
 }
 
-Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut) {
+Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut, int ways) {
   const NetworkProperties& p = networkProperties(kind);
   const int lowerSide = lowerAtOutput(impedanceIn, impedanceOut) ? kOut : kIn;
   const auto node = [lowerSide](int n) { return n == kLowerImpedanceSide ? lowerSide : n; };
@@ -130,6 +131,15 @@ Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut) {
   network.resistors.reserve(p.resistors.size());
   for (const ResistorRow& r : p.resistors) {
     network.resistors.push_back({std::string(r.name), node(r.nodeA), node(r.nodeB), r.choice});
+  }
+  // Each further way of the splitter: a node of its own after the table's, and an arm to it
+  // from the star point that takes the output arms' one value.
+  if (kind == NetworkKind::Splitter) {
+    for (int way = kFewestWays + 1; way <= ways; ++way) {
+      const int out = network.nodeCount++;
+      network.outputs.push_back({out, kGround});
+      network.resistors.push_back({"R" + std::to_string(way + 1), kMiddle, out, 1});
+    }
   }
   return network;
 }

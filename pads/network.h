@@ -82,9 +82,15 @@ struct NetworkProperties {
 std::span<const NetworkProperties> allNetworks();
 const NetworkProperties& networkProperties(NetworkKind kind);
 
+// The splitter's outputs: two unless asked for more, up to kMostWays.
+inline constexpr int kFewestWays = 2;
+inline constexpr int kMostWays = 16;
+
 // The network of the kind between the two impedances. Only the minimum-loss pad depends on
-// them: its series resistor goes on the higher-impedance side.
-Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut);
+// them: its series resistor goes on the higher-impedance side. The splitter has `ways`
+// outputs, each behind an arm of its own (R2 to R(ways + 1)); every other kind ignores it.
+Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut,
+                    int ways = kFewestWays);
 
 // Whether the kind works only between equal impedances.
 bool needsEqualImpedances(NetworkKind kind);

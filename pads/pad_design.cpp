@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pads/board.h"
 #include "pads/circuit.h"
 #include "pads/formulas.h"
 #include "pads/portable_math.h"
+#include "pads/power_sharing.h"
 #include "pads/ratings.h"
+#include "pads/two_sections.h"
 
 namespace pads {
 
@@ -21,9 +24,12 @@ bool isPart(double value) {
   return value != 0 && std::isfinite(value);
 }
 
-MatchFigures matchOf(const Measurement& m, double impedanceIn, double impedanceOut) {
-  return {m.operation.loss(), portMatch(m.inputImpedance, impedanceIn),
-          portMatch(m.outputImpedance, impedanceOut)};
+// The loss and the return losses of the scattering parameters, as a network analyser shows
+// them; between mismatched ports the loss is more than the ratio of the powers in and out by
+// the power the input reflects.
+MatchFigures matchOf(const Measurement& m) {
+  return {m.scattering.loss(), reflectionMatch(m.scattering.s11),
+          reflectionMatch(m.scattering.s22)};
 }
 
 // Each value of the combination, one a resistor in the network's order.
@@ -34,44 +40,106 @@ std::vector<double> perResistor(const Network& network, std::span<const double> 
   return result;
 }
 
-// The parts of a resistor, with their shares of its dissipation when there is a power.
+// The parts of a resistor, with their shares of its dissipation when there is a power; in a
+// package, rated by the package at the ambient.
 std::vector<PartFigures> partsOf(const PartChoice& choice, const ResistorFigures& resistor,
-                                 double derate) {
+                                 const DesignRequest& request) {
   std::vector<PartFigures> parts;
   const std::array<double, 2> shares = powerShares(choice);
   for (int p = 0; p < choice.partCount(); ++p) {
-    PartFigures part{choice.parts[p], std::nullopt, std::nullopt};
-    if (resistor.powerStandard) part.powerStandard = shares[p] * *resistor.powerStandard;
+    const std::size_t at = std::min(p, 1);
+    PartFigures part{.value = choice.parts[at], .powerStandard = {}, .rating = {}};
+    if (resistor.powerStandard) part.powerStandard = shares[at] * *resistor.powerStandard;
     if (resistor.powerExact && isPart(choice.value)) {
-      const double most = std::max(*resistor.powerExact, resistor.powerStandard.value_or(0));
-      part.rating = ratingFor(shares[p] * most, derate);
+      const double most =
+          shares[at] * std::max(*resistor.powerExact, resistor.powerStandard.value_or(0));
+      if (request.package) {
+        const double derated = deratedPower(*request.package, request.ambient);
+        part.deratedRating = derated;
+        if (most > 0) part.margin = derated / most;
+        part.filmTemperature = filmTemperature(*request.package, request.ambient, most);
+      } else {
+        part.rating = ratingFor(most, request.derate);
+      }
     }
     parts.push_back(part);
   }
   return parts;
 }
 
+// Whether a part of the choice would take more than `capacity` W of a resistor's `watts`.
+bool overloads(const PartChoice& choice, double watts, double capacity) {
+  const std::array<double, 2> shares = powerShares(choice);
+  return std::max(shares[0], shares[1]) * watts > capacity * (1 + 1e-9);
+}
+
+// The equal parts each choice needs in the package for the larger of each of its resistors'
+// dissipations, at least `counts` already. Throws TooManyParts.
+std::vector<int> sharedCounts(const Network& network, const DesignRequest& request,
+                              std::span<const double> powers, std::vector<int> counts) {
+  const double perPart = deratedPower(*request.package, request.ambient) / request.derate;
+  for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+    const Resistor& r = network.resistors[i];
+    const int need = partsToShare(powers[i], perPart);
+    if (need > kMostEqualParts) throw TooManyParts(r.name, powers[i], perPart);
+    counts[r.choice] = std::max(counts[r.choice], need);
+  }
+  return counts;
+}
+
+std::vector<double> largerOf(std::span<const double> a, std::span<const double> b) {
+  std::vector<double> result(a.begin(), a.end());
+  for (std::size_t i = 0; i < result.size(); ++i) result[i] = std::max(result[i], b[i]);
+  return result;
+}
+
 }  // namespace
 
-PortMatch portMatch(double measured, double nominal) {
-  const double r = reflectionCoefficient(measured, nominal);
-  if (r == 0) return {std::nullopt, 1.0};
+PortMatch reflectionMatch(double reflection) {
+  constexpr double kPerfect = 1e-12;
+  const double r = std::fabs(reflection);
+  if (r < kPerfect) return {std::nullopt, 1.0};
   return {-20 * decimalLog(r), (1 + r) / (1 - r)};
+}
+
+PortMatch portMatch(double measured, double nominal) {
+  return reflectionMatch(reflectionCoefficient(measured, nominal));
 }
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut) {
-  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1), impedanceIn, impedanceOut);
+  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1));
+}
+
+std::optional<Parasitics> partParasitics(const DesignRequest& request) {
+  const PartOverrides& o = request.overrides;
+  if (!request.package && !(o.seriesInductance && o.parallelCapacitance && o.padCapacitance)) {
+    return std::nullopt;
+  }
+  const Parasitics base = request.package ? request.package->parasitics : Parasitics{0, 0, 0};
+  return Parasitics{.seriesInductance = o.seriesInductance.value_or(base.seriesInductance),
+                    .parallelCapacitance = o.parallelCapacitance.value_or(base.parallelCapacitance),
+                    .padCapacitance = o.padCapacitance.value_or(base.padCapacitance)};
+}
+
+double isolationBetweenOutputs(const Network& network, std::span<const double> values,
+                               double impedance) {
+  Network turned = network;
+  turned.input = network.outputs[1];
+  turned.outputs[1] = network.input;
+  return drive(turned, values, impedance, impedance, 1).loss();
 }
 
 PadDesign designPad(DesignRequest request) {
   const double zin = request.impedanceIn;
   const double zout = request.impedanceOut;
   if (request.network == NetworkKind::MinimumLoss) request.loss = minimumLoss(zin, zout);
-  if (request.network == NetworkKind::Splitter) request.loss = splitterLoss();
+  if (request.network == NetworkKind::Splitter) request.loss = splitterLoss(request.ways);
 
-  const Network network = makeNetwork(request.network, zin, zout);
-  const std::vector<double> exact = exactValues(request.network, zin, zout, request.loss);
+  const Network network = makeNetwork(request.network, zin, zout, request.ways);
+  const std::vector<double> exact =
+      exactValues(request.network, zin, zout, request.loss, request.ways);
+  const bool sharing = request.package && request.power;
 
   PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt, {}, std::nullopt};
   design.resistors.reserve(network.resistors.size());
@@ -82,15 +150,29 @@ PadDesign designPad(DesignRequest request) {
   std::optional<Operation> exactOperation;
   std::optional<Operation> standardOperation;
   if (request.power) exactOperation = drive(network, exact, zin, zout, *request.power);
+  // In a package, each choice's count of equal parts: from the exact values' dissipations,
+  // then raised where the standard values' dissipate more, until each fits.
+  std::vector<int> counts(exact.size(), 1);
+  if (sharing) counts = sharedCounts(network, request, exactOperation->resistorPowers, counts);
   if (request.series) {
-    const std::vector<Combination> ranked = chooseStandardValues(
-        network, exact, *request.series, zin, zout, request.loss, request.choice);
+    std::vector<Combination> ranked;
+    Measurement m;
+    for (;;) {
+      ranked = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss,
+                                    request.choice, counts);
+      standard = ranked.front().resistances();
+      // The loss and the match do not depend on the power; the dissipations are for the power
+      // asked, or for 1 W and then unused.
+      m = measure(network, standard, zin, zout, request.power.value_or(1));
+      if (!sharing) break;
+      const std::vector<int> raised = sharedCounts(
+          network, request, largerOf(exactOperation->resistorPowers, m.operation.resistorPowers),
+          counts);
+      if (raised == counts) break;
+      counts = raised;
+    }
     chosen = ranked.front().values;
-    standard = ranked.front().resistances();
-    // The loss and the match do not depend on the power; the dissipations are for the power
-    // asked, or for 1 W and then unused.
-    const Measurement m = measure(network, standard, zin, zout, request.power.value_or(1));
-    design.withStandard = matchOf(m, zin, zout);
+    design.withStandard = matchOf(m);
     if (request.power) standardOperation = m.operation;
     for (std::size_t i = 1; i < ranked.size(); ++i) {
       const std::vector<double> values = ranked[i].resistances();
@@ -98,8 +180,23 @@ PadDesign designPad(DesignRequest request) {
           {perResistor(network, values), measureMatch(network, values, zin, zout)});
     }
   }
+  if (!request.series) {
+    // Exact values shared by equal parts: in parallel, whose inductances divide.
+    for (std::size_t c = 0; c < exact.size(); ++c) {
+      if (counts[c] > 1 && isPart(exact[c])) {
+        chosen[c] = makeEqualParts(exact[c] * counts[c], Connection::Parallel, counts[c]);
+      }
+    }
+  }
   if (request.tolerancePercent) {
     design.tolerance = toleranceCorners(network, chosen, zin, zout, *request.tolerancePercent);
+  }
+  if (request.network == NetworkKind::Splitter) {
+    design.isolation = isolationBetweenOutputs(network, request.series ? standard : exact, zin);
+  }
+  std::optional<FaultDissipations> faults;
+  if (sharing) {
+    faults = faultDissipations(network, request.series ? standard : exact, zin, *request.power);
   }
 
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
@@ -117,12 +214,27 @@ PadDesign designPad(DesignRequest request) {
         figures.powerStandard = shown(standardOperation->resistorPowers[i]);
         most = std::max(most, *figures.powerStandard);
       }
-      if (isPart(figures.exact)) figures.rating = ratingFor(most, request.derate);
+      if (isPart(figures.exact) && !request.package) {
+        figures.rating = ratingFor(most, request.derate);
+      }
     }
     const PartChoice& made = chosen[resistor.choice];
     figures.connection = made.connection;
-    figures.parts = partsOf(made, figures, request.derate);
+    figures.equalParts = made.equalParts;
+    figures.parts = partsOf(made, figures, request);
+    if (faults) {
+      const double capacity = deratedPower(*request.package, request.ambient);
+      figures.powerOutputOpen = faults->outputOpen[i];
+      figures.powerOutputShorted = faults->outputShorted[i];
+      figures.overloadedOutputOpen = overloads(made, faults->outputOpen[i], capacity);
+      figures.overloadedOutputShorted = overloads(made, faults->outputShorted[i], capacity);
+    }
     design.resistors.push_back(figures);
+  }
+  if (const std::optional<FrequencyRequest>& f = request.frequency) {
+    design.response = frequencyResponse(boardOf(design), f->parasitics, f->sweep, f->flatness,
+                                        f->returnLossLimit);
+    design.twoSections = flatterAsTwoSections(design, *design.response, *f);
   }
   return design;
 }

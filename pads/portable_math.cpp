@@ -151,4 +151,24 @@ double powerOfTen(double x) {
   return wideExp(kLn10 * x);
 }
 
+double quickDecimalLog(double x) {
+  // x = m 2^e with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh s, s = (m - 1) / (m + 1); with
+  // |s| <= 0.172 the series' terms past s^21 weigh less than 2^-55 of the sum.
+  constexpr double kLn2High = 0x1.62e42fefa39efp-1;
+  constexpr double kLn2Low = 0x1.abc9e3b39803fp-56;
+  constexpr double kLog10E = 0x1.bcb7b1526e50ep-2;
+  int exponent = 0;
+  double m = std::frexp(x, &exponent);
+  if (m < 0.70710678118654752) {
+    m *= 2;
+    --exponent;
+  }
+  const double s = (m - 1) / (m + 1);
+  const double s2 = s * s;
+  double sum = 1.0 / 21;
+  for (int k = 9; k >= 0; --k) sum = sum * s2 + 1.0 / (2 * k + 1);
+  const double e = exponent;
+  return (e * kLn2High + (e * kLn2Low + 2 * s * sum)) * kLog10E;
+}
+
 }  // namespace pads

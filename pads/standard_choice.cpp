@@ -27,18 +27,24 @@ struct SearchSpace {
 };
 
 SearchSpace searchSpace(const Network& network, std::span<const double> exact, Series series,
-                        double impedanceIn, double impedanceOut, int partsPerPosition) {
+                        double impedanceIn, double impedanceOut, int partsPerPosition,
+                        std::span<const int> equalParts) {
+  const auto countOf = [equalParts](std::size_t c) {
+    return c < equalParts.size() ? equalParts[c] : 1;
+  };
   SearchSpace space;
   space.source.resize(exact.size());
   for (std::size_t c = 0; c < exact.size(); ++c) space.source[c] = static_cast<int>(c);
+  // Mirrors of unequal counts stay free: the input's shunt of a watt-level PI may need four
+  // parts where the output's takes one.
   for (const Mirror m : mirrorsBetween(network.kind, impedanceIn, impedanceOut)) {
-    space.source[m.second] = m.first;
+    if (countOf(m.first) == countOf(m.second)) space.source[m.second] = m.first;
   }
   space.candidates.resize(exact.size());
   for (std::size_t c = 0; c < exact.size(); ++c) {
-    if (space.source[c] == static_cast<int>(c)) {
-      space.candidates[c] = partCandidates(series, exact[c], partsPerPosition);
-    }
+    if (space.source[c] != static_cast<int>(c)) continue;
+    space.candidates[c] = countOf(c) > 1 ? equalPartCandidates(series, exact[c], countOf(c))
+                                         : partCandidates(series, exact[c], partsPerPosition);
   }
   return space;
 }
@@ -76,9 +82,10 @@ bool ranksBefore(const Combination& a, const Combination& b) {
 std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
                                               Series series, double impedanceIn,
                                               double impedanceOut, double loss,
-                                              const ChoiceRule& rule) {
-  const SearchSpace space =
-      searchSpace(network, exact, series, impedanceIn, impedanceOut, rule.partsPerPosition);
+                                              const ChoiceRule& rule,
+                                              std::span<const int> equalParts) {
+  const SearchSpace space = searchSpace(network, exact, series, impedanceIn, impedanceOut,
+                                        rule.partsPerPosition, equalParts);
   const double targetReflection = reflectionGoal(rule.minReturnLoss);
   const std::size_t kept = static_cast<std::size_t>(rule.alternatives) + 1;
 

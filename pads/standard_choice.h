@@ -14,7 +14,7 @@
 namespace pads {
 
 struct ChoiceRule {
-  double lossTolerance = 0.1;  // dB: a loss this far off the asked one counts as much as...
+  double lossTolerance = 0.3;  // dB: a loss this far off the asked one counts as much as...
   double minReturnLoss = 30;   // dB: ...a return loss this low at the worse port
   int partsPerPosition = 1;    // 1, or 2 for pairs in series or in parallel
   int alternatives = 0;        // how many runners-up to give beside the best
@@ -22,7 +22,7 @@ struct ChoiceRule {
 
 struct Combination {
   std::vector<PartChoice> values;  // one a choice of the network
-  double loss;                     // dB, measured
+  double loss;                     // dB, measured, -20 log10 |S21|
   double reflectionIn;             // |Γ| at the input with the outputs loaded
   double reflectionOut;            // |Γ| at the first output with the source at the input
   // max(|loss - asked| / lossTolerance, worse |Γ| / Γtarget), Γtarget = 10^(-minReturnLoss/20):
@@ -41,9 +41,12 @@ bool ranksBefore(const Combination& a, const Combination& b);
 // The best combination first, then up to rule.alternatives more in rank order. Every
 // candidate of every value takes part (see partCandidates), except that between equal
 // impedances mirror resistors take one value (R1 = R3 in a T). `exact` is one a choice.
+// `equalParts`, one a choice where given, makes a choice of more than 1 that many equal parts
+// (see equalPartCandidates), and mirrors of unequal counts free of each other.
 std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
                                               Series series, double impedanceIn,
                                               double impedanceOut, double loss,
-                                              const ChoiceRule& rule);
+                                              const ChoiceRule& rule,
+                                              std::span<const int> equalParts = {});
 
 }  // namespace pads

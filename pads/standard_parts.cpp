@@ -189,7 +189,13 @@ double parallelValue(double a, double b) {
   return a * b / (a + b);
 }
 
+PartChoice makeEqualParts(double part, Connection connection, int count) {
+  const double value = connection == Connection::Series ? part * count : part / count;
+  return {value, connection, {part, part}, count};
+}
+
 std::array<double, 2> powerShares(const PartChoice& choice) {
+  if (choice.equalParts > 0) return {1.0 / choice.equalParts, 1.0 / choice.equalParts};
   const double a = choice.parts[0];
   const double b = choice.parts[1];
   switch (choice.connection) {
@@ -208,6 +214,7 @@ PartChoice singlePart(double value) {
 }
 
 double valueWithFactors(const PartChoice& choice, std::array<double, 2> factors) {
+  if (choice.equalParts > 0) return choice.value * factors[0];
   const double a = choice.parts[0] * factors[0];
   const double b = choice.parts[1] * factors[1];
   switch (choice.connection) {
@@ -232,6 +239,19 @@ std::vector<PartChoice> partCandidates(Series series, double exact, int partsPer
       if (std::fabs(single - exact) <= kSinglePartIsEnough * exact) return {singlePart(single)};
     }
     addPairs(nearest, ladder, exact);
+  }
+  return nearest.candidates();
+}
+
+std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
+  if (exact == 0 || std::isinf(exact)) return {singlePart(exact)};
+  Nearest nearest(exact);
+  // Nearest keeps the first of two ways to one value that are made as well: parallel first.
+  for (const PartChoice& c : partCandidates(series, exact * count, 1)) {
+    nearest.add(makeEqualParts(c.value, Connection::Parallel, count));
+  }
+  for (const PartChoice& c : partCandidates(series, exact / count, 1)) {
+    nearest.add(makeEqualParts(c.value, Connection::Series, count));
   }
   return nearest.candidates();
 }

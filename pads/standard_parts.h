@@ -19,9 +19,24 @@ struct PartChoice {
   // The part that sets the value first: the larger of a series pair (240 Ω + 7.5 Ω), the
   // smaller of a parallel one (270 Ω ∥ 3 kΩ). The second is 0 for a single part.
   std::array<double, 2> parts;
+  // More than 0: that many equal parts of parts[0] (2 to 16), which share a power that one
+  // part cannot take: 4 × 240 Ω in parallel make 60 Ω.
+  int equalParts = 0;
 
-  int partCount() const { return connection == Connection::Single ? 1 : 2; }
+  int partCount() const {
+    if (equalParts > 0) return equalParts;
+    return connection == Connection::Single ? 1 : 2;
+  }
+  // The parts that the tolerance corners vary on their own: equal parts count as one, since
+  // all at one edge of their tolerance give the extremes of the value they make.
+  int cornerPartCount() const { return equalParts > 0 ? 1 : partCount(); }
 };
+
+// The most equal parts that may share one position's power.
+inline constexpr int kMostEqualParts = 16;
+
+// `count` equal parts of `part` ohms in series or in parallel (count >= 2).
+PartChoice makeEqualParts(double part, Connection connection, int count);
 
 // The resistance of two parts in series and in parallel.
 double seriesValue(double a, double b);
@@ -29,13 +44,15 @@ double parallelValue(double a, double b);
 
 // The share of a position's dissipation that each of its parts takes: a series pair shares it
 // in proportion to resistance, a parallel pair in proportion to conductance. 240 Ω + 7.5 Ω
-// share 1 W as 0.970 and 0.030 W; 270 Ω ∥ 3 kΩ as 0.917 and 0.083 W.
+// share 1 W as 0.970 and 0.030 W; 270 Ω ∥ 3 kΩ as 0.917 and 0.083 W. Each of N equal parts
+// takes 1 / N.
 std::array<double, 2> powerShares(const PartChoice& choice);
 
 // A one-part choice; a wire or an absent resistor is one too.
 PartChoice singlePart(double value);
 
 // The combination with `factors` applied to its parts: parts at the edges of their tolerance.
+// Equal parts all take the first factor.
 double valueWithFactors(const PartChoice& choice, std::array<double, 2> factors);
 
 // A one-part choice is preferred when a part of the series is this close to the exact value.
@@ -48,5 +65,14 @@ inline constexpr double kSinglePartIsEnough = 0.0005;
 // a single winning over a pair of the same value, and of two pairs of one value the one whose
 // smaller part is the larger. A wire and an absent resistor are their own one candidate.
 std::vector<PartChoice> partCandidates(Series series, double exact, int partsPerPosition);
+
+// The candidates of `count` equal parts (2 to kMostEqualParts) for one exact value, in
+// increasing order: of the series' values near exact × count in parallel and near
+// exact / count in series, the two nearest below the exact value and the two nearest above,
+// and one that makes it exactly. Where both ways make one value, parallel is kept: its
+// parts' inductances divide where series ones add. 61.1 Ω as two parts of E24: 2 × 110 Ω
+// and 2 × 120 Ω in parallel (55 and 60 Ω) below it, 2 × 130 Ω in parallel and 2 × 33 Ω in
+// series (65 and 66 Ω) above; 2 × 30 Ω in series make 60 Ω too, and the parallel pair stays.
+std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count);
 
 }  // namespace pads

@@ -29,7 +29,7 @@ int tolerancePartCount(const Network& network, std::span<const PartChoice> value
   int count = 0;
   for (const Resistor& r : network.resistors) {
     const PartChoice& v = values[r.choice];
-    if (isPart(v.value)) count += v.partCount();
+    if (isPart(v.value)) count += v.cornerPartCount();
   }
   return count;
 }
@@ -58,9 +58,10 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
 
   const double low = 1 - percent / 100;
   const double high = 1 + percent / 100;
-  // The loss rises with the ratio of the powers: its logarithm is taken once, of the extremes.
-  double leastRatio = std::numeric_limits<double>::infinity();
-  double mostRatio = 0;
+  // The loss, -10 log10 of the power into the load for 1 W available, falls as that power
+  // rises: its logarithm is taken once, of the extremes.
+  double leastPowerOut = std::numeric_limits<double>::infinity();
+  double mostPowerOut = 0;
   double worstIn = 0;
   double worstOut = 0;
   std::vector<double> corner(separate.resistors.size());
@@ -74,7 +75,7 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
         continue;
       }
       std::array<double, 2> factors{1, 1};
-      for (int p = 0; p < v.partCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
+      for (int p = 0; p < v.cornerPartCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
       corner[i] = valueWithFactors(v, factors);
     }
     if (balanced) {
@@ -87,14 +88,13 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
       measured = corner;
     }
     const PortFigures ports = measurePorts(separate, measured, impedanceIn, impedanceOut);
-    const double ratio = ports.powerIn / ports.powerOut;
-    leastRatio = std::min(leastRatio, ratio);
-    mostRatio = std::max(mostRatio, ratio);
+    leastPowerOut = std::min(leastPowerOut, ports.powerOut);
+    mostPowerOut = std::max(mostPowerOut, ports.powerOut);
     worstIn = std::max(worstIn, reflectionCoefficient(ports.inputImpedance, impedanceIn));
     worstOut = std::max(worstOut, reflectionCoefficient(ports.outputImpedance, impedanceOut));
   }
-  return {percent, 10 * decimalLog(leastRatio), 10 * decimalLog(mostRatio), returnLossOf(worstIn),
-          returnLossOf(worstOut)};
+  return {percent, -10 * decimalLog(mostPowerOut), -10 * decimalLog(leastPowerOut),
+          returnLossOf(worstIn), returnLossOf(worstOut)};
 }
 
 }  // namespace pads

@@ -32,7 +32,7 @@ RL out 0 50
 set numdgt=7
 op
 let zin = v(in) / -i(V1)
-let loss = 10 * log10((v(in) * -i(V1)) / (v(out)^2 / 50))
+let loss = 10 * log10(10 / (v(out)^2 / 50))
 let returnloss = -db((zin - 50) / (zin + 50))
 print loss returnloss zin
 print @r.x1.r4[p] @r.x1.r5[p] @r.x1.r6[p]

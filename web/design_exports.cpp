@@ -52,7 +52,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
   nlohmann::json labels = nlohmann::json::array();
   for (const pads::ResistorFigures& r : d.resistors) {
     std::vector<std::string> row{r.name, design::resistanceText(r.exact)};
-    if (r.standard) row.push_back(design::resistanceText(*r.standard));
+    if (r.standard) row.push_back(design::partValueText(*r.standard));
     if (r.powerExact) {
       row.push_back(design::formatSi(*r.powerExact, "W"));
       if (r.powerStandard) row.push_back(design::formatSi(*r.powerStandard, "W"));
@@ -60,14 +60,16 @@ nlohmann::json designView(const pads::PadDesign& d) {
     }
     rows.push_back(row);
     const double shown = r.standard ? *r.standard : r.exact;
-    labels.push_back({{"name", r.name}, {"label", design::resistanceText(shown)}});
+    labels.push_back(
+        {{"name", r.name},
+         {"label", r.standard ? design::partValueText(shown) : design::resistanceText(shown)}});
     if (r.connection == pads::Connection::Single) continue;
     rows.push_back(std::vector<std::string>{"", design::partsText(r)});
     for (const pads::PartFigures& part : r.parts) {
       if (!r.powerExact) break;
-      std::vector<std::string> partRow{"", "", design::resistanceText(part.value), ""};
+      std::vector<std::string> partRow{"", "", design::partValueText(part.value), ""};
       if (part.powerStandard) partRow.push_back(design::formatSi(*part.powerStandard, "W"));
-      partRow.push_back(part.rating ? design::formatSi(*part.rating, "W") : "over 1 kW");
+      partRow.push_back(part.rating ? design::formatSiGiven(*part.rating, "W") : "over 1 kW");
       rows.push_back(partRow);
     }
   }
@@ -86,7 +88,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
       const pads::Alternative& alt = d.alternatives[i];
       std::vector<std::string> row{std::to_string(i + 1) + "."};
       for (const std::size_t first : choices.firstResistor) {
-        row.push_back(design::resistanceText(alt.values[first]));
+        row.push_back(design::partValueText(alt.values[first]));
       }
       row.push_back(design::formatFigure(alt.figures.loss));
       row.push_back(design::returnLossText(alt.figures.in));

@@ -61,7 +61,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "5.7 dB is below the minimum loss of 5.719 dB between 75 Ω and 50 Ω; ask for at least "
        "that, or use --min-loss"},
       {{"t", "--zin", "50", "--zout", "600", "--pin", "2", "--pout", "1"},
-       "3.01 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at "
+       "3.010 dB is below the minimum loss of 16.63 dB between 50 Ω and 600 Ω; ask for at "
        "least that, or use --min-loss"},
       {{"bridged-t", "--zin", "50", "--zout", "75", "--loss", "6"},
        "a bridged-t pad needs equal impedances, not 50 Ω and 75 Ω; give --zin alone, or the "
@@ -94,7 +94,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--loss 0.0009999 dB is below the smallest loss designed, 0.001 dB"},
       // 10 log10(1e12 / 1e-9) = 210 dB.
       {{"t", "--pin", "1T", "--pout", "1n"},
-       "the loss from --pin and --pout (210 dB) is above the largest loss designed, 200 dB"},
+       "the loss from --pin and --pout (210.0 dB) is above the largest loss designed, 200 dB"},
       {{"t", "--table", "100:300:100"},
        "the last loss of --table (300 dB) is above the largest loss designed, 200 dB"},
       {{"t", "--table", "0.0001:1:0.1"},

@@ -6,7 +6,7 @@ ngspice finds gives the figures of the same design's JSON.
 The bench: a source of internal resistance Zin whose available power is the design's power, the
 pad, and a load of Zout on each output; and the reverse, a source of internal resistance Zout at
 the (first) output with Zin across the input, for the output's impedance. From it: the loss
-10 log10(Pin / Pout) to 1e-6 dB, both return losses to 1e-4 dB, and each resistor's dissipation
+-20 log10 |S21| = 10 log10(Pavailable / Pout) to 1e-6 dB, both return losses to 1e-4 dB, and each resistor's dissipation
 to 1e-6 of itself (each part's, with two parts a position). With the exact values
 (--series none) both ports must match perfectly.
 
@@ -180,9 +180,9 @@ def check(command, index, design, ports, resistors, values):
     f_out_neg = f"f{index}bn" if balanced else "0"
     r_out_neg = f"r{index}bn" if balanced else r_ground
     current_in = -values[f"i(vf{index})"]
-    power_in = v(f"f{index}a") * current_in
     power_out = (v(f"f{index}b") - v(f_out_neg)) ** 2 / z_out
-    loss = 10 * math.log10(power_in / power_out)
+    # |S21|^2 is the power into the load over the power the source has available.
+    loss = 10 * math.log10(design["powerIn"] / power_out)
     impedance_in = v(f"f{index}a") / current_in
     impedance_out = (v(f"r{index}b") - v(r_out_neg)) / -values[f"i(vr{index})"]
     if not balanced:

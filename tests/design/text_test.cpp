@@ -130,8 +130,8 @@ TEST(DesignText, TheMinimumLossShowsAWireAndAnOpenShunt) {
   EXPECT_NE(tee.out.find("(the minimum)"), std::string::npos) << tee.out;
   const Outcome pi = run({"pi", "--zin", "50", "--zout", "75", "--min-loss"});
   EXPECT_NE(pi.out.find("R6             open       open"), std::string::npos) << pi.out;
-  EXPECT_NE(pi.out.find("R4           86.6 Ω"), std::string::npos) << pi.out;
-  EXPECT_NE(pi.out.find("R5           43.3 Ω"), std::string::npos) << pi.out;
+  EXPECT_NE(pi.out.find("R4          86.60 Ω"), std::string::npos) << pi.out;
+  EXPECT_NE(pi.out.find("R5          43.30 Ω"), std::string::npos) << pi.out;
 }
 
 TEST(DesignText, TheValuesAndWhatTheStandardOnesGive) {
@@ -147,7 +147,10 @@ TEST(DesignText, TheValuesAndWhatTheStandardOnesGive) {
   EXPECT_EQ(rows.back(),
             "With E24: loss 10.07 dB, return loss 36.43/36.43 dB, VSWR 1.031/1.031 (in/out)");
   const Outcome perfect = run({"splitter", "--zin", "30"});
-  EXPECT_NE(perfect.out.find("return loss ∞/∞ dB, VSWR 1/1"), std::string::npos) << perfect.out;
+  // Z/3 each: an exact 10 ohms keeps its zeros, the part of 10 ohms is nominal.
+  EXPECT_NE(perfect.out.find("R1          10.00 Ω       10 Ω"), std::string::npos) << perfect.out;
+  EXPECT_NE(perfect.out.find("return loss ∞/∞ dB, VSWR 1.000/1.000"), std::string::npos)
+      << perfect.out;
 }
 
 // A 20 dB PI at 50 ohms is 550/9 = 61.11, 247.5, 61.11 ohms: 75 || 330 is 24750 / 405 = 550/9
@@ -168,7 +171,7 @@ TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
   EXPECT_EQ(at[3], "                         330 Ω                   1.515 W          5 W");
   EXPECT_EQ(at[5], "        = 240 Ω + 7.5 Ω");
   EXPECT_EQ(at[7], "                         7.5 Ω                  49.59 mW       100 mW");
-  EXPECT_NE(r.out.find("With E24: loss 20 dB, return loss ∞/∞ dB"), std::string::npos);
+  EXPECT_NE(r.out.find("With E24: loss 20.00 dB, return loss ∞/∞ dB"), std::string::npos);
   EXPECT_NE(r.out.find("\nWith 5 % parts: loss 19."), std::string::npos) << r.out;
   const auto next = std::find(rows.begin(), rows.end(), "Next by the same rule:");
   ASSERT_NE(next, rows.end()) << r.out;

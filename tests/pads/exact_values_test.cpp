@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -79,6 +80,12 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
         expectRelative(m.outputImpedance, z.out, 1e-9, "Zout beside the load");
         const pads::Operation& op = m.operation;
         EXPECT_NEAR(op.loss(), loss, 1e-9) << "loss";
+        const pads::Scattering& s = m.scattering;
+        EXPECT_NEAR(s.s11, 0, 1e-9);
+        EXPECT_NEAR(s.s22, 0, 1e-9);
+        EXPECT_NEAR(s.loss(), loss, 1e-9) << "a matched pad's S21 is its loss";
+        expectRelative(s.s12, s.s21, 1e-9, "a network of resistors is reciprocal");
+        EXPECT_EQ(pads::scattering(network, values, z.in, z.out).s21, s.s21);
         expectRelative(op.powerIn, 10, 1e-9, "a matched pad takes the whole available power");
         const double dissipated =
             std::accumulate(op.resistorPowers.begin(), op.resistorPowers.end(), 0.0);
@@ -86,6 +93,35 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
         expectRelative(dissipated + delivered, op.powerIn, 1e-9, "power balance");
       }
     }
+  }
+}
+
+// Mismatched ports, each referred to its own impedance. A T of two wires and no shunt joins
+// 50 ohms straight to 75: S11 = (75 - 50) / 125, S22 = -S11, S21 = 2 sqrt(50 x 75) / 125. A
+// 100-ohm series arm between 50 ohms: S11 = 100 / 200, S21 = 2 x 50 / 200. A 25-ohm shunt:
+// 16.667 ohms at the input, S11 = -1/2 and S21 = 2 x 16.667 / 66.667.
+TEST(Scattering, MismatchedPortsWorkedByHand) {
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double zin, zout;
+    std::vector<double> values;
+    double s11, s21, s22;
+  };
+  const Case cases[] = {
+      {"50 to 75 ohms joined", 50, 75, {0, kOpen, 0}, 0.2, 2 * std::sqrt(3750.0) / 125, -0.2},
+      {"series 100 ohms", 50, 50, {100, kOpen, 0}, 0.5, 0.5, 0.5},
+      {"shunt 25 ohms", 50, 50, {0, 25, 0}, -0.5, 0.5, -0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pads::Network tee = pads::makeNetwork(NetworkKind::Tee, c.zin, c.zout);
+    const pads::Scattering s = pads::scattering(tee, c.values, c.zin, c.zout);
+    EXPECT_NEAR(s.s11, c.s11, 1e-15);
+    EXPECT_NEAR(s.s21, c.s21, 1e-15);
+    EXPECT_NEAR(s.s12, c.s21, 1e-15);
+    EXPECT_NEAR(s.s22, c.s22, 1e-15);
+    EXPECT_NEAR(s.loss(), -20 * std::log10(c.s21), 1e-12);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,36 @@ TEST(PortableMath, ExponentialAndMinusOneAreTheTwoFunctions) {
   const pads::ExponentialPair nan =
       pads::exponentialAndMinusOne(std::numeric_limits<double>::quiet_NaN());
   EXPECT_TRUE(std::isnan(nan.exponential) && std::isnan(nan.minusOne));
+}
+
+// The ranking logarithm against the one rounded from double-double, from the smallest
+// normal double to the largest and close on either side of 1, where the result is small.
+TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::vector<double> xs = {2.0,
+                            1000.0,
+                            1e-300,
+                            0.70710678118654746,
+                            0.70710678118654757,
+                            1.0,
+                            0.1,
+                            1.5,
+                            std::numeric_limits<double>::max(),
+                            1e-9,
+                            3.7e-7,
+                            1 + 1e-15,
+                            1 - 1e-15};
+  for (double x = 1e-307; x < 1e307; x *= 1.37) xs.push_back(x);
+  for (double d = 1e-16; d < 1; d *= 1.9) {
+    xs.push_back(1 + d);
+    xs.push_back(1 - d / 2);
+  }
+  for (const double x : xs) {
+    const double expected = pads::decimalLog(x);
+    const double ulp = std::nextafter(std::fabs(expected), kInfinity) - std::fabs(expected);
+    EXPECT_NEAR(pads::quickDecimalLog(x), expected, 4 * ulp) << x;
+  }
+  EXPECT_EQ(pads::quickDecimalLog(1.0), 0.0);
 }
 
 }  // namespace

@@ -31,37 +31,50 @@ double returnLoss(double reflection) {
   return -20 * std::log10(reflection);
 }
 
-// Each case worked by hand with the source and load of 50 ohms; in each the rule that put the
-// return loss first took another combination.
+// Each case worked by hand with the source and load of 50 ohms, the loss -20 log10 |S21|: a
+// source of 2 V behind 50 ohms puts 1 V on a matched pad's input, and |S21| is then the load's
+// voltage. In each the rule that put the return loss first took another combination.
 TEST(StandardChoice, HandWorkedPadsWhereLossAndMatchAreWeighedTogether) {
   struct Case {
     std::string name;
     NetworkKind kind;
     double loss;
     Series series;
+    double lossTolerance;
     std::vector<double> values;
     double measuredLoss, worseReturnLoss;
   };
   const Case cases[] = {
-      // 300 || (18 + 300 || 50): 50.594 ohms, |Γ| 0.005905; 0.70423 V of 1 V reach the load:
-      // Pin / Pout = (1 / 50.594) / (0.70423^2 / 50) = 1.9927. The old rule took 270 / 18 / 300.
-      {"PI 3 dB", NetworkKind::Pi, 3, Series::E24, {300, 18, 300}, 2.9941, 44.58},
-      // 43 + 0.91 || 93: 43.901 ohms, |Γ| 0.06495; the middle node at 0.90118 / 43.901 V, the
-      // load at 50 / 93 of it: Pin / Pout = 9351. Its score is 2.91 (the loss 0.29 off); 47 /
-      // 1 / 47 gives 39.65 dB (3.54), 47 / 0.91 / 47 40.45 dB (4.5).
-      {"T 40 dB", NetworkKind::Tee, 40, Series::E24, {43, 0.91, 43}, 39.709, 23.75},
-      // 220 k gives 79.43 dB, where 330 k gives 82.95 dB at hardly a better match.
-      {"PI 79 dB in E6", NetworkKind::Pi, 79, Series::E6, {47, 220e3, 47}, 79.43, 30.16},
+      // 300 || (18 + 300 || 50): 50.594 ohms, |Γ| 0.005905; the input at 2 x 50.594 / 100.594 V,
+      // 0.70423 of it on the load: |S21| 0.70839. The old rule took 270 / 18 / 300.
+      {"PI 3 dB", NetworkKind::Pi, 3, Series::E24, 0.3, {300, 18, 300}, 2.9946, 44.58},
+      // 51 + 1 || 101: 51.990 ohms, |Γ| 0.019513; the input at 2 x 51.990 / 101.990 V, the
+      // middle node at 0.99020 / 51.990 of it, the load at 50 / 101 of that: |S21| 0.0096124,
+      // 0.343 dB off, a score of 1.14 against the 0.617 of its match.
+      {"T 40 dB", NetworkKind::Tee, 40, Series::E24, 0.3, {51, 1, 51}, 40.343, 34.19},
+      // With the loss weighed three times as much: 43 + 0.91 || 93, 43.901 ohms, |Γ| 0.06495,
+      // 39.727 dB (a score of 2.73); 51 / 1 / 51 would score 3.43.
+      {"T 40 dB, 0.1 dB", NetworkKind::Tee, 40, Series::E24, 0.1, {43, 0.91, 43}, 39.727, 23.75},
+      // 62 || (240 + 62 || 50): 50.340 ohms, |Γ| 0.003390; the load at 27.679 / 267.679 of the
+      // input's voltage: |S21| 0.10375, 19.680 dB, 0.32 dB off at a return loss of 49.4 dB.
+      {"PI 20 dB", NetworkKind::Pi, 20, Series::E24, 0.3, {62, 240, 62}, 19.680, 49.40},
+      // 68 || (270 + 68 || 50): 55.394 ohms, |Γ| 0.05118; |S21| 0.10136, 19.883 dB, where the
+      // power in over the power out gives 19.871 dB.
+      {"PI 20 dB, 0.1 dB", NetworkKind::Pi, 20, Series::E24, 0.1, {68, 270, 68}, 19.883, 25.82},
+      // 220 k gives 79.44 dB, where 330 k gives 82.95 dB at hardly a better match.
+      {"PI 79 dB in E6", NetworkKind::Pi, 79, Series::E6, 0.3, {47, 220e3, 47}, 79.437, 30.16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<pads::Combination> ranked = choose(c.kind, 50, 50, c.loss, c.series);
+    pads::ChoiceRule rule;
+    rule.lossTolerance = c.lossTolerance;
+    const std::vector<pads::Combination> ranked = choose(c.kind, 50, 50, c.loss, c.series, rule);
     ASSERT_EQ(ranked.size(), 1u);
     const pads::Combination& best = ranked.front();
     EXPECT_EQ(best.resistances(), c.values);
-    EXPECT_NEAR(best.loss, c.measuredLoss, 0.005);
+    EXPECT_NEAR(best.loss, c.measuredLoss, 0.0005);
     EXPECT_NEAR(returnLoss(best.worseReflection()), c.worseReturnLoss, 0.005);
-    EXPECT_NEAR(best.lossError, std::fabs(c.measuredLoss - c.loss), 0.005);
+    EXPECT_NEAR(best.lossError, std::fabs(c.measuredLoss - c.loss), 0.0005);
   }
 }
 
@@ -90,6 +103,15 @@ std::vector<double> candidatesOf(const std::vector<double>& all, double exact) {
   result.push_back(*above);
   result.push_back(*(above + 1));
   return result;
+}
+
+// Whether two sets of values agree to rounding: 10^-1 in doubles is not 1 / 10.
+bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!(a[i] == b[i] || std::fabs(a[i] - b[i]) <= 1e-12 * std::fabs(a[i]))) return false;
+  }
+  return true;
 }
 
 // The choice is the least score of all candidates, found here by trying every one of them.
@@ -134,7 +156,7 @@ TEST(StandardChoice, NoCandidateScoresBelowTheChoiceInAnyNetworkOrSeries) {
               const double score =
                   std::max(std::fabs(f.loss() - loss) / rule.lossTolerance, gamma / target);
               EXPECT_LE(best.score, score * (1 + 1e-9));
-              bestIsACandidate |= values == best.resistances();
+              bestIsACandidate |= sameValues(values, best.resistances());
             }
             more = false;
             for (std::size_t c = 0; c < exact.size() && !more; ++c) {
@@ -185,22 +207,28 @@ struct HandbookFigures {
   double medianLossError = 0;
   double worstLossError = 0;
   double worstReturnLoss = 1e9;
+  int belowThirtyDecibels = 0;  // pads whose worse return loss is below 30 dB
   bool symmetric = true;
 };
 
 // T and PI between 50 ohms, 1 to 40 dB in 1 dB steps, as a handbook's table lists them.
-HandbookFigures handbookTable(Series series, int partsPerPosition) {
+HandbookFigures handbookTable(Series series, int partsPerPosition,
+                              double lossTolerance = pads::ChoiceRule{}.lossTolerance) {
   HandbookFigures figures;
   std::vector<double> errors;
   for (const NetworkKind kind : {NetworkKind::Tee, NetworkKind::Pi}) {
     for (int loss = 1; loss <= 40; ++loss) {
       pads::DesignRequest request{kind, 50, 50, double(loss), std::nullopt, series, 2, {}, {}};
       request.choice.partsPerPosition = partsPerPosition;
+      request.choice.lossTolerance = lossTolerance;
       const pads::PadDesign d = pads::designPad(request);
       errors.push_back(std::fabs(d.withStandard->loss - loss));
+      double worse = 1e9;
       for (const pads::PortMatch& m : {d.withStandard->in, d.withStandard->out}) {
-        figures.worstReturnLoss = std::min(figures.worstReturnLoss, m.returnLoss.value_or(1e9));
+        worse = std::min(worse, m.returnLoss.value_or(1e9));
       }
+      figures.worstReturnLoss = std::min(figures.worstReturnLoss, worse);
+      figures.belowThirtyDecibels += worse < 30 ? 1 : 0;
       figures.symmetric &= d.resistors[0].standard == d.resistors[2].standard;
     }
   }
@@ -210,16 +238,29 @@ HandbookFigures handbookTable(Series series, int partsPerPosition) {
   return figures;
 }
 
+// With the loss tolerance of 0.3 dB, E24 parts keep every return loss of the table at 28.3 dB
+// or better, all but one of the 80 pads at 30 dB, and the loss to a median of 0.107 dB and at
+// worst 0.357 dB; with 0.1 dB the loss comes to a median of 0.086 dB but the worst return loss
+// falls to 22.2 dB, and 22 of the pads are below 30 dB.
 TEST(StandardChoice, AHandbookTableInE24AndE96) {
   const HandbookFigures e24 = handbookTable(Series::E24, 1);
-  EXPECT_LE(e24.medianLossError, 0.1);
-  EXPECT_LE(e24.worstLossError, 0.3);
-  EXPECT_GE(e24.worstReturnLoss, 20);
+  EXPECT_NEAR(e24.medianLossError, 0.107, 0.0005);
+  EXPECT_NEAR(e24.worstLossError, 0.357, 0.0005);
+  EXPECT_NEAR(e24.worstReturnLoss, 28.26, 0.005);
+  EXPECT_EQ(e24.belowThirtyDecibels, 1);
   EXPECT_TRUE(e24.symmetric);
 
+  const HandbookFigures loss = handbookTable(Series::E24, 1, 0.1);
+  EXPECT_NEAR(loss.medianLossError, 0.086, 0.0005);
+  EXPECT_NEAR(loss.worstLossError, 0.273, 0.0005);
+  EXPECT_NEAR(loss.worstReturnLoss, 22.17, 0.005);
+  EXPECT_EQ(loss.belowThirtyDecibels, 22);
+
+  // E96: a median of 0.048 dB, at worst 0.101 dB, every return loss above 40 dB.
   const HandbookFigures e96 = handbookTable(Series::E96, 1);
-  EXPECT_LE(e96.medianLossError, 0.05);
-  EXPECT_LE(e96.worstLossError, 0.1);
+  EXPECT_NEAR(e96.medianLossError, 0.0475, 0.0005);
+  EXPECT_NEAR(e96.worstLossError, 0.1009, 0.0005);
+  EXPECT_GE(e96.worstReturnLoss, 40.4);
   EXPECT_TRUE(e96.symmetric);
 
   const HandbookFigures pairs = handbookTable(Series::E24, 2);

@@ -22,10 +22,10 @@ double returnLoss(double reflection) {
   return -20 * std::log10(reflection);
 }
 
-// A T of two wires and a 50-ohm shunt between 50 ohms: the pad's input is 50 || R2, and the
-// power in over the power out is 50 / (50 || R2). With ±10 % the shunt is 45 or 55 ohms:
-// 23.684 ohms, |Γ| 0.35714, 3.245 dB; and 26.190 ohms, |Γ| 0.3125, 2.808 dB. As a parallel
-// pair 100 || 100 the corners also give 49.5 ohms, within those.
+// A T of two wires and a 50-ohm shunt between 50 ohms: the pad's input is Zp = 50 || R2, and a
+// source of 2 V behind 50 ohms puts |S21| = 2 Zp / (50 + Zp) on the load. With ±10 % the shunt
+// is 45 or 55 ohms: 23.684 ohms, |Γ| 0.35714, 3.838 dB; and 26.190 ohms, |Γ| 0.3125, 3.255 dB.
+// As a parallel pair 100 || 100 the corners also give 49.5 ohms, within those.
 TEST(ToleranceCorners, AShuntBetweenTwoWires) {
   const pads::Network tee = pads::makeNetwork(NetworkKind::Tee, 50, 50);
   const double shunt45 = 50 * 45 / 95.0;
@@ -36,8 +36,8 @@ TEST(ToleranceCorners, AShuntBetweenTwoWires) {
     EXPECT_EQ(pads::tolerancePartCount(tee, values), shunt.partCount());
     const pads::ToleranceFigures f = pads::toleranceCorners(tee, values, 50, 50, 10);
     EXPECT_EQ(f.percent, 10);
-    EXPECT_NEAR(f.lossMin, decibels(50 / shunt55), 1e-9);
-    EXPECT_NEAR(f.lossMax, decibels(50 / shunt45), 1e-9);
+    EXPECT_NEAR(f.lossMin, 2 * decibels((50 + shunt55) / (2 * shunt55)), 1e-9);
+    EXPECT_NEAR(f.lossMax, 2 * decibels((50 + shunt45) / (2 * shunt45)), 1e-9);
     EXPECT_NEAR(*f.returnLossInMin, returnLoss((50 - shunt45) / (50 + shunt45)), 1e-9);
     EXPECT_NEAR(*f.returnLossOutMin, *f.returnLossInMin, 1e-9);
   }
@@ -47,7 +47,9 @@ TEST(ToleranceCorners, AShuntBetweenTwoWires) {
 // 12.5-ohm legs and a 100-ohm shunt into 50 ohms is the T of 25, 100, 25: its input is
 // 25 + 100 || 75 = 475/7 ohms, |Γ| 125/825, and the power in over the power out 3325/800. An O
 // of 100-ohm shunts and 25-ohm legs is the PI of 100, 50, 100: its input is 500/11 ohms,
-// |Γ| 1/21, and the ratio 6.875. At 0 % every corner is that pad; at 1 % it lies inside.
+// |Γ| 1/21, and the ratio 6.875. The loss -20 log10 |S21| is that ratio over 1 - |Γ|^2, the
+// share of the available power the input takes. At 0 % every corner is that pad; at 1 % it
+// lies inside.
 TEST(ToleranceCorners, ABalancedPadIsMeasuredWithItsLegsInSeries) {
   struct Case {
     NetworkKind kind;
@@ -63,13 +65,14 @@ TEST(ToleranceCorners, ABalancedPadIsMeasuredWithItsLegsInSeries) {
     std::vector<PartChoice> values;
     for (const double v : c.values) values.push_back(pads::singlePart(v));
     const pads::ToleranceFigures exact = pads::toleranceCorners(network, values, 50, 50, 0);
-    EXPECT_NEAR(exact.lossMin, decibels(c.ratio), 1e-9);
-    EXPECT_NEAR(exact.lossMax, decibels(c.ratio), 1e-9);
+    const double loss = decibels(c.ratio / (1 - c.reflectionIn * c.reflectionIn));
+    EXPECT_NEAR(exact.lossMin, loss, 1e-9);
+    EXPECT_NEAR(exact.lossMax, loss, 1e-9);
     EXPECT_NEAR(*exact.returnLossInMin, returnLoss(c.reflectionIn), 1e-9);
     EXPECT_NEAR(*exact.returnLossOutMin, returnLoss(c.reflectionIn), 1e-9);
     const pads::ToleranceFigures onePercent = pads::toleranceCorners(network, values, 50, 50, 1);
-    EXPECT_LT(onePercent.lossMin, decibels(c.ratio));
-    EXPECT_GT(onePercent.lossMax, decibels(c.ratio));
+    EXPECT_LT(onePercent.lossMin, loss);
+    EXPECT_GT(onePercent.lossMax, loss);
     EXPECT_GT(onePercent.lossMax - onePercent.lossMin, 0.01);
     EXPECT_LT(onePercent.lossMax - onePercent.lossMin, 0.2);
   }
