@@ -14,10 +14,10 @@ namespace design {
 
 struct NetworkNames {
   pads::NetworkKind kind;
-  std::string_view name;                     // the command's word: "t", "pi", "bridged-t"
+  std::string_view name;                           // the command's word: "t", "pi", "bridged-t"
   std::span<const std::string_view> aliases = {};  // other words for it: "tee", "π"
-  std::string_view title;                    // in a sentence: "T", "PI", "bridged T"
-  std::string_view drawing;                  // rows separated by '\n'
+  std::string_view title;                          // in a sentence: "T", "PI", "bridged T"
+  std::string_view drawing;                        // rows separated by '\n'
   // The drawing when the lower impedance is at the output, where it differs (the L's shunt).
   std::string_view drawingLowerOut;
 };

@@ -83,12 +83,18 @@ TEST(DesignNetworks, EverySymmetricNetworkIsDrawnSymmetric) {
 // Each name and alias finds its kind in any case of ASCII letters; nothing else does.
 TEST(DesignNetworks, EveryNameAndAliasFindsItsKind) {
   const std::pair<std::string_view, NetworkKind> named[] = {
-      {"t", NetworkKind::Tee},          {"tee", NetworkKind::Tee},
-      {"TEE", NetworkKind::Tee},        {"pi", NetworkKind::Pi},
-      {"Pi", NetworkKind::Pi},          {"\xCF\x80", NetworkKind::Pi},
-      {"bridged-t", NetworkKind::BridgedTee}, {"Bridged-T", NetworkKind::BridgedTee},
-      {"l", NetworkKind::MinimumLoss},  {"h", NetworkKind::BalancedTee},
-      {"o", NetworkKind::BalancedPi},   {"SPLITTER", NetworkKind::Splitter},
+      {"t", NetworkKind::Tee},
+      {"tee", NetworkKind::Tee},
+      {"TEE", NetworkKind::Tee},
+      {"pi", NetworkKind::Pi},
+      {"Pi", NetworkKind::Pi},
+      {"\xCF\x80", NetworkKind::Pi},
+      {"bridged-t", NetworkKind::BridgedTee},
+      {"Bridged-T", NetworkKind::BridgedTee},
+      {"l", NetworkKind::MinimumLoss},
+      {"h", NetworkKind::BalancedTee},
+      {"o", NetworkKind::BalancedPi},
+      {"SPLITTER", NetworkKind::Splitter},
   };
   for (const auto& [word, kind] : named) {
     SCOPED_TRACE(std::string(word));
