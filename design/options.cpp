@@ -511,17 +511,6 @@ constexpr PlainOption kPlainOptions[] = {
     {.id = Format, .apply = applyFormat},
 };
 
-// The options read on their own, each as given, or else its default.
-void applyPlainOptions(const Given& given, DesignPlan& plan, pads::DesignRequest& request) {
-  for (const PlainOption& option : kPlainOptions) {
-    const OptionRow& row = designOption(option.id);
-    const std::optional<std::string_view> text = valueOf(given, option.id);
-    if (text || !row.defaultText.empty()) {
-      option.apply(row, text.value_or(row.defaultText), plan, request);
-    }
-  }
-}
-
 LossTable readLossTable(std::string_view text, double zin, double zout) {
   const LossRange range = readTable(text);
   const std::string first = asWritten(range.fromText, "dB");
@@ -540,6 +529,17 @@ LossTable readLossTable(std::string_view text, double zin, double zout) {
 }
 
 }  // namespace
+
+void applyPlainOptions(const OptionText& textOf, const OptionFilter& wanted, DesignPlan& plan) {
+  for (const PlainOption& option : kPlainOptions) {
+    const OptionRow& row = designOption(option.id);
+    if (!wanted(row)) continue;
+    const std::optional<std::string_view> text = textOf(row);
+    if (text || !row.defaultText.empty()) {
+      option.apply(row, text.value_or(row.defaultText), plan, plan.request);
+    }
+  }
+}
 
 double LossTable::loss(int row) const {
   // Ten to the decimals is held exactly up to 1e22; beyond, the sum stays as it is.
@@ -585,7 +585,8 @@ DesignPlan readDesignPlan(std::span<const std::string_view> arguments) {
   const LossWays ways = readLossWays(given, request.network);
   checkLossWays(ways, request.network, request.impedanceIn, request.impedanceOut);
   request.power = ways.power ? ways.power : ways.powerIn;
-  applyPlainOptions(given, plan, request);
+  applyPlainOptions([&given](const OptionRow& row) { return valueOf(given, row.id); },
+                    [](const OptionRow&) { return true; }, plan);
   if (ways.table) {
     plan.table = readLossTable(*ways.table, request.impedanceIn, request.impedanceOut);
   } else if (ways.minimumLoss) {

@@ -3,11 +3,13 @@
 // The arguments of `attenuator design`, read and judged once into a plan: what to design and
 // how to print it, or the one line that says what was wrong and what would be right.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "design/option_table.h"
 #include "design/usage_error.h"
 #include "pads/pad_design.h"
 
@@ -63,7 +65,7 @@ struct DesignPlan {
   bool help = false;  // --help: nothing else matters
   // The one design; for a table, every row's but its loss.
   pads::DesignRequest request{};
-  std::optional<LossTable> table;  // --table: one design a loss
+  std::optional<LossTable> table = std::nullopt;  // --table: one design a loss
   OutputFormat format = OutputFormat::Text;
 
   int designCount() const { return table ? table->rows : 1; }
@@ -79,6 +81,16 @@ inline pads::DesignRequest PlannedDesigns::Iterator::operator*() const {
 inline PlannedDesigns::Iterator PlannedDesigns::end() const {
   return {plan_, plan_.designCount()};
 }
+
+// The text of an option as given, or none.
+using OptionText = std::function<std::optional<std::string_view>(const OptionRow& row)>;
+using OptionFilter = std::function<bool(const OptionRow& row)>;
+
+// The options read on their own (--series, --derate, --loss-tolerance, --min-return-loss,
+// --parts, --alternatives, --tolerance, --format), those that `wanted` takes, into the plan's
+// request and format: each from `textOf`, or else its default; --parts and --alternatives after
+// the series they need. Throws UsageError.
+void applyPlainOptions(const OptionText& textOf, const OptionFilter& wanted, DesignPlan& plan);
 
 // The arguments after the word `design`. Throws UsageError.
 DesignPlan readDesignPlan(std::span<const std::string_view> arguments);
