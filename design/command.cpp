@@ -77,8 +77,10 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
   if (plan.format == OutputFormat::Csv) csv.emplace(out);
   if (plan.format == OutputFormat::Spice) spice.emplace(out);
   bool first = true;
+  // The rows differ in their loss alone.
+  const pads::DesignBasis basis = pads::designBasis(plan.request);
   for (const pads::DesignRequest request : plan.designs()) {
-    const pads::PadDesign d = pads::designPad(request);
+    const pads::PadDesign d = pads::designPad(request, basis);
     switch (plan.format) {
       case OutputFormat::Text:
         if (!text) text.emplace(out, d);
