@@ -119,4 +119,9 @@ void JsonLayout::null() {
   pending_ += "null";
 }
 
+void JsonLayout::boolean(bool value) {
+  beforeValue();
+  pending_ += value ? "true" : "false";
+}
+
 }  // namespace design
