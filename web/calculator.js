@@ -576,11 +576,11 @@
     document.body.dataset.state = failed ? "error" : "ready";
     for (const note of document.querySelectorAll(".stale-note")) {
       note.hidden = !failed;
-      if (failed && !everShown) note.textContent = "No design yet: correct the marked field.";
+      note.dataset.text = note.dataset.text || note.textContent;
+      note.textContent = everShown ? note.dataset.text : "No design yet: correct the marked field.";
     }
     $("summary").classList.toggle("stale", failed);
     $("results").classList.toggle("stale", failed);
-    $("results").toggleAttribute("aria-busy", false);
     for (const button of document.querySelectorAll("button.export")) button.disabled = failed;
     const link = $("link");
     if (failed) {

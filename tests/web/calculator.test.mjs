@@ -111,8 +111,14 @@ test("the table shows the figures of the command line's text", async () => {
   }
 });
 
-test("with no parameters the page designs a 10 dB PI pad between 50 ohm ports and says nothing", async () => {
-  const page = await designPage("");
+test("with no parameters the page designs a 10 dB PI pad between 50 ohm ports, beside the inputs, and says nothing", async () => {
+  const page = await designPage("", { width: 1366, height: 768 });
+  // On a laptop's screen the results stand beside the inputs, not below them.
+  const layout = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return { beside: box("summary").left >= box("form").right, heading: box("heading").bottom, table: box("table").bottom };
+  });
+  assert.ok(layout.beside && layout.heading < 300 && layout.table < 768, JSON.stringify(layout));
   const shown = await page.evaluate(() => ({
     state: document.body.dataset.state,
     heading: document.getElementById("heading").textContent,
@@ -189,6 +195,14 @@ test("every field and the schematic have words in the accessibility tree", async
   await page.close();
 });
 
+// What the page shows of the state of its results and its exports.
+const resultState = (page) => page.evaluate(() => ({
+  state: document.body.dataset.state,
+  notes: [...document.querySelectorAll(".stale-note")].filter((n) => n.checkVisibility()).map((n) => n.textContent.split(":")[0]),
+  exports: [...document.querySelectorAll("button.export")].map((b) => b.disabled),
+  link: document.getElementById("link").hasAttribute("href"),
+}));
+
 test("an error shows the command line's message next to its field, and the fix clears it", async () => {
   const cases = [
     [["pi", "--zin", "abc", "--loss", "10"], "zin"],
@@ -209,21 +223,18 @@ test("an error shows the command line's message next to its field, and the fix c
     assert.equal(await page.$eval("body", (b) => b.dataset.state), "error");
     await page.close();
   }
+  // A link that designs nothing says so; once a design has been shown, an error marks it old.
   const page = await designPage(queryOf(["pi", "--zin", "abc", "--loss", "10"]));
+  assert.deepEqual((await resultState(page)).notes, ["No design yet", "No design yet"]);
   await page.click("#field-zin", { clickCount: 3 });
   await page.keyboard.type("75");
   await page.waitForFunction(() => document.body.dataset.state === "ready");
   assert.equal(await page.$eval("#field-zin-error", (e) => e.textContent), "");
+  await page.keyboard.type("x");
+  await page.waitForFunction(() => document.body.dataset.state === "error");
+  assert.deepEqual((await resultState(page)).notes, ["Out of date", "Out of date"]);
   await page.close();
 });
-
-// What the page shows of the state of its results and its exports.
-const resultState = (page) => page.evaluate(() => ({
-  state: document.body.dataset.state,
-  notes: [...document.querySelectorAll(".stale-note")].filter((n) => n.checkVisibility()).map((n) => n.textContent.split(":")[0]),
-  exports: [...document.querySelectorAll("button.export")].map((b) => b.disabled),
-  link: document.getElementById("link").hasAttribute("href"),
-}));
 
 test("in an error the results say they are out of date and the exports are off until it is corrected", async () => {
   const page = await designPage(queryOf(["pi", "--loss", "20", "--power", "10"]));
