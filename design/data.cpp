@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "design/json_layout.h"
+#include "design/networks.h"
 #include "pads/network.h"
 
 namespace design {
@@ -89,7 +90,7 @@ void writePackage(JsonLayout& json, const pads::DesignRequest& q) {
 
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
-  json.field("network", pads::networkKey(d.request.network));
+  json.field("network", networkName(d.request.network));
   json.field("impedanceIn", d.request.impedanceIn);
   json.field("impedanceOut", d.request.impedanceOut);
   json.field("loss", d.request.loss);
@@ -229,7 +230,7 @@ void CsvWriter::add(const pads::PadDesign& d) {
                                                     ',' + field(q.ambient)
                                               : std::string(",,");
   for (const pads::ResistorFigures& r : d.resistors) {
-    out_ << pads::networkKey(d.request.network) << ',' << field(d.request.impedanceIn) << ','
+    out_ << networkName(d.request.network) << ',' << field(d.request.impedanceIn) << ','
          << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
          << field(d.minimumLoss) << ',' << field(d.request.power) << ',' << series << ',' << r.name
          << ',' << field(r.exact) << ',' << field(r.standard) << ',' << field(r.powerExact) << ','
