@@ -18,9 +18,10 @@ std::string outputRows(const char* corner, int output, const char* below) {
 }  // namespace
 
 std::string splitterDrawing(int ways) {
-  std::string rows = "                   ┌────███────o output 1\n"
-                     "   o────███────────┤    R2\n"
-                     "  input  R1        ";
+  std::string rows =
+      "                   ┌────███────o output 1\n"
+      "   o────███────────┤    R2\n"
+      "  input  R1        ";
   // The second output's arm leaves the line on the input's row below R1's name.
   rows += "├────███────o output 2\n";
   rows += std::string(19, ' ') + "│    R3\n";
