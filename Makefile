@@ -205,7 +205,8 @@ format-check:
 # (but numeric_check.cpp, whose quadmath.h clang does not have).
 tidy:
 	@scripts/ensure-tools.sh tidy
-	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF -DATTENUATOR_CHECKS=ON
+	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF -DATTENUATOR_CHECKS=ON \
+		-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 	@run-clang-tidy -quiet -j $(JOBS) -p "$(BUILD)-tidy" \
 		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$|$(CURDIR)/checks/(formula_[a-z]+|x87_reference)\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
