@@ -28,8 +28,17 @@
     "--parts": { label: "Parts per resistor" },
     "--alternatives": { label: "Runners-up to list" },
     "--tolerance": { label: "Part tolerance", unit: "%", placeholder: "none" },
+    "--ways": { label: "Splitter outputs" },
+    "--package": { label: "Chip package" },
+    "--film": { label: "Resistor film" },
+    "--ambient": { label: "Ambient temperature", unit: "°C" },
+    "--part-inductance": { label: "Part inductance", unit: "H" },
+    "--part-capacitance": { label: "Part capacitance", unit: "F" },
+    "--pad-capacitance": { label: "Pad capacitance to ground", unit: "F" },
   };
-  const mainOptions = new Set(["--zin", "--zout", "--power", "--series"]);
+  const mainOptions = new Set(["--zin", "--zout", "--power", "--series", "--ways"]);
+  // Options that mean something for one network only.
+  const onlyFor = { "--ways": "splitter" };
   // The networks whose loss the command fixes: the L pad has the least loss that matches its
   // impedances, the splitter 6.02 dB to each output.
   const fixedLoss = {
@@ -164,6 +173,7 @@
   function applies(name) {
     const properties = networks.get(network());
     if (name === "--zout") return !(properties && properties.equalImpedancesOnly);
+    if (onlyFor[name]) return network() === onlyFor[name];
     const row = fields.get(name)?.row || table.options.find((r) => r.name === name);
     if (row && row.lossWay) return !fixedLoss[network()];
     return true;
@@ -419,8 +429,8 @@
           c += 1;
           continue;
         }
-        if (/[A-Za-z0-9]/.test(ch)) {
-          const word = row.slice(c).join("").match(/^[A-Za-z0-9]+/)[0];
+        if (/[A-Za-z0-9⋮]/.test(ch)) {
+          const word = row.slice(c).join("").match(/^(⋮|[A-Za-z0-9]+)/)[0];
           text(left, middle + 4, word, { class: "note" });
           c += word.length;
           continue;
@@ -469,9 +479,10 @@
       const where = column < inColumn + third ? "at the input" : column > outColumn - third ? "at the output" : "in the middle";
       return `${name} ${value}, shunt ${where}`;
     });
-    const outputs = [...labelled].filter((n) => n.startsWith("Out")).sort();
+    const outputs = [...labelled].filter((n) => n.startsWith("Out")).sort((a, b) => Number(a.slice(4)) - Number(b.slice(4)));
+    const inWords = (list) => (list.length > 1 ? `${list.slice(0, -1).join(", ")} and ${list[list.length - 1]}` : list[0]);
     const titleNode = svg("title", {});
-    titleNode.textContent = `Schematic of the ${title}: In on the left, ${outputs.join(" and ")} on the right; ${described.join("; ")}.`;
+    titleNode.textContent = `Schematic of the ${title}: In on the left, ${inWords(outputs)} on the right; ${described.join("; ")}.`;
     picture.prepend(titleNode);
     return picture;
   }
@@ -520,7 +531,8 @@
     $("summary-heading").textContent = view.heading;
     $("summary-values").textContent = view.resistors.map((r) => `${r.name} ${r.label}`).join(" · ");
     $("summary-figures").textContent = view.standardLine;
-    ports = (view.drawing.match(/output \d/g) || ["output"]).length + 1;
+    // The splitter's outputs are numbered; its last is drawn even where the middle ones are not.
+    ports = Math.max(1, ...(view.drawing.match(/output \d+/g) || []).map((o) => Number(o.slice(7)))) + 1;
   }
 
   // Only the table is worked out on each input; the JSON, the CSV and the text are the

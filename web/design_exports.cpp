@@ -15,6 +15,7 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
+#include "design/splitter_drawing.h"
 #include "design/text.h"
 #include "pads/network.h"
 #include "pads/series.h"
@@ -38,7 +39,11 @@ nlohmann::json designView(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   nlohmann::json view;
   view["heading"] = design::designHeading(d);
-  view["drawing"] = std::string(design::networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
+  // The splitter of more than two ways is drawn with all its outputs, as the text shows it.
+  view["drawing"] =
+      q.network == pads::NetworkKind::Splitter && q.ways != pads::kFewestWays
+          ? design::splitterDrawing(q.ways)
+          : std::string(design::networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
   std::vector<std::string> columns{"Resistor", "Exact"};
   if (q.series) columns.push_back(series);

@@ -256,7 +256,7 @@ test("in an error the results say they are out of date and the exports are off u
   await page.close();
 });
 
-test("choosing the splitter leaves out the loss, the link follows, and its ports are In, Out 1 and Out 2", async () => {
+test("choosing the splitter leaves out the loss, the link follows, and its ports are In, Out 1, Out 2 and more", async () => {
   const page = await designPage(queryOf(["pi", "--loss", "20"]));
   await page.select("#network", "splitter");
   await page.waitForFunction(() => document.getElementById("heading").textContent.startsWith("splitter"));
@@ -268,6 +268,15 @@ test("choosing the splitter leaves out the loss, the link follows, and its ports
   assert.deepEqual(await page.$$eval("#schematic .port", (ports) => ports.map((p) => p.textContent)), ["Out 1", "In", "Out 2"]);
   assert.equal(await download(page, "json"), nativeDesign(["splitter", "--format", "json"]).stdout);
   await page.close();
+  // More ways: the outputs' field is used by the splitter alone.
+  const pi = await designPage(queryOf(["pi", "--loss", "20"]));
+  assert.equal(await pi.$eval("#field-ways", (e) => e.disabled), true);
+  await pi.close();
+  const four = await designPage(queryOf(["splitter", "--ways", "4"]));
+  assert.equal(await four.$eval("#field-ways", (e) => e.disabled), false);
+  assert.match(await four.$eval("#schematic title", (e) => e.textContent), /^Schematic of the splitter: In on the left, Out 1, Out 2, Out 3 and Out 4 on the right; /);
+  assert.equal(await download(four, "json"), nativeDesign(["splitter", "--ways", "4", "--format", "json"]).stdout);
+  await four.close();
 });
 
 test("a link's values are read as the command line reads them, or its message is shown, and the link is kept", async () => {
