@@ -17,6 +17,10 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/spice.h"
+#include "design/step_data.h"
+#include "design/step_options.h"
+#include "design/step_spice.h"
+#include "design/step_text.h"
 #include "design/text.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
@@ -41,10 +45,10 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
 
 // Each design is written as soon as it is computed, so that a table of any length takes the
 // memory of one design, and its first row is out at once. A failed output stops the designing.
-void writeDesigns(const DesignOptions& options, std::ostream& out) {
-  if (!options.table) {
-    const pads::PadDesign d = pads::designPad(options.designs.front());
-    switch (options.format) {
+void writeDesigns(const DesignPlan& plan, std::ostream& out) {
+  if (!plan.table) {
+    const pads::PadDesign d = pads::designPad(plan.request);
+    switch (plan.format) {
       case OutputFormat::Text:
         writeText(out, d);
         break;
@@ -69,13 +73,15 @@ void writeDesigns(const DesignOptions& options, std::ostream& out) {
   std::optional<JsonWriter> json;
   std::optional<CsvWriter> csv;
   std::optional<SpiceWriter> spice;
-  if (options.format == OutputFormat::Json) json.emplace(out, true);
-  if (options.format == OutputFormat::Csv) csv.emplace(out);
-  if (options.format == OutputFormat::Spice) spice.emplace(out);
+  if (plan.format == OutputFormat::Json) json.emplace(out, true);
+  if (plan.format == OutputFormat::Csv) csv.emplace(out);
+  if (plan.format == OutputFormat::Spice) spice.emplace(out);
   bool first = true;
-  for (const pads::DesignRequest& request : options.designs) {
-    const pads::PadDesign d = pads::designPad(request);
-    switch (options.format) {
+  // The rows differ in their loss alone.
+  const pads::DesignBasis basis = pads::designBasis(plan.request);
+  for (const pads::DesignRequest request : plan.designs()) {
+    const pads::PadDesign d = pads::designPad(request, basis);
+    switch (plan.format) {
       case OutputFormat::Text:
         if (!text) text.emplace(out, d);
         text->add(d);
@@ -117,6 +123,8 @@ Networks:
   o           balanced PI: R4, R5a, R5b, R6 (the series arm halved)
   splitter    resistive power splitter, equal impedances: R1 input, R2 and R3
               outputs, Z/3 each; 6.02 dB to each output, so no loss option
+  step        a switched step attenuator, a bank of pi, t or bridged-t
+              sections: see attenuator design step --help
 
 )";
 constexpr std::string_view kAfterOptions =
@@ -151,19 +159,54 @@ std::string_view designUsage() {
 
 namespace {
 
-int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-                  const std::function<int()>& error) {
-  DesignOptions options;
+// `design step ...`: a bank of sections, written once all its settings are measured.
+int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                const std::function<int()>& error) {
+  StepOptions options;
   try {
-    options = readDesignOptions(arguments.subspan(arguments.empty() ? 0 : 1));
+    options = readStepOptions(arguments);
   } catch (const UsageError& e) {
     err << "attenuator: " << e.message << '\n';
     return 2;
   }
   if (options.help) {
+    out << stepUsage();
+    return finishOutput(out, err, error);
+  }
+  const pads::StepDesign d = pads::designStepBank(options.request);
+  switch (options.format) {
+    case OutputFormat::Text:
+      writeStepText(out, d, options.allSettings);
+      break;
+    case OutputFormat::Json:
+      writeStepJson(out, d);
+      break;
+    case OutputFormat::Csv:
+      writeStepCsv(out, d);
+      break;
+    case OutputFormat::Spice:
+      writeStepSpice(out, d, options.setting);
+      break;
+  }
+  return finishOutput(out, err, error);
+}
+
+int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                  const std::function<int()>& error) {
+  if (arguments.size() > 1 && arguments[1] == "step") {
+    return stepOrUsage(arguments.subspan(2), out, err, error);
+  }
+  DesignPlan plan;
+  try {
+    plan = readDesignPlan(arguments.subspan(arguments.empty() ? 0 : 1));
+  } catch (const UsageError& e) {
+    err << "attenuator: " << e.message << '\n';
+    return 2;
+  }
+  if (plan.help) {
     out << designUsage();
   } else {
-    writeDesigns(options, out);
+    writeDesigns(plan, out);
   }
   return finishOutput(out, err, error);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pads/board.h"
 #include "pads/circuit.h"
@@ -24,9 +25,8 @@ constexpr double kNoDissipation = 1e-24;
 // The loss and the return losses of the scattering parameters, as a network analyser shows
 // them; between mismatched ports the loss is more than the ratio of the powers in and out by
 // the power the input reflects.
-MatchFigures matchOf(const Measurement& m) {
-  return {m.scattering.loss(), reflectionMatch(m.scattering.s11),
-          reflectionMatch(m.scattering.s22)};
+MatchFigures matchOf(const Scattering& s) {
+  return {s.loss(), reflectionMatch(s.s11), reflectionMatch(s.s22)};
 }
 
 // Each value of the combination, one a resistor in the network's order.
@@ -105,7 +105,7 @@ PortMatch portMatch(double measured, double nominal) {
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut) {
-  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1));
+  return matchOf(scattering(network, values, impedanceIn, impedanceOut));
 }
 
 std::optional<Parasitics> partParasitics(const DesignRequest& request) {
@@ -127,18 +127,29 @@ double isolationBetweenOutputs(const Network& network, std::span<const double> v
   return drive(turned, values, impedance, impedance, 1).loss();
 }
 
+DesignBasis designBasis(const DesignRequest& request) {
+  return {leastLoss(request.impedanceIn, request.impedanceOut),
+          reflectionGoal(request.choice.minReturnLoss)};
+}
+
 PadDesign designPad(DesignRequest request) {
+  const DesignBasis basis = designBasis(request);
+  return designPad(std::move(request), basis);
+}
+
+PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   const double zin = request.impedanceIn;
   const double zout = request.impedanceOut;
-  if (request.network == NetworkKind::MinimumLoss) request.loss = minimumLoss(zin, zout);
+  const double minimum = basis.leastLoss.decibels;
+  if (request.network == NetworkKind::MinimumLoss) request.loss = minimum;
   if (request.network == NetworkKind::Splitter) request.loss = splitterLoss(request.ways);
 
   const Network network = makeNetwork(request.network, zin, zout, request.ways);
   const std::vector<double> exact =
-      exactValues(request.network, zin, zout, request.loss, request.ways);
+      exactValues(request.network, zin, zout, request.loss, basis.leastLoss, request.ways);
   const bool sharing = request.package && request.power;
 
-  PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt, {}, std::nullopt};
+  PadDesign design{request, minimum, {}, std::nullopt, {}, std::nullopt};
   design.resistors.reserve(network.resistors.size());
   // The values the parts make, one a choice: the exact ones until a series gives others.
   std::vector<PartChoice> chosen;
@@ -156,11 +167,15 @@ PadDesign designPad(DesignRequest request) {
     Measurement m;
     for (;;) {
       ranked = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss,
-                                    request.choice, counts);
+                                    request.choice, basis.reflectionGoal, counts);
       standard = ranked.front().resistances();
-      // The loss and the match do not depend on the power; the dissipations are for the power
-      // asked, or for 1 W and then unused.
-      m = measure(network, standard, zin, zout, request.power.value_or(1));
+      // The loss and the match do not depend on the power; without one they are all there is
+      // to measure.
+      if (!request.power) {
+        m.scattering = scattering(network, standard, zin, zout);
+        break;
+      }
+      m = measure(network, standard, zin, zout, *request.power);
       if (!sharing) break;
       const std::vector<int> raised = sharedCounts(
           network, request, largerOf(exactOperation->resistorPowers, m.operation.resistorPowers),
@@ -169,7 +184,7 @@ PadDesign designPad(DesignRequest request) {
       counts = raised;
     }
     chosen = ranked.front().values;
-    design.withStandard = matchOf(m);
+    design.withStandard = matchOf(m.scattering);
     if (request.power) standardOperation = m.operation;
     for (std::size_t i = 1; i < ranked.size(); ++i) {
       const std::vector<double> values = ranked[i].resistances();

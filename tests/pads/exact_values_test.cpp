@@ -65,8 +65,9 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
       if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
       if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
       for (const double loss : lossesFor(kind, z)) {
-        SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
-                     std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
+        SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " " +
+                     std::to_string(z.in) + " to " + std::to_string(z.out) + " ohms at " +
+                     std::to_string(loss) + " dB");
         const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
         const std::vector<double> values = pads::exactValues(kind, z.in, z.out, loss);
         ASSERT_EQ(values.size(), static_cast<std::size_t>(network.choiceCount));
@@ -122,6 +123,35 @@ TEST(Scattering, MismatchedPortsWorkedByHand) {
   }
 }
 
+// The solver prepared once gives each set of values the figures of a solve of its own, to
+// the bit, for every network and after sets of other values, wires and absent resistors too.
+TEST(PortSolver, GivesEachSetTheFiguresOfItsOwnSolve) {
+  for (const NetworkKind kind : kAllNetworks) {
+    for (const ImpedancePair z : {ImpedancePair{50, 50}, ImpedancePair{50, 75}}) {
+      if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
+      if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
+      SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " to " +
+                   std::to_string(z.out));
+      const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
+      const double loss = lossesFor(kind, z).front();
+      const std::vector<double> exact = pads::exactValues(kind, z.in, z.out, loss);
+      pads::PortSolver solver(network, exact, z.in, z.out);
+      for (const double factor : {1.0, 1.1, 0.93, 1.0}) {
+        std::vector<double> values = exact;
+        for (std::size_t c = 0; c < values.size(); ++c) values[c] *= c % 2 ? factor : 2 - factor;
+        solver.load(values);
+        const pads::PortFigures own = pads::measurePorts(network, values, z.in, z.out);
+        const pads::PortFigures prepared = solver.figures();
+        EXPECT_EQ(prepared.powerIn, own.powerIn) << factor;
+        EXPECT_EQ(prepared.powerOut, own.powerOut) << factor;
+        EXPECT_EQ(prepared.inputImpedance, own.inputImpedance) << factor;
+        EXPECT_EQ(prepared.outputImpedance, own.outputImpedance) << factor;
+        EXPECT_EQ(solver.loss(), own.loss()) << factor;
+      }
+    }
+  }
+}
+
 // The two halves of a balanced arm are one value carrying one current: whatever the
 // impedances, both get the same figures, with the exact values and with the standard ones,
 // and the standard values' powers add up to the power in.
@@ -130,8 +160,9 @@ TEST(ExactValues, HalvesOfAnArmGetTheSameFiguresAtAnyRatio) {
     for (const ImpedancePair z : kExtremePairs) {
       const double minimum = pads::minimumLoss(z.in, z.out);
       for (const double loss : {minimum + (z.in == z.out ? 10 : 0), minimum + 0.5, minimum + 40}) {
-        SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
-                     std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
+        SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " " +
+                     std::to_string(z.in) + " to " + std::to_string(z.out) + " ohms at " +
+                     std::to_string(loss) + " dB");
         const pads::PadDesign d =
             pads::designPad({kind, z.in, z.out, loss, 1.0, pads::Series::E24, 2, {}, {}});
         const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
@@ -229,7 +260,8 @@ TEST(MinimumLoss, DegeneratesIntoTheLPadWithoutRoundingDebris) {
                         Case{NetworkKind::Pi, 600, 50, {open, 574.456, 52.2233}},
                         Case{NetworkKind::BalancedTee, 50, 600, {0, 52.2233, 287.228}},
                         Case{NetworkKind::BalancedPi, 600, 50, {open, 287.228, 52.2233}}}) {
-    SCOPED_TRACE(std::string(pads::networkKey(c.kind)) + " from " + std::to_string(c.in));
+    SCOPED_TRACE(("network " + std::to_string(static_cast<int>(c.kind))) + " from " +
+                 std::to_string(c.in));
     const std::vector<double> values = pads::exactValues(c.kind, c.in, c.out, loss);
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (c.expected[i] == 0 || std::isinf(c.expected[i])) {
