@@ -52,7 +52,8 @@ TEST(StepFrequency, CascadeOfSectionsIsTheWholeBoard) {
     for (const double hz : pads::sweepFrequencies(sweep)) {
       const pads::SMatrix m = pads::sParameters(whole, chip->parasitics, hz);
       flatness = std::max(flatness, std::fabs(pads::decibelsBelow(m(1, 0)) - atDc));
-      returnLoss = std::min({returnLoss, pads::decibelsBelow(m(0, 0)), pads::decibelsBelow(m(1, 1))});
+      returnLoss =
+          std::min({returnLoss, pads::decibelsBelow(m(0, 0)), pads::decibelsBelow(m(1, 1))});
     }
   }
   EXPECT_NEAR(f.worstFlatness, flatness, 1e-9);
