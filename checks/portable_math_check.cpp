@@ -149,7 +149,8 @@ bool checkPair(long operands) {
     const double e = pads::exponential(x);
     const double m = pads::exponentialMinusOne(x);
     ++tally.count;
-    if (std::memcmp(&pair.exponential, &e, sizeof e) != 0) tally.fault(x, pair.exponential, show(e));
+    if (std::memcmp(&pair.exponential, &e, sizeof e) != 0)
+      tally.fault(x, pair.exponential, show(e));
     if (std::memcmp(&pair.minusOne, &m, sizeof m) != 0) tally.fault(x, pair.minusOne, show(m));
   }
   return tally.report();
@@ -187,7 +188,9 @@ int main(int argc, char** argv) {
   }
   // Logarithms over every binade and near 1; exponentials over their whole range with a share
   // of subnormal results (below e^-708.4) and of tiny operands; powers of ten likewise.
-  const auto logarithmOperand = [](Operands& r) { return r.chance(4) ? r.nearOne() : r.anyPositive(); };
+  const auto logarithmOperand = [](Operands& r) {
+    return r.chance(4) ? r.nearOne() : r.anyPositive();
+  };
   const auto exponentialOperand = [](Operands& r) {
     if (r.chance(3)) return r.uniform(-745.2, -708.3);
     return r.chance(4) ? r.tiny() : r.uniform(-745.2, 709.8);
@@ -209,8 +212,8 @@ int main(int argc, char** argv) {
   ok = checkFunction("exponential", operands, 3, exponentialOperand, pads::exponential,
                      exponentialReference) &&
        ok;
-  ok = checkFunction("exponentialMinusOne", operands, 4, minusOneOperand,
-                     pads::exponentialMinusOne, exponentialMinusOneReference) &&
+  ok = checkFunction("exponentialMinusOne", operands, 4, minusOneOperand, pads::exponentialMinusOne,
+                     exponentialMinusOneReference) &&
        ok;
   ok = checkFunction("powerOfTen", operands, 5, powerOfTenOperand, pads::powerOfTen,
                      powerOfTenReference) &&
