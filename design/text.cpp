@@ -2,7 +2,6 @@
 #include "design/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "design/splitter_drawing.h"
 #include "pads/network.h"
 
@@ -74,8 +74,7 @@ std::string ratingText(const pads::ResistorFigures& r) {
 
 // The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 std::string title(const pads::PadDesign& d) {
