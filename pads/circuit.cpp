@@ -337,9 +337,10 @@ PortSolver::PortSolver(const Network& network, std::span<const double> pattern, 
   if (twin.network) {
     twin_ = twin.network;
     halves_ = twin.halves;
+    system_ = std::make_unique<System>(*twin.network, twin.valueSpan());
+  } else {
+    system_ = std::make_unique<System>(network, pattern);
   }
-  const Network& measured = twin_ ? *twin_ : network;
-  system_ = std::make_unique<System>(measured, twin_ ? twin.valueSpan() : pattern);
 }
 
 PortSolver::~PortSolver() = default;
