@@ -348,7 +348,7 @@ PortSolver::~PortSolver() = default;
 void PortSolver::load(std::span<const double> values) {
   const Network& network = twin_ ? *twin_ : *network_;
   std::span<const double> measured = values;
-  std::array<double, kMostNodes> sums{};
+  std::array<double, kMostNodes> sums;  // the first choiceCount of them
   if (twin_) {
     for (int c = 0; c < twin_->choiceCount; ++c) sums[c] = halves_[c] * values[c];
     measured = {sums.data(), static_cast<std::size_t>(twin_->choiceCount)};
