@@ -51,7 +51,6 @@ class JsonLayout {
   // Before a value: the separator and indent an element of an array needs (a value after a
   // key has had them).
   void beforeValue();
-  void indent(int depth);
 
   std::ostream& out_;
   // What is laid out but not yet written: a design goes to `out_` when it is complete.

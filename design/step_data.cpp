@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "design/step_data.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "design/json_layout.h"
 #include "design/networks.h"
+#include "design/shortest_decimal.h"
 #include "design/step_text.h"
 
 namespace design {
@@ -105,9 +105,7 @@ void writeFrequency(JsonLayout& json, const pads::StepDesign& d) {
 // The shortest text that reads back as the same double; empty for none or infinity.
 std::string field(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
-  return std::string(buffer, result.ptr);
+  return shortestDecimal(*value);
 }
 
 }  // namespace

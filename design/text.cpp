@@ -2,14 +2,15 @@
 #include "design/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "design/splitter_drawing.h"
 #include "pads/network.h"
 
@@ -74,8 +75,7 @@ std::string ratingText(const pads::ResistorFigures& r) {
 
 // The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 std::string title(const pads::PadDesign& d) {
@@ -134,12 +134,7 @@ void writeWrapped(std::ostream& out, std::string_view line, std::string_view ind
 }
 
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
-  out << '\n'
-      << (request.network == NetworkKind::Splitter && request.ways != pads::kFewestWays
-              ? splitterDrawing(request.ways)
-              : std::string(
-                    networkDrawing(request.network, request.impedanceIn, request.impedanceOut)))
-      << "\n\n";
+  out << '\n' << schematicText(request) << "\n\n";
 }
 
 // "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
@@ -249,6 +244,19 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
 }
 
 }  // namespace
+
+std::string schematicText(const pads::DesignRequest& request) {
+  if (request.network == NetworkKind::Splitter && request.ways != pads::kFewestWays) {
+    return splitterDrawing(request.ways);
+  }
+  return std::string(networkDrawing(request.network, request.impedanceIn, request.impedanceOut));
+}
+
+std::string packagePartsText(const pads::PadDesign& design) {
+  std::ostringstream text;
+  writePackageParts(text, design);
+  return text.str();
+}
 
 ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
   const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
