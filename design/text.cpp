@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -133,12 +134,7 @@ void writeWrapped(std::ostream& out, std::string_view line, std::string_view ind
 }
 
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
-  out << '\n'
-      << (request.network == NetworkKind::Splitter && request.ways != pads::kFewestWays
-              ? splitterDrawing(request.ways)
-              : std::string(
-                    networkDrawing(request.network, request.impedanceIn, request.impedanceOut)))
-      << "\n\n";
+  out << '\n' << schematicText(request) << "\n\n";
 }
 
 // "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
@@ -248,6 +244,19 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
 }
 
 }  // namespace
+
+std::string schematicText(const pads::DesignRequest& request) {
+  if (request.network == NetworkKind::Splitter && request.ways != pads::kFewestWays) {
+    return splitterDrawing(request.ways);
+  }
+  return std::string(networkDrawing(request.network, request.impedanceIn, request.impedanceOut));
+}
+
+std::string packagePartsText(const pads::PadDesign& design) {
+  std::ostringstream text;
+  writePackageParts(text, design);
+  return text.str();
+}
 
 ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
   const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);

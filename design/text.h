@@ -31,6 +31,13 @@ std::string partsText(const pads::ResistorFigures& resistor);
 // "With 5 % parts: loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB", for a design
 // with a tolerance.
 std::string toleranceLine(const pads::PadDesign& design);
+// The network's schematic between the impedances, rows separated by '\n'; a splitter of
+// more ways drawn with them.
+std::string schematicText(const pads::DesignRequest& request);
+// The parts of a design in a package with a power, as its text shows them below the table:
+// each position's parts, margin and film temperature, each resistor with the output open and
+// shorted, and the warnings.
+std::string packagePartsText(const pads::PadDesign& design);
 // "Isolation between two outputs: 6.021 dB", for a splitter.
 std::string isolationLine(const pads::PadDesign& design);
 // A port's return loss in dB, "∞" for a perfect match.

@@ -77,14 +77,15 @@ nlohmann::json designView(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   nlohmann::json view;
   view["heading"] = design::designHeading(d);
-  view["drawing"] = std::string(design::networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
+  view["drawing"] = design::schematicText(q);
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
   std::vector<std::string> columns{"Resistor", "Exact"};
   if (q.series) columns.push_back(series);
   if (q.power) {
     columns.emplace_back("Dissipation");
     if (q.series) columns.push_back("with " + series);
-    columns.push_back(design::ratingHeading(q.derate));
+    // In a package the parts are rated by it, below the table.
+    if (!q.package) columns.push_back(design::ratingHeading(q.derate));
   }
   view["columns"] = columns;
   nlohmann::json rows = nlohmann::json::array();
@@ -95,7 +96,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
     if (r.powerExact) {
       row.push_back(design::formatSi(*r.powerExact, "W"));
       if (r.powerStandard) row.push_back(design::formatSi(*r.powerStandard, "W"));
-      row.push_back(design::ratingCell(r));
+      if (!q.package) row.push_back(design::ratingCell(r));
     }
     rows.push_back(row);
     const double shown = r.standard ? *r.standard : r.exact;
@@ -105,7 +106,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
     if (r.connection == pads::Connection::Single) continue;
     rows.push_back(std::vector<std::string>{"", design::partsText(r)});
     for (const pads::PartFigures& part : r.parts) {
-      if (!r.powerExact) break;
+      if (!r.powerExact || q.package) break;
       std::vector<std::string> partRow{"", "", design::partValueText(part.value), ""};
       if (part.powerStandard) partRow.push_back(design::formatSi(*part.powerStandard, "W"));
       partRow.push_back(part.rating ? design::formatSiGiven(*part.rating, "W") : "over 1 kW");
@@ -116,6 +117,8 @@ nlohmann::json designView(const pads::PadDesign& d) {
   view["resistors"] = labels;
   view["standardLine"] = d.withStandard ? design::standardValuesLine(d) : "";
   view["toleranceLine"] = d.tolerance ? design::toleranceLine(d) : "";
+  view["isolationLine"] = d.isolation ? design::isolationLine(d) : "";
+  view["packageParts"] = q.package && q.power ? design::packagePartsText(d) : "";
   nlohmann::json alternatives = nlohmann::json::array();
   if (!d.alternatives.empty()) {
     const design::ChoiceColumns choices = design::choiceColumns(q);
@@ -169,14 +172,18 @@ EMSCRIPTEN_KEEPALIVE const char* attenuatorErrors() {
 // words are not a design (the message is then in attenuatorErrors).
 EMSCRIPTEN_KEEPALIVE const char* attenuatorDesignView(int count, const char* const* words) {
   lastErrors.clear();
+  design::DesignPlan plan;
   try {
     const std::vector<std::string_view> arguments = wordsOf(count, words);
-    const design::DesignPlan plan = design::readDesignPlan(std::span(arguments).subspan(1));
+    plan = design::readDesignPlan(std::span(arguments).subspan(1));
     if (plan.help || plan.table) {
       lastJson = "null";
     } else {
       lastJson = designView(pads::designPad(plan.request)).dump();
     }
+  } catch (const pads::TooManyParts& error) {
+    lastErrors = "attenuator: " + design::tooManyPartsMessage(plan.request, error) + "\n";
+    lastJson = "null";
   } catch (const design::UsageError& error) {
     lastErrors = "attenuator: " + error.message + "\n";
     lastJson = "null";
