@@ -8,20 +8,19 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "design/data.h"
+#include "design/design_writer.h"
 #include "design/option_table.h"
 #include "design/options.h"
-#include "design/spice.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
 #include "design/step_spice.h"
 #include "design/step_text.h"
-#include "design/text.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
 
@@ -46,62 +45,18 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
 // Each design is written as soon as it is computed, so that a table of any length takes the
 // memory of one design, and its first row is out at once. A failed output stops the designing.
 void writeDesigns(const DesignPlan& plan, std::ostream& out) {
-  if (!plan.table) {
-    const pads::PadDesign d = pads::designPad(plan.request);
-    switch (plan.format) {
-      case OutputFormat::Text:
-        writeText(out, d);
-        break;
-      case OutputFormat::Json: {
-        JsonWriter json(out, false);
-        json.add(d);
-        break;
-      }
-      case OutputFormat::Csv:
-        CsvWriter(out).add(d);
-        break;
-      case OutputFormat::Spice: {
-        SpiceWriter spice(out);
-        spice.add(d);
-        spice.finish();
-        break;
-      }
-    }
-    return;
-  }
-  std::optional<TextTableWriter> text;
-  std::optional<JsonWriter> json;
-  std::optional<CsvWriter> csv;
-  std::optional<SpiceWriter> spice;
-  if (plan.format == OutputFormat::Json) json.emplace(out, true);
-  if (plan.format == OutputFormat::Csv) csv.emplace(out);
-  if (plan.format == OutputFormat::Spice) spice.emplace(out);
-  bool first = true;
-  // The rows differ in their loss alone.
+  const std::unique_ptr<DesignWriter> writer =
+      makeDesignWriter(plan.format, out, plan.table.has_value());
+  // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
+  bool first = true;
   for (const pads::DesignRequest request : plan.designs()) {
-    const pads::PadDesign d = pads::designPad(request, basis);
-    switch (plan.format) {
-      case OutputFormat::Text:
-        if (!text) text.emplace(out, d);
-        text->add(d);
-        break;
-      case OutputFormat::Json:
-        json->add(d);
-        break;
-      case OutputFormat::Csv:
-        csv->add(d);
-        break;
-      case OutputFormat::Spice:
-        spice->add(d);
-        break;
-    }
+    writer->add(pads::designPad(request, basis));
     if (first) out.flush();
     first = false;
     if (!out) return;
   }
-  if (json) json->finish();
-  if (spice) spice->finish();
+  writer->finish();
 }
 
 // What the usage says before and after the options, which come from their table.
