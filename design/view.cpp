@@ -140,8 +140,8 @@ std::string returnLossText(const pads::PortMatch& match) {
 
 std::string standardValuesLine(const pads::PadDesign& d) {
   const pads::MatchFigures& m = *d.withStandard;
-  return "With " + std::string(pads::seriesName(*d.request.series)) +
-         ": loss " + decibelsText(m.loss) + ", return loss " + returnLossText(m.in) + "/" +
+  return "With " + std::string(pads::seriesName(*d.request.series)) + ": loss " +
+         decibelsText(m.loss) + ", return loss " + returnLossText(m.in) + "/" +
          returnLossText(m.out) + " dB, VSWR " + formatFigure(m.in.vswr) + "/" +
          formatFigure(m.out.vswr) + " (in/out)";
 }
@@ -215,7 +215,8 @@ DesignView designView(const pads::PadDesign& d) {
   for (const pads::ResistorFigures& r : d.resistors) {
     addResistorRows(view, r, rated);
     view.resistors.push_back(
-        {.name = r.name, .label = r.standard ? partValueText(*r.standard) : resistanceText(r.exact)});
+        {.name = r.name,
+         .label = r.standard ? partValueText(*r.standard) : resistanceText(r.exact)});
   }
   if (d.withStandard) view.standardLine = standardValuesLine(d);
   if (d.tolerance) view.toleranceLine = toleranceLine(d);

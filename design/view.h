@@ -25,7 +25,8 @@ enum class ViewRowKind {
 
 struct ViewRow {
   ViewRowKind kind;
-  std::vector<std::string> cells;  // from the first column; a cell a column for the kinds but MadeOf
+  std::vector<std::string>
+      cells;  // from the first column; a cell a column for the kinds but MadeOf
 };
 
 // A resistor as the drawing labels it: "R4" and "75 Ω".
