@@ -17,12 +17,15 @@ FieldValue number(std::optional<double> value) {
 
 constexpr Field<pads::PadDesign> kDesignFields[] = {
     {.name = "network",
-     .value = [](const pads::PadDesign& d) -> FieldValue { return networkName(d.request.network); }},
+     .value = [](const pads::PadDesign& d) -> FieldValue {
+       return networkName(d.request.network);
+     }},
     {.name = "impedanceIn",
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.impedanceIn; }},
     {.name = "impedanceOut",
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.impedanceOut; }},
-    {.name = "loss", .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.loss; }},
+    {.name = "loss",
+     .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.loss; }},
     {.name = "minimumLoss",
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.minimumLoss; }},
     {.name = "powerIn",
@@ -36,8 +39,11 @@ constexpr Field<pads::PadDesign> kDesignFields[] = {
 
 constexpr Field<pads::ResistorFigures> kResistorFields[] = {
     {.name = "name",
-     .value = [](const pads::ResistorFigures& r) -> FieldValue { return std::string_view(r.name); }},
-    {.name = "exact", .value = [](const pads::ResistorFigures& r) -> FieldValue { return r.exact; }},
+     .value = [](const pads::ResistorFigures& r) -> FieldValue {
+       return std::string_view(r.name);
+     }},
+    {.name = "exact",
+     .value = [](const pads::ResistorFigures& r) -> FieldValue { return r.exact; }},
     {.name = "standard",
      .value = [](const pads::ResistorFigures& r) -> FieldValue { return number(r.standard); }},
     {.name = "powerExact",
@@ -54,7 +60,8 @@ constexpr Field<pads::MatchFigures> kMatchFields[] = {
      .value = [](const pads::MatchFigures& m) -> FieldValue { return number(m.in.returnLoss); }},
     {.name = "returnLossOut",
      .value = [](const pads::MatchFigures& m) -> FieldValue { return number(m.out.returnLoss); }},
-    {.name = "vswrIn", .value = [](const pads::MatchFigures& m) -> FieldValue { return m.in.vswr; }},
+    {.name = "vswrIn",
+     .value = [](const pads::MatchFigures& m) -> FieldValue { return m.in.vswr; }},
     {.name = "vswrOut",
      .value = [](const pads::MatchFigures& m) -> FieldValue { return m.out.vswr; }},
 };
