@@ -17,12 +17,14 @@
 #include "design/design_writer.h"
 #include "design/option_table.h"
 #include "design/options.h"
+#include "design/quantity_format.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
 #include "design/step_spice.h"
 #include "design/step_text.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
+#include "pads/power_sharing.h"
 
 namespace design {
 
@@ -45,18 +47,39 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
 // Each design is written as soon as it is computed, so that a table of any length takes the
 // memory of one design, and its first row is out at once. A failed output stops the designing.
 void writeDesigns(const DesignPlan& plan, std::ostream& out) {
-  const std::unique_ptr<DesignWriter> writer =
-      makeDesignWriter(plan.format, out, plan.table.has_value());
+  // A table's header goes out before its first row is designed; a single design's writer
+  // starts once the design is made, so that one that cannot be built writes nothing.
+  std::unique_ptr<DesignWriter> writer;
+  if (plan.table) writer = makeDesignWriter(plan.format, out, true);
   // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
   bool first = true;
   for (const pads::DesignRequest request : plan.designs()) {
-    writer->add(pads::designPad(request, basis));
+    const pads::PadDesign design = pads::designPad(request, basis);
+    if (!writer) writer = makeDesignWriter(plan.format, out, false);
+    writer->add(design);
     if (first) out.flush();
     first = false;
     if (!out) return;
   }
-  writer->finish();
+  if (writer) writer->finish();
+}
+
+// "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125 mW each:
+// 250 mW derated over --derate 2); give a larger --package, or a lower --power or --derate"
+std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooManyParts& e) {
+  const pads::Package& p = *q.package;
+  const std::string named = "--package " + std::string(p.name) +
+                            (p.film == pads::Film::Thin ? " --film thin" : "") + ": " +
+                            e.resistor() + " dissipates " + formatSi(e.dissipation(), "W");
+  const std::string at = formatGiven(q.ambient) +
+                         " \xC2\xB0"
+                         "C";
+  if (!(e.perPart() > 0)) return named + ", and at " + at + " a part takes none";
+  return named + ", more than " + std::to_string(pads::kMostEqualParts) + " parts take at " + at +
+         " (" + formatSi(e.perPart(), "W") +
+         " each: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " derated over --derate " +
+         formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
 }
 
 // What the usage says before and after the options, which come from their table.
@@ -77,7 +100,8 @@ Networks:
               half in each leg)
   o           balanced PI: R4, R5a, R5b, R6 (the series arm halved)
   splitter    resistive power splitter, equal impedances: R1 input, R2 and R3
-              outputs, Z/3 each; 6.02 dB to each output, so no loss option
+              outputs, Z/3 each; 6.02 dB to each output, so no loss option;
+              with --ways N, R2 to R(N+1), Z(N-1)/(N+1) each, 20 log10 N dB
   step        a switched step attenuator, a bank of pi, t or bridged-t
               sections: see attenuator design step --help
 
@@ -161,7 +185,14 @@ int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out
   if (plan.help) {
     out << designUsage();
   } else {
-    writeDesigns(plan, out);
+    try {
+      writeDesigns(plan, out);
+    } catch (const pads::TooManyParts& e) {
+      // A table's rows before the one that needs too many parts are out already.
+      out.flush();
+      err << "attenuator: " << tooManyPartsMessage(plan.request, e) << '\n';
+      return 2;
+    }
   }
   return finishOutput(out, err, error);
 }

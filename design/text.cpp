@@ -91,7 +91,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   out << '\n';
   writeWrapped(out, packageLine(q));
-  out << padRight("Resistor", 8) << padRight("Parts", 26) << padLeft("Each part", 11)
+  out << padRight("Resistor", 10) << padRight("Parts", 24) << padLeft("Each part", 11)
       << padLeft("Margin", 9) << padLeft("Film", 10) << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
     if (r.exact == 0 || std::isinf(r.exact)) continue;
@@ -101,7 +101,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
                              : r.equalParts > 0                       ? equalPartsText(r)
                                                                       : partsText(r).substr(2);
     const double watts = part.margin ? *part.deratedRating / *part.margin : 0;
-    std::string row = padRight(r.name, 8) + padRight(made, 26) + padLeft(formatSi(watts, "W"), 11);
+    std::string row = padRight(r.name, 10) + padRight(made, 24) + padLeft(formatSi(watts, "W"), 11);
     row += padLeft(part.margin ? formatFigure(*part.margin) + "\xC3\x97" : "-", 9);
     row += padLeft(formatFigure(*part.filmTemperature) +
                        " \xC2\xB0"
@@ -109,11 +109,13 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
                    10);
     out << row << '\n';
   }
-  out << "\nWith the load pulled or shorted while the source drives:\n"
-      << padRight("Resistor", 8) << padLeft("Output open", 14) << padLeft("shorted", 12) << '\n';
+  out << (q.network == pads::NetworkKind::Splitter
+              ? "\nWith output 1 pulled or shorted, the others loaded, while the source drives:\n"
+              : "\nWith the load pulled or shorted while the source drives:\n")
+      << padRight("Resistor", 10) << padLeft("Output open", 12) << padLeft("Shorted", 12) << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
     if (r.exact == 0 || std::isinf(r.exact)) continue;
-    out << padRight(r.name, 8) << padLeft(formatSi(*r.powerOutputOpen, "W"), 14)
+    out << padRight(r.name, 10) << padLeft(formatSi(*r.powerOutputOpen, "W"), 12)
         << padLeft(formatSi(*r.powerOutputShorted, "W"), 12) << '\n';
   }
   for (const pads::ResistorFigures& r : d.resistors) {
@@ -237,7 +239,7 @@ TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first
   }
   if (q.power) heading += ", " + formatSiGiven(q.power.value(), "W") + " in";
   writeWrapped(out_, heading);
-  writeSchematic(out_, networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
+  writeSchematic(out_, designDrawing(q));
 
   std::string head = padLeft("Loss", kLabel - 2) + "  ";
   for (const std::string& name : columns_.names) head += padLeft(name, kColumn);

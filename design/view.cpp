@@ -9,6 +9,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/splitter_drawing.h"
 #include "pads/network.h"
 #include "pads/series.h"
 
@@ -97,6 +98,13 @@ std::string designTitle(const pads::PadDesign& d) {
   const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
   text += ", " + in + " to " + out;
   return text;
+}
+
+std::string designDrawing(const pads::DesignRequest& q) {
+  if (q.network == NetworkKind::Splitter && q.ways != pads::kFewestWays) {
+    return splitterDrawing(q.ways);
+  }
+  return std::string(networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
 }
 
 std::string designHeading(const pads::PadDesign& d) {
@@ -209,7 +217,7 @@ DesignView designView(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   DesignView view;
   view.heading = designHeading(d);
-  view.drawing = networkDrawing(q.network, q.impedanceIn, q.impedanceOut);
+  view.drawing = designDrawing(q);
   addColumns(view, q);
   const bool rated = q.power && !q.package;
   for (const pads::ResistorFigures& r : d.resistors) {

@@ -37,7 +37,7 @@ struct ResistorLabel {
 
 struct DesignView {
   std::string heading;  // "PI pad, 50 Ω to 50 Ω, loss 20 dB, 10 W in"
-  std::string_view drawing;
+  std::string drawing;  // rows separated by '\n'
   std::vector<ViewColumn> columnKinds;
   std::vector<std::string> columns;  // "Resistor", "Exact", "E24", "Dissipation", …
   std::vector<ViewRow> rows;
@@ -55,6 +55,8 @@ DesignView designView(const pads::PadDesign& design);
 // The pieces of the view, for the writers of a table of losses and of a step attenuator.
 // "PI pad, 50 Ω to 50 Ω, loss 20 dB, 10 W in"
 std::string designHeading(const pads::PadDesign& design);
+// The network's drawing: the splitter's with as many outputs as it has.
+std::string designDrawing(const pads::DesignRequest& request);
 // "PI pad, 50 Ω to 75 Ω": the title of the heading.
 std::string designTitle(const pads::PadDesign& design);
 // An exact value, "247.5 Ω" or "50.00 Ω", or "open" for a resistor that is not there.

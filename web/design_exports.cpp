@@ -41,7 +41,7 @@ nlohmann::json viewJson(const design::DesignView& view) {
     labels.push_back({{"name", r.name}, {"label", r.label}});
   }
   return {{"heading", view.heading},
-          {"drawing", std::string(view.drawing)},
+          {"drawing", view.drawing},
           {"columns", view.columns},
           {"rows", rows},
           {"resistors", labels},

@@ -89,14 +89,17 @@ expect "" attenuator --version ""
 expect "" attenuator design --help ""
 expect "" attenuator design pi --help --l
 # The loss is given one way: after any of them, none of the others.
-choice="--loss-tolerance --min-return-loss --parts --alternatives --tolerance"
+choice="--loss-tolerance --min-return-loss --parts --alternatives --tolerance --ways --package"
+choice+=" --film --ambient --part-inductance --part-capacitance --pad-capacitance"
 loss_free="--zin --zout --power --series --derate $choice --format --help"
 expect "$loss_free" attenuator design t --loss 6 ""
 expect "$loss_free" attenuator design t --min-loss ""
 expect "$loss_free" attenuator design t --table 1:20:1 ""
 expect "--zin --zout --pout --power --series --derate $choice --format --help" attenuator design t --pin 10 ""
 expect "--zin --zout --pin --power --series --derate $choice --format --help" attenuator design t --pout 1 ""
-expect "--power --parts" attenuator design t --loss 6 --p
+expect "--power --parts --package --part-inductance --part-capacitance --pad-capacitance" \
+  attenuator design t --loss 6 --p
+expect "1206 1210" attenuator design pi --loss 20 --package 12
 expect "1 2" attenuator design t --loss 6 --parts ""
 expect "" attenuator design t --loss 6 --tolerance ""
 
