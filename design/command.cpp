@@ -65,8 +65,8 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
   if (writer) writer->finish();
 }
 
-// "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125 mW each:
-// 250 mW derated over --derate 2); give a larger --package, or a lower --power or --derate"
+}  // namespace
+
 std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooManyParts& e) {
   const pads::Package& p = *q.package;
   const std::string named = "--package " + std::string(p.name) +
@@ -81,6 +81,8 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
          " each: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " derated over --derate " +
          formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
 }
+
+namespace {
 
 // What the usage says before and after the options, which come from their table.
 constexpr std::string_view kDescription = R"(

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "design/data.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "design/fields.h"
 #include "design/json_layout.h"
+#include "design/shortest_decimal.h"
 #include "pads/network.h"
 
 namespace design {
@@ -132,9 +132,7 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
 // The shortest text that reads back as the same double; empty for none.
 std::string field(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
-  return std::string(buffer, result.ptr);
+  return shortestDecimal(*value);
 }
 
 // A figure as a CSV field: the shortest text of a number, a word as it is, empty for none.

@@ -45,9 +45,10 @@ void appendQuoted(std::string& to, std::string_view text) {
 
 }  // namespace
 
-void JsonLayout::indent(int depth) {
-  pending_.append(2 * static_cast<std::size_t>(depth), ' ');
-}
+// A comma, a line end and the indent of the deepest level: a separator and its indent are one
+// piece of it, appended at once (a table of designs writes some sixty a design).
+constexpr std::string_view kBreak = ",\n                ";
+static_assert(kBreak.size() >= 2 + 2 * 8, "the indent of JsonLayout's deepest level");
 
 void JsonLayout::beforeValue() {
   if (afterKey_) {
@@ -55,15 +56,27 @@ void JsonLayout::beforeValue() {
     return;
   }
   if (depth_ == 0) return;
-  pending_ += any_[depth_] ? ",\n" : "\n";
+  const std::size_t skip = any_[depth_] ? 0 : 1;
+  pending_.append(kBreak.data() + skip, 2 - skip + 2 * static_cast<std::size_t>(depth_));
   any_[depth_] = true;
-  indent(depth_);
 }
 
 void JsonLayout::key(std::string_view name) {
   beforeValue();
-  appendQuoted(pending_, name);
-  pending_ += ": ";
+  // A plain name with its quotes and ": " in one piece.
+  constexpr std::size_t kLongestPiece = 64;
+  if (name.size() + 4 <= kLongestPiece && plain(name)) {
+    std::array<char, kLongestPiece> piece;
+    piece[0] = '"';
+    name.copy(piece.data() + 1, name.size());
+    piece[name.size() + 1] = '"';
+    piece[name.size() + 2] = ':';
+    piece[name.size() + 3] = ' ';
+    pending_.append(piece.data(), name.size() + 4);
+  } else {
+    appendQuoted(pending_, name);
+    pending_ += ": ";
+  }
   afterKey_ = true;
 }
 
@@ -77,8 +90,7 @@ void JsonLayout::begin(char bracket) {
 
 void JsonLayout::end(char bracket) {
   if (any_[depth_]) {
-    pending_ += '\n';
-    indent(depth_ - 1);
+    pending_.append(kBreak.data() + 1, 1 + 2 * static_cast<std::size_t>(depth_ - 1));
   }
   pending_ += bracket;
   --depth_;

@@ -54,7 +54,6 @@ class JsonLayout {
   // Before a value: the separator and indent an element of an array needs (a value after a
   // key has had them).
   void beforeValue();
-  void indent(int depth);
   // Writes what is pending, its numbers in their places.
   void flush();
 

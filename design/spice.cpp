@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "design/spice.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "pads/network.h"
 #include "pads/wires.h"
 
@@ -43,8 +43,7 @@ std::string siGiven(double value, std::string_view unit) {
 // The shortest decimal that reads back as the same double, which SPICE reads as it is: no
 // scale suffix, since SPICE takes "1M" for milli.
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 std::string decibels(double value) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -201,6 +202,12 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d, const ChoiceC
 }
 
 }  // namespace
+
+std::string packagePartsText(const pads::PadDesign& design) {
+  std::ostringstream text;
+  writePackageParts(text, design);
+  return text.str();
+}
 
 void writeText(std::ostream& out, const pads::PadDesign& d) {
   const DesignView view = designView(d);

@@ -19,6 +19,11 @@ namespace design {
 // The design as its view lays it out, and the parts of each position in a package.
 void writeText(std::ostream& out, const pads::PadDesign& design);
 
+// The parts of a design in a package with a power, as its text shows them below the table:
+// each position's parts, margin and film temperature, each resistor with the output open and
+// shorted, and the warnings.
+std::string packagePartsText(const pads::PadDesign& design);
+
 // The designs of one network and pair of impedances at a range of losses: the heading and the
 // schematic from the first one, then a row of values a design as each is added.
 class TextTableWriter {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "design/view.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "design/splitter_drawing.h"
 #include "pads/network.h"
 #include "pads/series.h"
@@ -25,12 +25,6 @@ constexpr std::string_view kInfinity = "\xE2\x88\x9E";
 // A loss that was asked for: "10 dB".
 std::string askedDecibels(double value) {
   return formatGiven(value) + " dB";
-}
-
-// The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
-std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
 }
 
 std::string lossPhrase(const pads::PadDesign& d) {
@@ -135,7 +129,7 @@ std::string ratingCell(const pads::ResistorFigures& r) {
 
 std::string derateText(double derate) {
   constexpr std::size_t kWidest = 10;
-  return inFull(derate).substr(0, kWidest);
+  return shortestDecimal(derate).substr(0, kWidest);
 }
 
 std::string ratingHeading(double derate) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pads/network.h"
+#include "pads/packages.h"
 #include "pads/pad_design.h"
 #include "pads/series.h"
 #include "pads/spec_fit.h"
@@ -35,6 +36,10 @@ struct StepRequest {
   std::optional<double> power;             // W available at the input; none: no dissipations
   std::optional<double> tolerancePercent;  // none: no tolerance figures
   int trials = 2000;                       // a Monte Carlo's trials where the corners are too many
+  // The chips the bank is built of: with a power, each part is rated by the package's power
+  // at the ambient, with its margin and its film's temperature, instead of a rating sold.
+  std::optional<Package> package = {};
+  double ambient = kDefaultAmbient;  // °C
 };
 
 struct StepSection {
@@ -79,6 +84,9 @@ struct StepDesign {
   // The accuracy over every setting, with the tolerance's worst errors when there is one.
   AccuracySpec accuracy = {0, 0};
   std::optional<StepTolerance> tolerance;
+  // In a package, with a power: whether any part takes more than its derated power over the
+  // derate factor.
+  bool overloaded = false;
   // W, the largest dissipation of any resistor in any setting; absent without a power. Every
   // section takes the full power in the settings that switch out the sections before it, so
   // no order of the sections lowers it.
