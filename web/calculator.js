@@ -516,6 +516,11 @@
     $("table").replaceChildren(element("thead", {}, [head]), element("tbody", {}, body));
     $("standard").textContent = view.standardLine;
     $("tolerance").textContent = view.toleranceLine;
+    $("isolation").textContent = view.isolationLine || "";
+    // The parts of a package, each resistor's parts, margin and film temperature, as the
+    // command line's text gives them.
+    $("package-parts").textContent = view.packageParts || "";
+    $("package-parts").hidden = !view.packageParts;
     const alternatives = $("alternatives");
     alternatives.hidden = view.alternatives.length === 0;
     if (view.alternatives.length > 0) {

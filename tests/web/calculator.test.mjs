@@ -83,6 +83,8 @@ test("the table shows the figures of the command line's text", async () => {
       rows: [...document.querySelectorAll("#table tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
       standard: document.getElementById("standard").textContent,
       tolerance: document.getElementById("tolerance").textContent,
+      isolation: document.getElementById("isolation").textContent,
+      packageParts: document.getElementById("package-parts").textContent,
       alternatives: [...document.querySelectorAll("#alternatives tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
       labels: [...document.querySelectorAll("#schematic text")].map((t) => t.textContent),
     }));
@@ -97,6 +99,11 @@ test("the table shows the figures of the command line's text", async () => {
     assert.equal(shown.standard, standardLine);
     const toleranceLine = lines.find((line) => / parts: /.test(line)) || "";
     assert.equal(shown.tolerance, toleranceLine);
+    assert.equal(shown.isolation, lines.find((line) => line.startsWith("Isolation between")) || "");
+    // A package's parts: their lines of the command line's text, from the package's heading on.
+    const packageStart = lines.findIndex((line) => /^In \d{4} /.test(line));
+    if (packageStart >= 0) assert.ok(nativeDesign(args).stdout.includes(shown.packageParts.trim()), shown.packageParts);
+    assert.equal(shown.packageParts !== "", packageStart >= 0, args.join(" "));
     const runnersUp = lines.findIndex((line) => line.startsWith("Next by the same rule"));
     shown.alternatives.forEach((cells, i) => {
       assert.deepEqual(words(cells.join(" ")), words(lines[runnersUp + 1 + i]), args.join(" "));
