@@ -171,7 +171,7 @@ web:
 	@scripts/ensure-tools.sh web
 	@cmake -S . -B "$(BUILD)-web-native" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
 		-DATTENUATOR_WEB_TOOLS=ON >/dev/null
-	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames attenuator
+	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames web_native_designs attenuator
 	@mkdir -p "$(BUILD)-web-wasm/include" && ln -sfn /usr/include/nlohmann "$(BUILD)-web-wasm/include/nlohmann"
 	@"$(BUILD)-web-native/web_font_source" /usr/share/consolefonts "$(BUILD)-web-wasm/font_data.cpp.new"
 	@cmp -s "$(BUILD)-web-wasm/font_data.cpp.new" "$(BUILD)-web-wasm/font_data.cpp" || \
@@ -195,6 +195,7 @@ test-web: web
 	@cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
 	@ATTENUATOR_BINARY="$(CURDIR)/$(BUILD)-web-native/attenuator" \
 		ATTENUATOR_NATIVE_FRAMES="$(CURDIR)/$(BUILD)-web-native/web_native_frames" \
+		ATTENUATOR_NATIVE_DESIGNS="$(CURDIR)/$(BUILD)-web-native/web_native_designs" \
 		ATTENUATOR_SITE="$(CURDIR)/$(WEB)" node --test tests/web/
 
 # Every source formatted in place by the root .clang-format.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/spice.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "pads/network.h"
 #include "pads/wires.h"
 
@@ -23,6 +24,8 @@ using pads::NetworkKind;
 // for micro.
 constexpr std::string_view kOhm = "ohm";
 constexpr std::string_view kMicroSign = "\xC2\xB5";
+// The largest ratio of two conductances that a netlist has without a note.
+constexpr double kMostConductanceRatio = 1e15;
 
 std::string ascii(std::string text) {
   for (std::size_t at = text.find(kMicroSign); at != std::string::npos;
@@ -43,8 +46,7 @@ std::string siGiven(double value, std::string_view unit) {
 // The shortest decimal that reads back as the same double, which SPICE reads as it is: no
 // scale suffix, since SPICE takes "1M" for milli.
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 std::string decibels(double value) {
@@ -329,6 +331,10 @@ void SpiceWriter::add(const pads::PadDesign& d) {
                     : std::string("Elements with the exact values")) +
           "; ports" + ports);
   std::string elements;
+  // The least and the largest resistance of the elements and the ports' impedances, which any
+  // bench puts around them.
+  double least = std::min(q.impedanceIn, q.impedanceOut);
+  double largest = std::max(q.impedanceIn, q.impedanceOut);
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
     const pads::ResistorFigures& figures = d.resistors[i];
@@ -349,6 +355,10 @@ void SpiceWriter::add(const pads::PadDesign& d) {
                    : "shorted"));
     }
     elements += elementLines(d, figures, a, b);
+    if (!pads::isWire(value)) {
+      least = std::min(least, value);
+      largest = std::max(largest, value);
+    }
   }
   if (d.withStandard) {
     const pads::MatchFigures& m = *d.withStandard;
@@ -364,6 +374,13 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   }
   for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
     comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
+  }
+  // Past some 1e15 between conductances a simulator's pivots lose the smaller ones in the
+  // rounding of the larger: ngspice finds such a circuit singular near 1e18.
+  if (largest / least > kMostConductanceRatio) {
+    comment("Note: the conductances of these elements and ports differ by " +
+            formatFigure(largest / least) +
+            " times, past 1e15: a simulator may find the circuit singular");
   }
   out_ << cardLines(".subckt " + name, nodes.ports) << elements << ".ends " << name << '\n';
 }
