@@ -110,8 +110,9 @@ TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
                             3.7e-7,
                             1 + 1e-15,
                             1 - 1e-15};
-  for (double x = 1e-307; x < 1e307; x *= 1.37) xs.push_back(x);
-  for (double d = 1e-16; d < 1; d *= 1.9) {
+  for (int k = -307; k < 307; ++k) xs.push_back(1.37 * pads::powerOfTen(k));
+  for (int k = 1; k <= 16; ++k) {
+    const double d = pads::powerOfTen(-k) * 3.1;
     xs.push_back(1 + d);
     xs.push_back(1 - d / 2);
   }
