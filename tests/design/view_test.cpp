@@ -27,8 +27,8 @@ TEST(DesignView, ThePairsOfAPiCellByCell) {
             (Cells{"Resistor", "Exact", "E24", "Dissipation", "with E24", "Rating 2\xC3\x97"}));
   ASSERT_GE(view.rows.size(), 4u);
   EXPECT_EQ(view.rows[0].kind, design::ViewRowKind::Resistor);
-  EXPECT_EQ(view.rows[0].cells, (Cells{"R4", "61.11 \xCE\xA9", "61.11 \xCE\xA9", "8.182 W",
-                                       "8.182 W", "20 W"}));
+  EXPECT_EQ(view.rows[0].cells,
+            (Cells{"R4", "61.11 \xCE\xA9", "61.11 \xCE\xA9", "8.182 W", "8.182 W", "20 W"}));
   EXPECT_EQ(view.rows[1].kind, design::ViewRowKind::MadeOf);
   EXPECT_EQ(view.rows[1].cells, (Cells{"", "= 75 \xCE\xA9 \xE2\x88\xA5 330 \xCE\xA9"}));
   EXPECT_EQ(view.rows[2].kind, design::ViewRowKind::Part);
