@@ -24,7 +24,7 @@ export const designCases = [
   ["o", "--zin", "600", "--loss", "6", "--series", "E24", "--tolerance", "1", "--power", "1"],
   ["t", "--loss", "10", "--min-return-loss", "40", "--loss-tolerance", "0.05", "--alternatives", "2"],
   ["splitter", "--power", "1", "--package", "0603"],
-  ["pi", "--loss", "20", "--power", "10", "--package", "1206", "--film", "thin", "--ambient", "85"],
+  ["pi", "--loss", "20", "--power", "1", "--package", "1206", "--film", "thin", "--ambient", "85"],
 ];
 
 // Words the command refuses, each with its one line on standard error.
