@@ -110,10 +110,17 @@ TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
                             3.7e-7,
                             1 + 1e-15,
                             1 - 1e-15};
-  for (double x = 1e-307; x < 1e307; x *= 1.37) xs.push_back(x);
-  for (double d = 1e-16; d < 1; d *= 1.9) {
-    xs.push_back(1 + d);
-    xs.push_back(1 - d / 2);
+  // Geometric steps, each value the product of the one before (no counter of floats).
+  double wide = 1e-307;
+  while (wide < 1e307) {
+    xs.push_back(wide);
+    wide *= 1.37;
+  }
+  double nearOne = 1e-16;
+  while (nearOne < 1) {
+    xs.push_back(1 + nearOne);
+    xs.push_back(1 - nearOne / 2);
+    nearOne *= 1.9;
   }
   for (const double x : xs) {
     const double expected = pads::decimalLog(x);
