@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -96,10 +95,26 @@ void JsonLayout::end(char bracket) {
   pending_ += bracket;
   --depth_;
   // A whole design (or the whole document) goes out at once.
-  if (depth_ <= 1) {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+  if (depth_ <= 1) flush();
+}
+
+void JsonLayout::flush() {
+  const std::string digits = numbers_.dump();  // "[50.0,0.1,1e-07]": no comma inside a number
+  written_.clear();
+  std::size_t from = 0;  // in pending_
+  std::size_t next = 1;  // in digits: after '[' or ','
+  for (const std::size_t at : numberAt_) {
+    written_.append(pending_, from, at - from);
+    const std::size_t end = digits.find_first_of(",]", next);
+    written_.append(digits, next, end - next);
+    next = end + 1;
+    from = at;
   }
+  written_.append(pending_, from, std::string::npos);
+  out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
+  pending_.clear();
+  numbers_.clear();
+  numberAt_.clear();
 }
 
 void JsonLayout::integer(long long value) {
@@ -113,12 +128,10 @@ void JsonLayout::number(std::optional<double> value) {
     return;
   }
   beforeValue();
-  // The digits nlohmann::json's dump writes for a double (the shortest that read back as it,
-  // "50.0" for a whole number), without a document around it.
-  std::array<char, 64> digits;
-  const char* end =
-      nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), *value);
-  pending_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  // Its digits are nlohmann::json's for a double (the shortest that read back as it, "50.0"
+  // for a whole number), put in its place when the design is written.
+  numberAt_.push_back(pending_.size());
+  numbers_.push_back(*value);
 }
 
 void JsonLayout::string(std::string_view text) {

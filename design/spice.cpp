@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/spice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,6 +24,8 @@ using pads::NetworkKind;
 // for micro.
 constexpr std::string_view kOhm = "ohm";
 constexpr std::string_view kMicroSign = "\xC2\xB5";
+// The largest ratio of two conductances that a netlist has without a note.
+constexpr double kMostConductanceRatio = 1e15;
 
 std::string ascii(std::string text) {
   for (std::size_t at = text.find(kMicroSign); at != std::string::npos;
@@ -328,6 +331,10 @@ void SpiceWriter::add(const pads::PadDesign& d) {
                     : std::string("Elements with the exact values")) +
           "; ports" + ports);
   std::string elements;
+  // The least and the largest resistance of the elements and the ports' impedances, which any
+  // bench puts around them.
+  double least = std::min(q.impedanceIn, q.impedanceOut);
+  double largest = std::max(q.impedanceIn, q.impedanceOut);
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
     const pads::ResistorFigures& figures = d.resistors[i];
@@ -348,6 +355,10 @@ void SpiceWriter::add(const pads::PadDesign& d) {
                    : "shorted"));
     }
     elements += elementLines(d, figures, a, b);
+    if (!pads::isWire(value)) {
+      least = std::min(least, value);
+      largest = std::max(largest, value);
+    }
   }
   if (d.withStandard) {
     const pads::MatchFigures& m = *d.withStandard;
@@ -363,6 +374,13 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   }
   for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
     comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
+  }
+  // Past some 1e15 between conductances a simulator's pivots lose the smaller ones in the
+  // rounding of the larger: ngspice finds such a circuit singular near 1e18.
+  if (largest / least > kMostConductanceRatio) {
+    comment("Note: the conductances of these elements and ports differ by " +
+            formatFigure(largest / least) +
+            " times, past 1e15: a simulator may find the circuit singular");
   }
   out_ << cardLines(".subckt " + name, nodes.ports) << elements << ".ends " << name << '\n';
 }

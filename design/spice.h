@@ -13,17 +13,18 @@
 #include <string>
 #include <string_view>
 
+#include "design/design_writer.h"
 #include "pads/pad_design.h"
 
 namespace design {
 
 // A comment line first (a SPICE file's title line), then a subcircuit as each design is added;
 // finish() writes `.end`.
-class SpiceWriter {
+class SpiceWriter final : public DesignWriter {
  public:
   explicit SpiceWriter(std::ostream& out);
-  void add(const pads::PadDesign& design);
-  void finish();
+  void add(const pads::PadDesign& design) override;
+  void finish() override;
 
  private:
   // One comment, in lines of at most 80 columns.

@@ -79,6 +79,29 @@ void writeTolerance(JsonLayout& json, const pads::StepDesign& d) {
   json.endObject();
 }
 
+void writeFrequency(JsonLayout& json, const pads::StepDesign& d) {
+  json.key("frequency");
+  if (!d.frequency) {
+    json.null();
+    return;
+  }
+  const pads::StepFrequencyFigures& f = *d.frequency;
+  json.beginObject();
+  json.field("from", f.sweep.from);
+  json.field("to", f.sweep.to);
+  json.key("points");
+  json.integer(f.sweep.points);
+  json.field("worstFlatness", f.worstFlatness);
+  json.key("worstFlatnessSetting");
+  json.integer(f.worstFlatnessSetting);
+  json.field("worstFlatnessFrequency", f.worstFlatnessFrequency);
+  json.field("worstReturnLoss", f.worstReturnLoss);
+  json.key("worstReturnLossSetting");
+  json.integer(f.worstReturnLossSetting);
+  json.field("worstReturnLossFrequency", f.worstReturnLossFrequency);
+  json.endObject();
+}
+
 // The shortest text that reads back as the same double; empty for none or infinity.
 std::string field(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
@@ -165,6 +188,7 @@ void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
   json.boolean(d.overloaded);
   json.endObject();
   writeTolerance(json, d);
+  writeFrequency(json, d);
   json.endObject();
   out << '\n';
 }

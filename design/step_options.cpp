@@ -48,14 +48,6 @@ constexpr StepOptionRow kStepRows[] = {
      .valueName = "N",
      .help =
          "the Monte Carlo's trials of --tolerance where the\ncorners are too many (default 2000)"},
-    {.name = "--package",
-     .valueName = "SIZE",
-     .help = "build of chip resistors of this size (0201 to 2512), each\npart rated at --ambient, "
-             "with its margin and film\ntemperature"},
-    {.name = "--film", .valueName = "FILM", .help = "thick (default) or thin, with --package"},
-    {.name = "--ambient",
-     .valueName = "DEGC",
-     .help = "the temperature around the parts of --package (default\n25)"},
     {.name = "--settings",
      .valueName = "all",
      .help = "every setting in the text, not the ten worst"},
@@ -67,8 +59,8 @@ constexpr StepOptionRow kStepRows[] = {
 
 // The single pad's options that a bank takes as they are.
 constexpr std::string_view kSharedOptions[] = {
-    "--zin",    "--series", "--parts",     "--loss-tolerance", "--min-return-loss",
-    "--derate", "--power",  "--tolerance", "--format"};
+    "--zin",   "--series",    "--parts",   "--loss-tolerance", "--min-return-loss", "--derate",
+    "--power", "--tolerance", "--package", "--film",           "--ambient",         "--format"};
 // The single pad's options that make no sense for a bank, and what to give instead.
 constexpr std::string_view kNotForBanks[] = {"--zout", "--loss",  "--min-loss",    "--pin",
                                              "--pout", "--table", "--alternatives"};
@@ -258,45 +250,6 @@ double readPower(std::string_view text) {
   return p;
 }
 
-// --package, --film and --ambient.
-void readPackage(const std::map<std::string_view, std::string>& given, pads::StepRequest& request) {
-  constexpr double kColdest = -55;  // °C
-  constexpr double kHottest = 155;  // °C, where every thick film's rating has reached none
-  const auto size = valueOf(given, "--package");
-  const auto film = valueOf(given, "--film");
-  const auto ambient = valueOf(given, "--ambient");
-  if (!size) {
-    if (film || ambient) {
-      failUsage(std::string(film ? "--film" : "--ambient") +
-                " goes with --package; give the chips' size too");
-    }
-    return;
-  }
-  const std::span<const std::string_view> sizes = pads::packageNames();
-  if (std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) {
-    failUsage("unknown package " + quoted(*size) + " for --package; choose " +
-              listInWords(sizes, "or"));
-  }
-  const std::optional<pads::Film> kind = pads::filmFromName(film.value_or("thick"));
-  if (!kind) failUsage("unknown film " + quoted(*film) + " for --film; choose thick or thin");
-  const pads::Package* chip = pads::findPackage(*size, *kind);
-  if (!chip) {
-    failUsage("there is no " + std::string(*film) + "-film " + std::string(*size) +
-              " chip; choose another --package or --film thick");
-  }
-  request.package = *chip;
-  if (ambient) {
-    const std::optional<double> degrees = readQuantity(*ambient, Quantity::Temperature);
-    if (!degrees || *degrees < kColdest || *degrees > kHottest) {
-      failUsage(
-          "--ambient must be from -55 to 155 \xC2\xB0"
-          "C, not " +
-          quoted(*ambient));
-    }
-    request.ambient = *degrees;
-  }
-}
-
 }  // namespace
 
 StepOptions readStepOptions(std::span<const std::string_view> arguments) {
@@ -334,14 +287,14 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
   request.choice = single.choice;
   request.derate = single.derate;
   request.tolerancePercent = single.tolerancePercent;
+  request.package = single.package;
+  request.ambient = single.ambient;
   if (const auto trials = valueOf(given, "--trials")) {
     if (!request.tolerancePercent) {
       failUsage("--trials is the Monte Carlo of --tolerance; give a --tolerance too");
     }
     request.trials = static_cast<int>(wholeNumber("--trials", *trials, 1, kMostTrials));
   }
-
-  readPackage(given, request);
 
   if (const auto settings = valueOf(given, "--settings")) {
     if (*settings != "all") {
@@ -405,7 +358,9 @@ std::string_view stepUsage() {
         "\nAs for a single pad: --zin (default 50), --series (default E24), --parts,\n"
         "--loss-tolerance, --min-return-loss, --derate, --power (the power into the\n"
         "first section, which every section takes when those before it are through),\n"
-        "--tolerance and --format (text, json, csv or spice).\n"
+        "--tolerance, --package, --film and --ambient (each part rated by its chip,\n"
+        "with its margin and film temperature) and --format (text, json, csv or\n"
+        "spice).\n"
         "\n"
         "Examples:\n"
         "  attenuator design step --bits 6 --step 0.5 --parts 2\n"

@@ -223,6 +223,17 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
                            : ": every margin at least ") +
              formatGiven(d.request.derate) + "\xC3\x97");
   }
+  if (d.frequency) {
+    const pads::StepFrequencyFigures& f = *d.frequency;
+    const std::string range =
+        formatSiGiven(f.sweep.from, "Hz") + " to " + formatSiGiven(f.sweep.to, "Hz");
+    line("from " + range, "worst flatness " + decibels(f.worstFlatness) + ", setting " +
+                              std::to_string(f.worstFlatnessSetting) + " at " +
+                              formatSi(f.worstFlatnessFrequency, "Hz"));
+    line("", "worst return loss " + returnLoss(f.worstReturnLoss) + " dB, setting " +
+                 std::to_string(f.worstReturnLossSetting) + " at " +
+                 formatSi(f.worstReturnLossFrequency, "Hz"));
+  }
   if (d.largestDissipation) {
     line("largest dissipation",
          formatSi(*d.largestDissipation, "W") + " in " + hottest(d) + ", in any order:");

@@ -9,6 +9,7 @@
 #include "pads/formulas.h"
 #include "pads/ratings.h"
 #include "pads/step_choice.h"
+#include "pads/step_frequency.h"
 #include "pads/step_tolerance.h"
 #include "pads/wires.h"
 
@@ -170,6 +171,10 @@ StepDesign designStepBank(const StepRequest& request) {
     errors = design.tolerance->worstError;
   }
   design.accuracy = fitAccuracySpec(nominal, errors);
+  if (request.package && request.frequency) {
+    design.frequency =
+        bankFrequencyFigures(design, request.package->parasitics, *request.frequency);
+  }
   return design;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "pads/frequency_response.h"
 #include "pads/network.h"
 #include "pads/packages.h"
 #include "pads/pad_design.h"
@@ -40,12 +41,28 @@ struct StepRequest {
   // at the ambient, with its margin and its film's temperature, instead of a rating sold.
   std::optional<Package> package = {};
   double ambient = kDefaultAmbient;  // °C
+  // With a package: the sweep over which every setting's flatness and match are measured with
+  // the chips' parasitics; none: no frequency figures.
+  std::optional<FrequencySweep> frequency = {};
 };
 
 struct StepSection {
   double loss;                             // dB, as asked
   std::vector<ResistorFigures> resistors;  // in the network's order; powers at the full power
   TwoPort ports;                           // as built: the standard values, or the exact ones
+};
+
+// The bank over a frequency sweep, its parts with their package's parasitics.
+struct StepFrequencyFigures {
+  FrequencySweep sweep;
+  // dB, the largest |loss(f) - loss at DC| of any setting at any swept frequency.
+  double worstFlatness = 0;
+  std::uint32_t worstFlatnessSetting = 0;
+  double worstFlatnessFrequency = 0;  // Hz
+  // dB, the lowest return loss of either port of any setting at any swept frequency.
+  double worstReturnLoss = 0;
+  std::uint32_t worstReturnLossSetting = 0;
+  double worstReturnLossFrequency = 0;  // Hz
 };
 
 // One setting: bit k of `setting` is section k switched in.
@@ -84,6 +101,8 @@ struct StepDesign {
   // The accuracy over every setting, with the tolerance's worst errors when there is one.
   AccuracySpec accuracy = {0, 0};
   std::optional<StepTolerance> tolerance;
+  // Over the sweep asked, with the package's parasitics; absent without both.
+  std::optional<StepFrequencyFigures> frequency;
   // In a package, with a power: whether any part takes more than its derated power over the
   // derate factor.
   bool overloaded = false;

@@ -56,6 +56,7 @@ StepFrequencyFigures bankFrequencyFigures(const StepDesign& d, const Parasitics&
   std::vector<ComplexTwoPort> settings(count);
   std::vector<double> atDc(count);
   StepFrequencyFigures figures;
+  figures.sweep = sweep;
   figures.worstReturnLoss = std::numeric_limits<double>::infinity();
 
   // The frequency 0 first, for each setting's loss at DC; then the sweep.

@@ -18,8 +18,8 @@
 #include "design/networks.h"
 #include "design/option_table.h"
 #include "design/options.h"
-#include "design/quantity_format.h"
 #include "design/text.h"
+#include "design/view.h"
 #include "pads/network.h"
 #include "pads/series.h"
 
@@ -70,76 +70,27 @@ std::vector<std::string_view> wordsOf(int count, const char* const* words) {
   return arguments;
 }
 
-// The figures of writeText, cell by cell: heading, drawing, the resistors' table (a row for
-// how a two-part value is made, and one a part), the lines of what the standard values and
-// the tolerance give, and the runners-up.
-nlohmann::json designView(const pads::PadDesign& d) {
-  const pads::DesignRequest& q = d.request;
-  nlohmann::json view;
-  view["heading"] = design::designHeading(d);
-  view["drawing"] = design::schematicText(q);
-  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
-  std::vector<std::string> columns{"Resistor", "Exact"};
-  if (q.series) columns.push_back(series);
-  if (q.power) {
-    columns.emplace_back("Dissipation");
-    if (q.series) columns.push_back("with " + series);
-    // In a package the parts are rated by it, below the table.
-    if (!q.package) columns.push_back(design::ratingHeading(q.derate));
-  }
-  view["columns"] = columns;
+// The design's view as JSON, for the page's own table: heading, drawing, the resistors' table
+// cell by cell (a row of two cells tells how a value of several parts is made), the lines of
+// what the standard values, the tolerance and the outputs give, and the runners-up; and the
+// text's lines of the parts in a package.
+nlohmann::json viewJson(const design::DesignView& view, const std::string& packageParts) {
   nlohmann::json rows = nlohmann::json::array();
+  for (const design::ViewRow& row : view.rows) rows.push_back(row.cells);
   nlohmann::json labels = nlohmann::json::array();
-  for (const pads::ResistorFigures& r : d.resistors) {
-    std::vector<std::string> row{r.name, design::resistanceText(r.exact)};
-    if (r.standard) row.push_back(design::partValueText(*r.standard));
-    if (r.powerExact) {
-      row.push_back(design::formatSi(*r.powerExact, "W"));
-      if (r.powerStandard) row.push_back(design::formatSi(*r.powerStandard, "W"));
-      if (!q.package) row.push_back(design::ratingCell(r));
-    }
-    rows.push_back(row);
-    const double shown = r.standard ? *r.standard : r.exact;
-    labels.push_back(
-        {{"name", r.name},
-         {"label", r.standard ? design::partValueText(shown) : design::resistanceText(shown)}});
-    if (r.connection == pads::Connection::Single) continue;
-    rows.push_back(std::vector<std::string>{"", design::partsText(r)});
-    for (const pads::PartFigures& part : r.parts) {
-      if (!r.powerExact || q.package) break;
-      std::vector<std::string> partRow{"", "", design::partValueText(part.value), ""};
-      if (part.powerStandard) partRow.push_back(design::formatSi(*part.powerStandard, "W"));
-      partRow.push_back(part.rating ? design::formatSiGiven(*part.rating, "W") : "over 1 kW");
-      rows.push_back(partRow);
-    }
+  for (const design::ResistorLabel& r : view.resistors) {
+    labels.push_back({{"name", r.name}, {"label", r.label}});
   }
-  view["rows"] = rows;
-  view["resistors"] = labels;
-  view["standardLine"] = d.withStandard ? design::standardValuesLine(d) : "";
-  view["toleranceLine"] = d.tolerance ? design::toleranceLine(d) : "";
-  view["isolationLine"] = d.isolation ? design::isolationLine(d) : "";
-  view["packageParts"] = q.package && q.power ? design::packagePartsText(d) : "";
-  nlohmann::json alternatives = nlohmann::json::array();
-  if (!d.alternatives.empty()) {
-    const design::ChoiceColumns choices = design::choiceColumns(q);
-    std::vector<std::string> head{""};
-    head.insert(head.end(), choices.names.begin(), choices.names.end());
-    for (const char* name : {"loss dB", "RL in dB", "RL out dB"}) head.emplace_back(name);
-    alternatives.push_back(head);
-    for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
-      const pads::Alternative& alt = d.alternatives[i];
-      std::vector<std::string> row{std::to_string(i + 1) + "."};
-      for (const std::size_t first : choices.firstResistor) {
-        row.push_back(design::partValueText(alt.values[first]));
-      }
-      row.push_back(design::formatFigure(alt.figures.loss));
-      row.push_back(design::returnLossText(alt.figures.in));
-      row.push_back(design::returnLossText(alt.figures.out));
-      alternatives.push_back(row);
-    }
-  }
-  view["alternatives"] = alternatives;
-  return view;
+  return {{"heading", view.heading},
+          {"drawing", view.drawing},
+          {"columns", view.columns},
+          {"rows", rows},
+          {"resistors", labels},
+          {"standardLine", view.standardLine},
+          {"toleranceLine", view.toleranceLine},
+          {"isolationLine", view.isolationLine},
+          {"packageParts", packageParts},
+          {"alternatives", view.alternatives}};
 }
 
 }  // namespace
@@ -179,7 +130,10 @@ EMSCRIPTEN_KEEPALIVE const char* attenuatorDesignView(int count, const char* con
     if (plan.help || plan.table) {
       lastJson = "null";
     } else {
-      lastJson = designView(pads::designPad(plan.request)).dump();
+      const pads::PadDesign d = pads::designPad(plan.request);
+      const bool inPackage = d.request.package && d.request.power;
+      lastJson =
+          viewJson(design::designView(d), inPackage ? design::packagePartsText(d) : "").dump();
     }
   } catch (const pads::TooManyParts& error) {
     lastErrors = "attenuator: " + design::tooManyPartsMessage(plan.request, error) + "\n";

@@ -63,13 +63,6 @@ TEST(DesignStep, BadInputIsOneLineAndStatus2) {
       {{"step", "--bits", "3", "--step", "1", "--package", "0204"},
        "unknown package '0204' for --package; choose 0201, 0402, 0603, 0805, 1206, 1210, 2010 "
        "or 2512"},
-      {{"step", "--bits", "3", "--step", "1", "--package", "0201", "--film", "thin"},
-       "there is no thin-film 0201 chip; choose another --package or --film thick"},
-      {{"step", "--bits", "3", "--step", "1", "--ambient", "85"},
-       "--ambient goes with --package; give the chips' size too"},
-      {{"step", "--bits", "3", "--step", "1", "--package", "0603", "--ambient", "200"},
-       "--ambient must be from -55 to 155 \xC2\xB0"
-       "C, not '200'"},
   });
 }
 

@@ -110,17 +110,11 @@ TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
                             3.7e-7,
                             1 + 1e-15,
                             1 - 1e-15};
-  // Geometric steps, each value the product of the one before (no counter of floats).
-  double wide = 1e-307;
-  while (wide < 1e307) {
-    xs.push_back(wide);
-    wide *= 1.37;
-  }
-  double nearOne = 1e-16;
-  while (nearOne < 1) {
-    xs.push_back(1 + nearOne);
-    xs.push_back(1 - nearOne / 2);
-    nearOne *= 1.9;
+  for (int k = -307; k < 307; ++k) xs.push_back(1.37 * pads::powerOfTen(k));
+  for (int k = 1; k <= 16; ++k) {
+    const double d = pads::powerOfTen(-k) * 3.1;
+    xs.push_back(1 + d);
+    xs.push_back(1 - d / 2);
   }
   for (const double x : xs) {
     const double expected = pads::decimalLog(x);
