@@ -19,8 +19,8 @@ namespace {
 std::string ascii(std::string text) {
   constexpr std::string_view kMicroSign = "\xC2\xB5";
   constexpr std::string_view kOmega = "\xCE\xA9";
-  for (const auto& [from, to] : {std::pair{kMicroSign, std::string_view("u")},
-                                 std::pair{kOmega, std::string_view("ohm")}}) {
+  for (const auto& [from, to] :
+       {std::pair{kMicroSign, std::string_view("u")}, std::pair{kOmega, std::string_view("ohm")}}) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
       text.replace(at, from.size(), to);
     }
@@ -56,7 +56,7 @@ std::string valueOf(const pads::PadDesign& d, const pads::ResistorFigures& r) {
 
 void comments(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
-  const pads::FrequencyRequest& f = *q.frequency;
+  const pads::Parasitics parasitics = pads::partParasitics(q).value_or(pads::Parasitics{0, 0, 0});
   std::string heading = std::string(pads::networkTitle(q.network));
   if (q.network != pads::NetworkKind::Splitter) heading += " pad";
   out << "! attenuator design: " << heading << ", " << ohms(q.impedanceIn) << " ohm to "
@@ -67,10 +67,13 @@ void comments(std::ostream& out, const pads::PadDesign& d) {
   }
   out << values << (q.series ? " (" + std::string(pads::seriesName(*q.series)) + ")" : " (exact)")
       << '\n';
-  out << "! each part with " << ascii(formatSiGiven(f.parasitics.seriesInductance, "H"))
-      << " in series, " << ascii(formatSiGiven(f.parasitics.parallelCapacitance, "F"))
-      << " across and " << ascii(formatSiGiven(f.parasitics.padCapacitance, "F"))
-      << " at each pad\n";
+  out << "! each part";
+  if (q.package) {
+    out << " a " << q.package->name << ' ' << pads::filmName(q.package->film) << "-film chip";
+  }
+  out << " with " << ascii(formatSiGiven(parasitics.seriesInductance, "H")) << " in series, "
+      << ascii(formatSiGiven(parasitics.parallelCapacitance, "F")) << " across and "
+      << ascii(formatSiGiven(parasitics.padCapacitance, "F")) << " at each pad\n";
   const int ports = d.response->points.empty() ? 2 : d.response->points.front().s.ports();
   out << "! port 1 the input";
   if (ports == 2) {

@@ -77,10 +77,10 @@ struct FrequencyResponse {
   Bandwidth bandwidth;
 };
 
-// What a design's response is asked with.
+// What a design's response is asked with; the parts' parasitics are the design's own (see
+// partParasitics).
 struct FrequencyRequest {
   FrequencySweep sweep;
-  Parasitics parasitics;        // of each part
   double flatness = 0.5;        // dB, see Bandwidth
   double returnLossLimit = 20;  // dB, see Bandwidth
 };

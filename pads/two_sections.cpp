@@ -20,6 +20,7 @@ double flatReach(const Bandwidth& b) {
 
 std::optional<TwoSections> flatterAsTwoSections(const PadDesign& design,
                                                 const FrequencyResponse& response,
+                                                const Parasitics& parasitics,
                                                 const FrequencyRequest& asked) {
   const DesignRequest& q = design.request;
   if (q.network == NetworkKind::MinimumLoss || q.network == NetworkKind::Splitter) return {};
@@ -38,8 +39,8 @@ std::optional<TwoSections> flatterAsTwoSections(const PadDesign& design,
   const PadDesign first = designPad(section);
   const PadDesign last = designPad(second);
   TwoSections two{half, first.resistors, last.resistors, {}};
-  two.response = frequencyResponse(cascade(boardOf(first), boardOf(last)), asked.parasitics,
-                                   asked.sweep, asked.flatness, asked.returnLossLimit);
+  two.response = frequencyResponse(cascade(boardOf(first), boardOf(last)), parasitics, asked.sweep,
+                                   asked.flatness, asked.returnLossLimit);
   const double once = flatReach(response.bandwidth);
   const double twice = flatReach(two.response.bandwidth);
   if (!(twice >= kFlatterEnough * once) || twice == 0) return {};

@@ -253,14 +253,19 @@ TEST(Bandwidth, LimitsOutsideTheSweep) {
 namespace {
 
 pads::DesignRequest sweptPi(double loss, const pads::Parasitics& parasitics) {
+  pads::PartOverrides overrides;
+  overrides.seriesInductance = parasitics.seriesInductance;
+  overrides.parallelCapacitance = parasitics.parallelCapacitance;
+  overrides.padCapacitance = parasitics.padCapacitance;
   pads::DesignRequest request{};
   request.network = NetworkKind::Pi;
   request.impedanceIn = 50;
   request.impedanceOut = 50;
   request.loss = loss;
   request.series = pads::Series::E24;
-  request.frequency = pads::FrequencyRequest{
-      .sweep = {1e6, 1e11, 201}, .parasitics = parasitics, .flatness = 0.5, .returnLossLimit = 20};
+  request.overrides = overrides;
+  request.frequency =
+      pads::FrequencyRequest{.sweep = {1e6, 1e11, 201}, .flatness = 0.5, .returnLossLimit = 20};
   return request;
 }
 
@@ -280,6 +285,37 @@ TEST(TwoSections, AHighLossIsFlatterInTwo) {
   const pads::PadDesign three = pads::designPad(sweptPi(3, kThick0603));
   ASSERT_TRUE(three.response);
   EXPECT_FALSE(three.twoSections);
+}
+
+}  // namespace
+
+namespace {
+
+// The sweep's figures at DC are the design's own: the loss and both return losses of the
+// standard values, as the choice measured them.
+TEST(SParameters, AtDcTheDesignsOwnFigures) {
+  struct Case {
+    NetworkKind kind;
+    double zin, zout, loss;
+  };
+  for (const Case& c : std::vector<Case>{{NetworkKind::Pi, 50, 50, 20},
+                                         {NetworkKind::Tee, 50, 75, 12},
+                                         {NetworkKind::BalancedTee, 600, 150, 15},
+                                         {NetworkKind::BalancedPi, 300, 300, 6},
+                                         {NetworkKind::BridgedTee, 600, 600, 10}}) {
+    pads::DesignRequest request{};
+    request.network = c.kind;
+    request.impedanceIn = c.zin;
+    request.impedanceOut = c.zout;
+    request.loss = c.loss;
+    request.series = pads::Series::E12;
+    const pads::PadDesign d = pads::designPad(request);
+    const pads::SMatrix s = pads::sParameters(pads::boardOf(d), kThick0603, 0);
+    ASSERT_TRUE(d.withStandard);
+    EXPECT_NEAR(pads::decibelsBelow(s(1, 0)), d.withStandard->loss, 1e-9);
+    EXPECT_NEAR(pads::decibelsBelow(s(0, 0)), d.withStandard->in.returnLoss.value_or(1e300), 1e-6);
+    EXPECT_NEAR(pads::decibelsBelow(s(1, 1)), d.withStandard->out.returnLoss.value_or(1e300), 1e-6);
+  }
 }
 
 }  // namespace
