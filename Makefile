@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || \
 	find app bench checks console design numeric output fuzz pads terminal tests usage window main.cpp window_main.cpp -name '*.cpp' -o -name '*.h')
 
-.PHONY: run test build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean \
+.PHONY: run test test-slow build test-build sanitize fuzz bench check-numeric arm64 test-arm64 test-wasm install uninstall deb format format-check tidy clean \
 	web web-serve test-web web-bench
 
 # Each configuration has a folder of its own, so that alternating `make run` and `make test`
@@ -30,15 +30,22 @@ test-build:
 	@cmake -S . -B "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON
 	@cmake --build "$(BUILD)-test" -j $(JOBS)
 
+# Every test but those labelled slow, which build the program again in folders of their own.
 test: test-build
-	@cd "$(BUILD)-test" && ctest --output-on-failure -j $(JOBS)
+	@cd "$(BUILD)-test" && ctest --output-on-failure -j $(JOBS) -LE slow
 
-# The whole suite under address and undefined-behaviour sanitizers.
+# The slow tests alone: make build and make test keeping apart, and the install tree (CI runs
+# them after make test). Each build they start gets JOBS too.
+test-slow: test-build
+	@cd "$(BUILD)-test" && JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS) -L slow
+
+# The suite under address and undefined-behaviour sanitizers; the slow tests, whose builds
+# have no sanitizer, are make test-slow's.
 sanitize:
 	@scripts/ensure-tools.sh test
 	@cmake -S . -B "$(BUILD)-sanitize" -DATTENUATOR_SANITIZE=ON -DATTENUATOR_WERROR=ON
 	@cmake --build "$(BUILD)-sanitize" -j $(JOBS)
-	@cd "$(BUILD)-sanitize" && ctest --output-on-failure -j $(JOBS)
+	@cd "$(BUILD)-sanitize" && ctest --output-on-failure -j $(JOBS) -LE slow
 
 # Every fuzz target for FUZZ_SECONDS each (clang, address and undefined-behaviour sanitizers).
 fuzz:

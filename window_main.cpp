@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "attenuator: %s\n", parsed.error.c_str());
     return 2;
   }
-  return window::runInWindow(*parsed.options,
+  return window::runInWindow(parsed.options->scale,
                              [](console::Platform& platform) { return app::runProgram(platform); });
 }

@@ -5,7 +5,6 @@
 #include "app/screens.h"
 #include "console/code_page_437.h"
 #include "console/screen.h"
-#include "pads/network_drawings.h"
 
 namespace app {
 
@@ -35,8 +34,12 @@ constexpr console::Cp437Text kTeeSchematic(
     "              █R2\n"
     "              │\n"
     "              ┴");
-// The PI is the one `attenuator design` draws.
-constexpr console::Cp437Text kPiSchematic(pads::kPiDrawing);
+constexpr console::Cp437Text kPiSchematic(
+    "   o────┬────████────┬────o\n"
+    "        │     R5     │\n"
+    "        █R4          █R6\n"
+    "        │            │\n"
+    "        ┴            ┴");
 
 void printSchematic(Console& console, int column, std::string_view rows) {
   for (;;) {

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Where `make install` and the Debian packages put the program and its files. Two components,
 # one package each: `terminal` (the program, its manual page, bash completion, the JSON Schema
-# of its design output and the README, licence, copyright and changelog) and `window` (the window's program, the desktop entry that
-# starts it and its icon), so that a terminal install brings no SDL, X11 or fonts.
+# of its design output and the README, licence, copyright and changelog) and `window` (the
+# window's program, the desktop entry that starts it and its icon, only when the window is
+# built), so that a terminal install brings no SDL, X11 or fonts.
 include(GNUInstallDirs)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -24,10 +25,7 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 add_custom_target(packaging_files ALL DEPENDS
   ${CMAKE_BINARY_DIR}/packaging/attenuator.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 
-# `attenuator --window` looks for the window's program in bin/../libexec/attenuator.
 install(TARGETS attenuator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT terminal)
-install(TARGETS attenuator-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/attenuator
-  COMPONENT window)
 # A stripped install (the package's) also drops the compiler's notes, as Debian's own
 # packages do.
 function(attenuator_strip_notes program component)
@@ -38,7 +36,6 @@ function(attenuator_strip_notes program component)
     endif()" COMPONENT ${component})
 endfunction()
 attenuator_strip_notes(${CMAKE_INSTALL_FULL_BINDIR}/attenuator terminal)
-attenuator_strip_notes(${CMAKE_INSTALL_FULL_LIBEXECDIR}/attenuator/attenuator-window window)
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/attenuator.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT terminal)
@@ -52,20 +49,28 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
   ${ATTENUATOR_PACKAGING}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT terminal)
 
-# The menu entry starts the window's program by its full path under the prefix it is installed
-# to, which need not be on the desktop's PATH (~/.local/bin often is not).
-install(CODE "
-  include(\"${CMAKE_CURRENT_LIST_DIR}/desktop_exec.cmake\")
-  attenuator_desktop_exec_path(ATTENUATOR_WINDOW_PROGRAM
-    \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/attenuator/attenuator-window\")
-  configure_file(\"${ATTENUATOR_PACKAGING}/attenuator.desktop.in\"
-    \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\" @ONLY)
-  file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\"
-    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")" COMPONENT window)
-install(FILES ${ATTENUATOR_PACKAGING}/attenuator.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)
-# Every Debian package carries its own copyright and changelog.
-install(FILES ${ATTENUATOR_PACKAGING}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/attenuator-window COMPONENT window)
+# The window's component, when the window is built (without it `attenuator --window` names the
+# package that brings it).
+if(TARGET attenuator-window)
+  # `attenuator --window` looks for the window's program in bin/../libexec/attenuator.
+  install(TARGETS attenuator-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/attenuator
+    COMPONENT window)
+  attenuator_strip_notes(${CMAKE_INSTALL_FULL_LIBEXECDIR}/attenuator/attenuator-window window)
+  # The menu entry starts the window's program by its full path under the prefix it is installed
+  # to, which need not be on the desktop's PATH (~/.local/bin often is not).
+  install(CODE "
+    include(\"${CMAKE_CURRENT_LIST_DIR}/desktop_exec.cmake\")
+    attenuator_desktop_exec_path(ATTENUATOR_WINDOW_PROGRAM
+      \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/attenuator/attenuator-window\")
+    configure_file(\"${ATTENUATOR_PACKAGING}/attenuator.desktop.in\"
+      \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\" @ONLY)
+    file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/attenuator.desktop\"
+      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")" COMPONENT window)
+  install(FILES ${ATTENUATOR_PACKAGING}/attenuator.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)
+  # Every Debian package carries its own copyright and changelog.
+  install(FILES ${ATTENUATOR_PACKAGING}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/attenuator-window COMPONENT window)
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

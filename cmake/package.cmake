@@ -17,7 +17,10 @@ set(CPACK_STRIP_FILES ON)
 # One package a component of install.cmake: `attenuator` for the terminal, `attenuator-window`
 # for the window, which needs the other at the very same version.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL terminal window)
+set(CPACK_COMPONENTS_ALL terminal)
+if(TARGET attenuator-window)
+  list(APPEND CPACK_COMPONENTS_ALL window)
+endif()
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_WINDOW_DEPENDS terminal)
 set(CPACK_DEBIAN_TERMINAL_PACKAGE_NAME attenuator)

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/quantity_format.h"
 #include "pads/network.h"
+#include "pads/wires.h"
 
 namespace design {
 
@@ -54,13 +54,6 @@ std::string returnLoss(const pads::PortMatch& match) {
   return match.returnLoss ? formatFigure(*match.returnLoss) : "infinite";
 }
 
-bool isWire(double value) {
-  return value == 0;
-}
-bool isOpen(double value) {
-  return std::isinf(value);
-}
-
 // The value an element carries: the standard one with a series, the exact one without.
 double elementValue(const pads::PadDesign& d, const pads::ResistorFigures& r) {
   return d.request.series && r.standard ? *r.standard : r.exact;
@@ -100,15 +93,13 @@ Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
   }
 
   // One group a node, then the two ends of every wire in one group.
-  std::vector<std::size_t> group(count);
-  std::iota(group.begin(), group.end(), 0);
-  const auto find = [&group](std::size_t n) {
-    while (group[n] != n) n = group[n] = group[group[n]];
-    return n;
+  pads::NodeGroups groups;
+  const auto find = [&groups](std::size_t n) {
+    return static_cast<std::size_t>(groups.rootOf(static_cast<int>(n)));
   };
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
-    if (!isWire(elementValue(d, d.resistors[i]))) continue;
+    if (!pads::isWire(elementValue(d, d.resistors[i]))) continue;
     const std::size_t a = find(static_cast<std::size_t>(r.nodeA));
     const std::size_t b = find(static_cast<std::size_t>(r.nodeB));
     if (a == b) continue;
@@ -116,9 +107,9 @@ Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
     if (!portName[a].empty() && !portName[b].empty()) continue;
     // The group keeps the node that names it: a port's, or the lower inner one.
     if (!portName[b].empty() || (portName[a].empty() && b < a)) {
-      group[a] = b;
+      groups.merge(static_cast<int>(a), static_cast<int>(b));
     } else {
-      group[b] = a;
+      groups.merge(static_cast<int>(b), static_cast<int>(a));
     }
   }
 
@@ -163,8 +154,8 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
                             const std::string& series, const std::string& nodeA,
                             const std::string& nodeB) {
   const double value = elementValue(d, r);
-  if (isOpen(value)) return r.name + "  no resistor (open), so no element";
-  if (isWire(value)) {
+  if (pads::isOpen(value)) return r.name + "  no resistor (open), so no element";
+  if (pads::isWire(value)) {
     if (nodeA == nodeB) {
       return r.name + "  exact 0 ohm: a wire, so no element; its two ends are the one node " +
              nodeA;
@@ -211,7 +202,7 @@ std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
 std::string elementLines(const pads::PadDesign& d, const pads::ResistorFigures& r,
                          const std::string& a, const std::string& b) {
   const double value = elementValue(d, r);
-  if (isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
+  if (pads::isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
   if (!d.request.series || !isPair(r))
     return r.name + " " + a + " " + b + " " + inFull(value) + "\n";
   const std::string first = inFull(r.parts[0].value);
@@ -231,7 +222,7 @@ std::string alternativeComment(const pads::PadDesign& d, const pads::Alternative
   std::string text;
   for (std::size_t i = 0; i < d.resistors.size() && i < a.values.size(); ++i) {
     text += (i == 0 ? "" : ", ") + d.resistors[i].name + " " +
-            (isOpen(a.values[i]) ? std::string("open") : inFull(a.values[i]));
+            (pads::isOpen(a.values[i]) ? std::string("open") : inFull(a.values[i]));
   }
   return text + " ohm: loss " + decibels(a.figures.loss) + ", return loss " +
          returnLoss(a.figures.in) + "/" + returnLoss(a.figures.out) + " dB";
@@ -298,7 +289,7 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     const std::string& b = nodes.names[static_cast<std::size_t>(r.nodeB)];
     comment(resistorComment(d, figures, series, a, b));
     const double value = elementValue(d, figures);
-    if (isOpen(value) || a == b) continue;
+    if (pads::isOpen(value) || a == b) continue;
     if (q.series && isPair(figures)) {
       for (std::size_t part = 0; part < 2; ++part) comment(partComment(figures, part));
     }

@@ -206,10 +206,6 @@ Extended naturalLogarithm(Extended x) {
   return rounded(wideLogarithm(x));
 }
 
-Extended binaryLogarithm(Extended x) {
-  return rounded(multiply(wideLogarithm(x), constants().inverseLnTwo));
-}
-
 Power power(Extended base, Extended exponent) {
   // The formulas raise one base only, 10: its logarithm is kept for the next call.
   thread_local Extended lastBase = Extended::fromInteger(1);

@@ -11,9 +11,6 @@ namespace numeric {
 // ln x for a finite x > 0 (0 for x = 1).
 Extended naturalLogarithm(Extended x);
 
-// log2 x for a finite x > 0.
-Extended binaryLogarithm(Extended x);
-
 // base raised to exponent, for a finite base > 0 and a finite exponent, as 2 to the power of
 // exponent * log2 base. `exponentOfTwo` is that product, formed as the format would form it
 // (log2 base rounded, then the product rounded); when its magnitude is 2048 or more the

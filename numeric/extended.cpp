@@ -100,10 +100,6 @@ float Extended::toFloat() const {
   return singleFromBits(static_cast<std::uint32_t>(interchangeBits(*this, 23, 8)));
 }
 
-double Extended::toDouble() const {
-  return doubleFromBits(interchangeBits(*this, 52, 11));
-}
-
 int leadingZeros(Uint128 value) {
   const auto high = static_cast<std::uint64_t>(value >> 64);
   if (high != 0) return std::countl_zero(high);

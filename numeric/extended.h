@@ -60,8 +60,6 @@ class Extended {
   // Rounded once to single precision, to nearest with ties to even; beyond the single range
   // an infinity, below it a subnormal or a zero of the same sign.
   float toFloat() const;
-  // Rounded once to double precision, the same way.
-  double toDouble() const;
 
   constexpr Extended operator-() const {
     return Extended(significand_, static_cast<std::uint16_t>(signAndExponent_ ^ 0x8000));

@@ -8,6 +8,7 @@
 
 #include "pads/portable_math.h"
 #include "pads/wide.h"
+#include "pads/wires.h"
 
 namespace pads {
 
@@ -17,16 +18,6 @@ namespace {
 // beside the source's takes eight digits off any elimination; its figures are measured in
 // double-double so that they still hold to nine, with the same bits on every machine.
 using ExtendedReal = Wide;
-
-// The splitter of the most ways: ground, input, star point and sixteen outputs.
-constexpr int kMostNodes = kMostWays + 3;
-
-bool isWire(double value) {
-  return value == 0;
-}
-bool isOpen(double value) {
-  return std::isinf(value);
-}
 
 template <class Real>
 using Voltages = std::array<Real, kMostNodes>;  // by node; node 0 is at 0 V
@@ -106,20 +97,15 @@ class NodalSystem {
  private:
   // One unknown for each group of nodes joined by wires, none for node 0's group.
   void foldWires(const Network& network, std::span<const double> values) {
-    std::array<int, kMostNodes> root;
-    std::iota(root.begin(), root.end(), 0);
-    const auto find = [&root](int node) {
-      while (root[node] != node) node = root[node] = root[root[node]];
-      return node;
-    };
+    NodeGroups groups;
     for (const Resistor& r : network.resistors) {
-      if (isWire(values[r.choice])) root[find(r.nodeA)] = find(r.nodeB);
+      if (isWire(values[r.choice])) groups.merge(groups.rootOf(r.nodeA), groups.rootOf(r.nodeB));
     }
     std::array<int, kMostNodes> unknownOfRoot;
     unknownOfRoot.fill(-1);
     for (int node = 0; node < nodeCount_; ++node) {
-      const int r = find(node);
-      if (r == find(0)) {
+      const int r = groups.rootOf(node);
+      if (r == groups.rootOf(0)) {
         unknownOf_[node] = -1;
         continue;
       }
@@ -236,28 +222,6 @@ Twin twinOf(const Network& network, std::span<const double> values) {
 }
 
 }  // namespace
-
-double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut) {
-  if (const Twin twin = twinOf(network, values); twin.network) {
-    return inputImpedance(*twin.network, twin.valueSpan(), impedanceOut);
-  }
-  NodalSystem<ExtendedReal> system(network, values);
-  loadOutputs(system, network, 0, impedanceOut);
-  system.factor();
-  return static_cast<double>(across(system.solve(network.input, 1), network.input));
-}
-
-double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
-                       double impedanceOut) {
-  if (const Twin twin = twinOf(network, values); twin.network) {
-    return outputImpedance(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
-  }
-  NodalSystem<ExtendedReal> system(network, values);
-  system.addConductance(network.input, 1 / ExtendedReal(impedanceIn));
-  loadOutputs(system, network, 1, impedanceOut);
-  system.factor();
-  return static_cast<double>(across(system.solve(network.outputs[0], 1), network.outputs[0]));
-}
 
 double Operation::loss() const {
   return 10 * decimalLog(powerIn / powerOut());

@@ -13,14 +13,6 @@
 
 namespace pads {
 
-// The impedance looking into the input with every output loaded with `impedanceOut`.
-double inputImpedance(const Network& network, std::span<const double> values, double impedanceOut);
-
-// The impedance looking into the first output with a source of internal resistance
-// `impedanceIn` at the input and the other outputs loaded with `impedanceOut`.
-double outputImpedance(const Network& network, std::span<const double> values, double impedanceIn,
-                       double impedanceOut);
-
 // What the pad does when driven by a source of internal resistance impedanceIn whose available
 // power (the most it can give, into a matched load) is `availablePower`, with every output
 // loaded with impedanceOut.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The schematic of each network in box-drawing characters, one row a line, as `attenuator
-// design` prints them. A symmetric network is drawn symmetric about its middle column. The
-// interactive results screen draws its PI from the same text.
+// design` prints them. A symmetric network is drawn symmetric about its middle column.
 
 namespace pads {
 

@@ -11,6 +11,7 @@
 #include "pads/power_sharing.h"
 #include "pads/ratings.h"
 #include "pads/two_sections.h"
+#include "pads/wires.h"
 
 namespace pads {
 
@@ -19,10 +20,6 @@ namespace {
 // A dissipation below this share of the power in is the rounding of one that is 0: in a
 // matched bridged T no current flows through the output arm.
 constexpr double kNoDissipation = 1e-24;
-
-bool isPart(double value) {
-  return value != 0 && std::isfinite(value);
-}
 
 // The loss and the return losses of the scattering parameters, as a network analyser shows
 // them; between mismatched ports the loss is more than the ratio of the powers in and out by

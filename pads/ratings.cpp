@@ -7,6 +7,7 @@ namespace pads {
 
 namespace {
 
+// The ratings resistors are sold in, W.
 constexpr std::array<double, 19> kRatings = {0.0625, 0.1, 0.125, 0.25, 0.5, 1,   2,   3,   5,   10,
                                              20,     25,  50,    100,  150, 250, 500, 800, 1000};
 
@@ -14,10 +15,6 @@ constexpr std::array<double, 19> kRatings = {0.0625, 0.1, 0.125, 0.25, 0.5, 1,  
 constexpr double kTolerance = 1e-9;
 
 }  // namespace
-
-std::span<const double> powerRatings() {
-  return kRatings;
-}
 
 std::optional<double> ratingFor(double dissipation, double derate) {
   const double need = derate * dissipation;

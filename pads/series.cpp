@@ -172,10 +172,6 @@ Neighbours neighbours(Series series, double value) {
   return {below, above};
 }
 
-double nextBelow(Series series, double value) {
-  return neighbours(series, value * (1 - kStep)).below;
-}
-
 double nextAbove(Series series, double value) {
   return neighbours(series, value * (1 + kStep)).above;
 }

@@ -33,10 +33,8 @@ Neighbours neighbours(Series series, double value);
 // double that neighbours() gives: for stepping through the series without a logarithm a step.
 std::span<const double> seriesLadder(Series series);
 
-// The next value of the series strictly below `value`, and strictly above it: 4.3 and 5.1
-// around 4.7 in E24, and the same around 4.8 but for 4.7 below. A value within a part in 10^6
-// of one of the series counts as that one.
-double nextBelow(Series series, double value);
+// The next value of the series strictly above `value`: 5.1 after 4.7 in E24, and after 4.8. A
+// value within a part in 10^6 of one of the series counts as that one.
 double nextAbove(Series series, double value);
 
 }  // namespace pads

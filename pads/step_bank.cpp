@@ -10,14 +10,11 @@
 #include "pads/ratings.h"
 #include "pads/step_choice.h"
 #include "pads/step_tolerance.h"
+#include "pads/wires.h"
 
 namespace pads {
 
 namespace {
-
-bool isPart(double value) {
-  return value != 0 && std::isfinite(value);
-}
 
 // A section's resistors with their dissipations when it takes the full power.
 std::vector<ResistorFigures> sectionResistors(const Network& network, std::span<const double> exact,

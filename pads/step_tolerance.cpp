@@ -8,14 +8,11 @@
 
 #include "pads/portable_math.h"
 #include "pads/step_choice.h"
+#include "pads/wires.h"
 
 namespace pads {
 
 namespace {
-
-bool isPart(double value) {
-  return value != 0 && std::isfinite(value);
-}
 
 // The network with every resistor a choice of its own, so that mirror resistors take parts
 // of their own.

@@ -9,14 +9,11 @@
 
 #include "pads/circuit.h"
 #include "pads/portable_math.h"
+#include "pads/wires.h"
 
 namespace pads {
 
 namespace {
-
-bool isPart(double value) {
-  return value != 0 && std::isfinite(value);
-}
 
 std::optional<double> returnLossOf(double reflection) {
   if (reflection == 0) return std::nullopt;

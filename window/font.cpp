@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "console/code_page_437.h"
+#include "window/font_detail.h"
 
 namespace window {
 
@@ -223,11 +224,15 @@ PsfFont parseFontFile(const std::filesystem::path& path, std::span<const std::ui
 
 }  // namespace
 
+namespace detail {
+
 PsfFont readPsfFile(const std::filesystem::path& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = readFontBytes(path);
   if (!bytes) throw FontError("cannot open " + path.string() + ": " + std::strerror(ENOENT));
   return parseFontFile(path, *bytes);
 }
+
+}  // namespace detail
 
 CodePage437Font buildCodePage437Font(const PsfFont& unicodeFont, const PsfFont& byPosition) {
   CodePage437Font result;

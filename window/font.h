@@ -43,8 +43,6 @@ struct PsfFont {
 
 // Parses the bytes of a PSF1 or PSF2 file (already unpacked).
 PsfFont parsePsf(std::span<const std::uint8_t> bytes);
-// Reads a font file, unpacking it when it is gzip'd.
-PsfFont readPsfFile(const std::filesystem::path& path);
 
 struct CodePage437Font {
   Font glyphs{};

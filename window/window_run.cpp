@@ -18,7 +18,7 @@ int failWith(const std::string& message) {
 
 }  // namespace
 
-int runInWindow(const usage::WindowOptions& options,
+int runInWindow(std::optional<int> scale,
                 const std::function<console::ProgramEnd(console::Platform&)>& program) {
   Font font;
   try {
@@ -27,7 +27,7 @@ int runInWindow(const usage::WindowOptions& options,
     return failWith(error.what());
   }
   try {
-    WindowPlatform platform(font, options.scale);
+    WindowPlatform platform(font, scale);
     const console::ProgramEnd end = program(platform);
     if (!end.errorReport.empty()) {
       platform.holdPicture(kErrorReportHold);

@@ -12,7 +12,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 step() {
-  if ! make -C "$source_dir" "$1" BUILD="$build" JOBS="$(nproc)" >"$log" 2>&1; then
+  if ! make -C "$source_dir" "$1" BUILD="$build" JOBS="${JOBS:-$(nproc)}" >"$log" 2>&1; then
     echo "make $1 failed:" >&2
     cat "$log" >&2
     exit 1

@@ -70,9 +70,10 @@ TEST(ArithmeticTest, PowerOfZeroIsExactlyOne) {
 
 TEST(ArithmeticTest, TheConstantPointOneIsTheDoubleValue) {
   const Real tenth = Real(Single(1.0f)) * 0.1;
-  EXPECT_EQ(numeric::bitsOf(tenth.value().toDouble()), 0x3FB999999999999AULL);
-  // Not the extended value nearest to 0.1, which is 0xCCCCCCCCCCCCCCCD * 2^-67.
+  // The double 0x3FB999999999999A, not the extended value nearest to 0.1, which is
+  // 0xCCCCCCCCCCCCCCCD * 2^-67.
   EXPECT_EQ(tenth.value().significand(), 0xCCCCCCCCCCCCD000ULL);
+  EXPECT_EQ(tenth.value().biasedExponent(), Extended::kExponentBias - 4);
 }
 
 TEST(ArithmeticTest, FormulasRunInExtendedPrecisionAndStoreInSingle) {

@@ -43,15 +43,9 @@ TEST(ElementaryTest, NaturalLogarithm) {
       // ln(1 + 2^-63) = 2^-63 - 2^-127 + ...: the series keeps its relative precision.
       {"ln (1 + 2^-63)", naturalLogarithm(ext(0, kOne | 1)), ext(-64, ~std::uint64_t{0})},
       {"ln (1 - 2^-64)", naturalLogarithm(ext(-1, ~std::uint64_t{0})), ext(-64, kOne, true)},
-  });
-}
-
-TEST(ElementaryTest, BinaryLogarithm) {
-  expectAll({
-      {"log2 10", binaryLogarithm(Extended::fromInteger(10)), ext(1, 0xD49A784BCD1B8AFE)},
-      {"log2 2^-16445", binaryLogarithm(Extended::fromParts(false, 0, 1)),
-       Extended::fromInteger(-16445)},
-      {"log2 8", binaryLogarithm(Extended::fromInteger(8)), Extended::fromInteger(3)},
+      // The least subnormal: -16445 ln 2 = -11398.805384308300613...
+      {"ln 2^-16445", naturalLogarithm(Extended::fromParts(false, 0, 1)),
+       ext(13, 0xB21B38B6AA03736C, true)},
   });
 }
 

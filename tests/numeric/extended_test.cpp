@@ -148,7 +148,6 @@ TEST(ExtendedTest, ToSingleRoundsOnceToNearestEven) {
     EXPECT_EQ(numeric::bitsOf(c.value.toFloat()), c.bits) << c.name;
   }
   EXPECT_EQ(Extended::fromFloat(FLT_TRUE_MIN).toFloat(), FLT_TRUE_MIN);
-  EXPECT_EQ(Extended::fromDouble(0.1).toDouble(), 0.1);
   EXPECT_EQ(numeric::bitsOf(Extended::fromDouble(0.1).toFloat()), numeric::bitsOf(0.1f));
 }
 

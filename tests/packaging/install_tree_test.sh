@@ -18,7 +18,7 @@ build=$3
 stage="$root/staging root"
 # Nothing of the make that runs the tests reaches these two.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! make -C "$2" install BUILD="$build" PREFIX="/opt/attenuator test" DESTDIR="$stage" JOBS="$(nproc)" \
+if ! make -C "$2" install BUILD="$build" PREFIX="/opt/attenuator test" DESTDIR="$stage" JOBS="${JOBS:-$(nproc)}" \
   >"$root/install.log" 2>&1; then
   cat "$root/install.log"; exit 1
 fi

@@ -72,8 +72,6 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
         ASSERT_EQ(values.size(), static_cast<std::size_t>(network.choiceCount));
         for (const double v : values) EXPECT_GE(v, 0) << "no negative resistor";
 
-        expectRelative(pads::inputImpedance(network, values, z.out), z.in, 1e-9, "Zin");
-        expectRelative(pads::outputImpedance(network, values, z.in, z.out), z.out, 1e-9, "Zout");
         const pads::Measurement m = pads::measure(network, values, z.in, z.out, 10);
         expectRelative(m.inputImpedance, z.in, 1e-9, "Zin as the source sees it");
         expectRelative(m.outputImpedance, z.out, 1e-9, "Zout beside the load");

@@ -110,19 +110,17 @@ TEST(Neighbours, AcrossDecadesAndOnTheSeries) {
   }
 }
 
-// Stepping through the series never stands still, also at a power of ten far down, where the
+// Stepping up the series never stands still, also at a power of ten far down, where the
 // decade's first value can be a double a hair below it.
-TEST(Series, StepsBelowAndAboveStrictly) {
+TEST(Series, StepsAboveStrictly) {
   struct Case {
     Series series;
-    double value, below, above;
+    double value, above;
   };
-  for (const Case& c :
-       {Case{Series::E24, 47, 43, 51}, Case{Series::E24, 48, 47, 51},
-        Case{Series::E24, 9.9999999999999998e-17, 9.1e-17, 1.1e-16},
-        Case{Series::E6, 1e-14, 6.8e-15, 1.5e-14}, Case{Series::E96, 1e20, 9.76e19, 1.02e20}}) {
+  for (const Case& c : {Case{Series::E24, 47, 51}, Case{Series::E24, 48, 51},
+                        Case{Series::E24, 9.9999999999999998e-17, 1.1e-16},
+                        Case{Series::E6, 1e-14, 1.5e-14}, Case{Series::E96, 1e20, 1.02e20}}) {
     SCOPED_TRACE(std::string(pads::seriesName(c.series)) + " " + std::to_string(c.value));
-    EXPECT_DOUBLE_EQ(pads::nextBelow(c.series, c.value), c.below);
     EXPECT_DOUBLE_EQ(pads::nextAbove(c.series, c.value), c.above);
   }
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "window/font_detail.h"
+
 namespace {
 
 using window::FontError;
@@ -140,11 +142,11 @@ class FontFiles : public ::testing::Test {
 };
 
 TEST_F(FontFiles, ReadsGzipAndPlainFilesAlike) {
-  const PsfFont plain = window::readPsfFile(writePlain("font.psf", psf1WithTable()));
-  const PsfFont packed = window::readPsfFile(writeGzip("font.psf.gz", psf1WithTable()));
+  const PsfFont plain = window::detail::readPsfFile(writePlain("font.psf", psf1WithTable()));
+  const PsfFont packed = window::detail::readPsfFile(writeGzip("font.psf.gz", psf1WithTable()));
   EXPECT_EQ(plain.glyphs, packed.glyphs);
   EXPECT_EQ(plain.glyphOf, packed.glyphOf);
-  EXPECT_THROW(window::readPsfFile(writeGzip("bad.psf.gz", {1, 2, 3})), FontError);
+  EXPECT_THROW(window::detail::readPsfFile(writeGzip("bad.psf.gz", {1, 2, 3})), FontError);
 }
 
 TEST_F(FontFiles, AMissingFontNamesThePackageToInstall) {
@@ -276,8 +278,9 @@ class SystemFont : public ::testing::Test {
   static const window::CodePage437Font& font() {
     static const window::CodePage437Font built = [] {
       const std::filesystem::path folder = window::kConsoleFontFolder;
-      return window::buildCodePage437Font(window::readPsfFile(folder / window::kUnicodeFontFile),
-                                          window::readPsfFile(folder / window::kPositionFontFile));
+      return window::buildCodePage437Font(
+          window::detail::readPsfFile(folder / window::kUnicodeFontFile),
+          window::detail::readPsfFile(folder / window::kPositionFontFile));
     }();
     return built;
   }
