@@ -71,9 +71,7 @@ void comments(std::ostream& out, const pads::PadDesign& d) {
   if (q.package) {
     out << " a " << q.package->name << ' ' << pads::filmName(q.package->film) << "-film chip";
   }
-  out << " with " << ascii(formatSiGiven(parasitics.seriesInductance, "H")) << " in series, "
-      << ascii(formatSiGiven(parasitics.parallelCapacitance, "F")) << " across and "
-      << ascii(formatSiGiven(parasitics.padCapacitance, "F")) << " at each pad\n";
+  out << ": " << parasiticsText(parasitics) << '\n';
   const int ports = d.response->points.empty() ? 2 : d.response->points.front().s.ports();
   out << "! port 1 the input";
   if (ports == 2) {

@@ -112,7 +112,7 @@ TEST(SParameters, PartsInSeriesMeetAtAJunctionOfTheirOwn) {
   const pads::Parasitics p = kThick0603;
   pads::Board board;
   board.nodeCount = 3;
-  board.parts = {{1, 2, 100}, {2, 0, 150}};
+  board.parts = {{1, 2, 100, 0, 0}, {2, 0, 150, 0, 1}};
   board.ports = {{1, 0}};
   board.impedances = {50};
   const double f = 5e9;
@@ -133,7 +133,7 @@ TEST(SParameters, PartsInSeriesMeetAtAJunctionOfTheirOwn) {
 TEST(SParameters, AtDcTheResistancesAlone) {
   pads::Board pi;
   pi.nodeCount = 3;
-  pi.parts = {{1, 0, 68}, {1, 2, 270}, {2, 0, 68}};
+  pi.parts = {{1, 0, 68, 0, 0}, {1, 2, 270, 1, 0}, {2, 0, 68, 2, 0}};
   pi.ports = {{1, 0}, {2, 0}};
   pi.impedances = {50, 50};
   const double shunt = 68.0 * 50 / 118;  // 68 || 50
