@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/spice.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -341,7 +342,7 @@ SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
   comment("Resistive attenuators from attenuator design: one subcircuit a pad, in ohms");
 }
 
-void SpiceWriter::add(const pads::PadDesign& d) {
+Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
   std::string name = subcircuitName(d);
   if (name == lastName_) {
     name += "_" + std::to_string(++sameName_);
@@ -394,6 +395,19 @@ void SpiceWriter::add(const pads::PadDesign& d) {
     comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
   }
   out_ << ".subckt " << name << ports << '\n' << elements << ".ends " << name << '\n';
+
+  Subcircuit written{name, nodes.ports, {}};
+  // A resistor's element is a line that starts with R, but the plane's path to DC.
+  std::string_view rest = elements;
+  while (!rest.empty()) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    const std::string_view element = line.substr(0, line.find(' '));
+    if (!element.empty() && element.front() == 'R' && element != "RPLANE") {
+      written.parts.emplace_back(element);
+    }
+  }
+  return written;
 }
 
 // SPICE's cards were 80 columns, and many tools still show a netlist so: a longer comment goes
