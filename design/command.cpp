@@ -17,6 +17,10 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/spice.h"
+#include "design/step_data.h"
+#include "design/step_options.h"
+#include "design/step_spice.h"
+#include "design/step_text.h"
 #include "design/text.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
@@ -117,6 +121,8 @@ Networks:
   o           balanced PI: R4, R5a, R5b, R6 (the series arm halved)
   splitter    resistive power splitter, equal impedances: R1 input, R2 and R3
               outputs, Z/3 each; 6.02 dB to each output, so no loss option
+  step        a switched step attenuator, a bank of pi, t or bridged-t
+              sections: see attenuator design step --help
 
 )";
 constexpr std::string_view kAfterOptions =
@@ -151,8 +157,43 @@ std::string_view designUsage() {
 
 namespace {
 
+// `design step ...`: a bank of sections, written once all its settings are measured.
+int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                const std::function<int()>& error) {
+  StepOptions options;
+  try {
+    options = readStepOptions(arguments);
+  } catch (const UsageError& e) {
+    err << "attenuator: " << e.message << '\n';
+    return 2;
+  }
+  if (options.help) {
+    out << stepUsage();
+    return finishOutput(out, err, error);
+  }
+  const pads::StepDesign d = pads::designStepBank(options.request);
+  switch (options.format) {
+    case OutputFormat::Text:
+      writeStepText(out, d, options.allSettings);
+      break;
+    case OutputFormat::Json:
+      writeStepJson(out, d);
+      break;
+    case OutputFormat::Csv:
+      writeStepCsv(out, d);
+      break;
+    case OutputFormat::Spice:
+      writeStepSpice(out, d, options.setting);
+      break;
+  }
+  return finishOutput(out, err, error);
+}
+
 int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
                   const std::function<int()>& error) {
+  if (arguments.size() > 1 && arguments[1] == "step") {
+    return stepOrUsage(arguments.subspan(2), out, err, error);
+  }
   DesignOptions options;
   try {
     options = readDesignOptions(arguments.subspan(arguments.empty() ? 0 : 1));

@@ -68,6 +68,25 @@ void writeTolerance(JsonLayout& json, const pads::PadDesign& d) {
   json.endObject();
 }
 
+// The chips the pad is built of and their rating at the ambient; null without a package.
+void writePackage(JsonLayout& json, const pads::DesignRequest& q) {
+  json.key("package");
+  if (!q.package) {
+    json.null();
+    return;
+  }
+  const pads::Package& p = *q.package;
+  json.beginObject();
+  json.field("name", p.name);
+  json.field("film", pads::filmName(p.film));
+  json.field("ambient", q.ambient);
+  json.field("ratedPower", p.ratedPower);
+  json.field("deratedPower", pads::deratedPower(p, q.ambient));
+  json.field("zeroPowerTemperature", p.zeroPowerTemperature);
+  json.field("thermalResistance", p.thermalResistance);
+  json.endObject();
+}
+
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
   json.field("network", pads::networkKey(d.request.network));
@@ -77,6 +96,13 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.field("minimumLoss", d.minimumLoss);
   json.field("powerIn", d.request.power);
   writeSeries(json, d.request);
+  json.key("ways");
+  if (d.request.network == pads::NetworkKind::Splitter) {
+    json.number(d.request.ways);
+  } else {
+    json.null();
+  }
+  writePackage(json, d.request);
   json.key("resistors");
   json.beginArray();
   for (const pads::ResistorFigures& r : d.resistors) {
@@ -95,9 +121,16 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
       json.field("value", part.value);
       json.field("powerStandard", part.powerStandard);
       json.field("rating", part.rating);
+      json.field("deratedRating", part.deratedRating);
+      json.field("margin", part.margin);
+      json.field("filmTemperature", part.filmTemperature);
       json.endObject();
     }
     json.endArray();
+    json.field("powerOutputOpen", r.powerOutputOpen);
+    json.field("powerOutputShorted", r.powerOutputShorted);
+    json.field("overloadedOutputOpen", r.overloadedOutputOpen);
+    json.field("overloadedOutputShorted", r.overloadedOutputShorted);
     json.endObject();
   }
   json.endArray();
@@ -115,6 +148,7 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   }
   writeAlternatives(json, d);
   writeTolerance(json, d);
+  json.field("isolation", d.isolation);
   json.endObject();
 }
 
@@ -124,6 +158,21 @@ std::string field(std::optional<double> value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
   return std::string(buffer, result.ptr);
+}
+
+// A resistor's first part in its package, each of its parts alike but for a pair's shares,
+// and the resistor with the output open and shorted: empty fields without a package.
+std::string packageFigures(const pads::ResistorFigures& r) {
+  const pads::PartFigures& p = r.parts.front();
+  // None (not a number, an empty field) where the part dissipates nothing.
+  const double partPower =
+      p.margin && p.deratedRating ? *p.deratedRating / *p.margin : std::nan("");
+  const bool rated = r.powerOutputOpen.has_value();
+  return field(partPower) + ',' + field(p.deratedRating) + ',' + field(p.margin) + ',' +
+         field(p.filmTemperature) + ',' + field(r.powerOutputOpen) + ',' +
+         field(r.powerOutputShorted) + ',' +
+         (rated ? (r.overloadedOutputOpen ? "true" : "false") : "") + ',' +
+         (rated ? (r.overloadedOutputShorted ? "true" : "false") : "");
 }
 
 }  // namespace
@@ -149,7 +198,9 @@ CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
           "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
           "part2,"
           "tolerance.percent,tolerance.lossMin,tolerance.lossMax,tolerance.returnLossInMin,"
-          "tolerance.returnLossOutMin\n";
+          "tolerance.returnLossOutMin,ways,isolation,package,film,ambient,partCount,partPower,"
+          "deratedRating,margin,filmTemperature,powerOutputOpen,powerOutputShorted,"
+          "overloadedOutputOpen,overloadedOutputShorted\n";
 }
 
 void CsvWriter::add(const pads::PadDesign& d) {
@@ -169,6 +220,14 @@ void CsvWriter::add(const pads::PadDesign& d) {
     tolerance = field(t.percent) + ',' + field(t.lossMin) + ',' + field(t.lossMax) + ',' +
                 field(t.returnLossInMin) + ',' + field(t.returnLossOutMin);
   }
+  const pads::DesignRequest& q = d.request;
+  const std::string splitter = q.network == pads::NetworkKind::Splitter
+                                   ? std::to_string(q.ways) + ',' + field(d.isolation)
+                                   : std::string(",");
+  const std::string packageFields = q.package ? std::string(q.package->name) + ',' +
+                                                    std::string(pads::filmName(q.package->film)) +
+                                                    ',' + field(q.ambient)
+                                              : std::string(",,");
   for (const pads::ResistorFigures& r : d.resistors) {
     out_ << pads::networkKey(d.request.network) << ',' << field(d.request.impedanceIn) << ','
          << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
@@ -179,7 +238,8 @@ void CsvWriter::add(const pads::PadDesign& d) {
          << field(vswrOut) << ',' << connectionName(r.connection) << ','
          << field(r.parts.size() > 0 ? std::optional(r.parts[0].value) : std::nullopt) << ','
          << field(r.parts.size() > 1 ? std::optional(r.parts[1].value) : std::nullopt) << ','
-         << tolerance << '\n';
+         << tolerance << ',' << splitter << ',' << packageFields << ',' << r.parts.size() << ','
+         << packageFigures(r) << '\n';
   }
 }
 

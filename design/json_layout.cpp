@@ -90,6 +90,11 @@ void JsonLayout::end(char bracket) {
   }
 }
 
+void JsonLayout::integer(long long value) {
+  beforeValue();
+  pending_ += std::to_string(value);
+}
+
 void JsonLayout::number(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) {
     null();
@@ -112,6 +117,11 @@ void JsonLayout::string(std::string_view text) {
 void JsonLayout::null() {
   beforeValue();
   pending_ += "null";
+}
+
+void JsonLayout::boolean(bool value) {
+  beforeValue();
+  pending_ += value ? "true" : "false";
 }
 
 }  // namespace design

@@ -25,13 +25,18 @@ class JsonLayout {
   void key(std::string_view name);
   // A number; null for none and for an infinite one.
   void number(std::optional<double> value);
+  // A whole number, without the ".0" of a double: a count or a setting's number.
+  void integer(long long value);
   void string(std::string_view text);
   void null();
+  void boolean(bool value);
 
   template <class Value>
   void field(std::string_view name, const Value& value) {
     key(name);
-    if constexpr (std::is_convertible_v<Value, std::string_view>) {
+    if constexpr (std::is_same_v<Value, bool>) {
+      boolean(value);
+    } else if constexpr (std::is_convertible_v<Value, std::string_view>) {
       string(value);
     } else {
       number(value);

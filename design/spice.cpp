@@ -61,6 +61,14 @@ double elementValue(const pads::PadDesign& d, const pads::ResistorFigures& r) {
   return d.request.series && r.standard ? *r.standard : r.exact;
 }
 
+// "; 1 W derated, margin 2.2, film 63.6 deg C": a part in a package, as it is rated there.
+std::string packageFigures(const pads::PartFigures& p) {
+  std::string text = "; " + si(*p.deratedRating, "W") + " derated";
+  if (p.margin) text += ", margin " + formatFigure(*p.margin);
+  if (p.filmTemperature) text += ", film " + formatFigure(*p.filmTemperature) + " deg C";
+  return text;
+}
+
 // The subcircuit's nodes: the network's nodes joined by wires into one, each named by the port
 // it holds or, inside, "mid" (or "mid1", "mid2" … when there are more).
 struct Nodes {
@@ -166,7 +174,10 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   }
   std::string text = r.name + "  exact " + inFull(r.exact) + " ohm";
   if (d.request.series && r.standard) text += ", " + series + " " + inFull(*r.standard) + " ohm";
-  if (r.connection != pads::Connection::Single && r.parts.size() == 2) {
+  const char* join = r.connection == pads::Connection::Series ? " in series" : " in parallel";
+  if (r.equalParts > 0) {
+    text += " = " + std::to_string(r.equalParts) + " x " + inFull(r.parts[0].value) + " ohm" + join;
+  } else if (r.connection != pads::Connection::Single && r.parts.size() == 2) {
     text += " = " + inFull(r.parts[0].value) +
             (r.connection == pads::Connection::Series ? " + " : " || ") + inFull(r.parts[1].value) +
             " ohm";
@@ -174,49 +185,67 @@ std::string resistorComment(const pads::PadDesign& d, const pads::ResistorFigure
   if (r.powerExact) {
     text += "; " + si(*r.powerExact, "W");
     if (r.powerStandard) text += ", with " + series + " " + si(*r.powerStandard, "W");
-    text += "; rating " + (r.rating ? siGiven(*r.rating, "W") : std::string("over 1 kW"));
+    if (!d.request.package) {
+      text += "; rating " + (r.rating ? siGiven(*r.rating, "W") : std::string("over 1 kW"));
+    }
+  }
+  if (r.parts.size() == 1 && r.parts[0].deratedRating) text += packageFigures(r.parts[0]);
+  if (r.powerOutputOpen && r.powerOutputShorted) {
+    text += "; output open " + si(*r.powerOutputOpen, "W") + ", shorted " +
+            si(*r.powerOutputShorted, "W");
   }
   if (nodeA == nodeB) text += "; shorted by wires, so no element";
   return text;
 }
 
-// Each part of a pair is an element of its own, named after its resistor: R5_1 and R5_2.
-bool isPair(const pads::ResistorFigures& r) {
-  return r.connection != pads::Connection::Single && r.parts.size() == 2;
+// Each part of a pair or of equal parts is an element of its own, named after its resistor:
+// R5_1, R5_2 and so on.
+bool hasParts(const pads::ResistorFigures& r) {
+  return r.connection != pads::Connection::Single && r.parts.size() >= 2;
 }
 std::string partName(const pads::ResistorFigures& r, std::size_t part) {
   return r.name + "_" + std::to_string(part + 1);
 }
 
-// "  R5_2  7.5 ohm; 49.59 mW; rating 100 mW"
+// "  R5_2  7.5 ohm; 49.59 mW; rating 100 mW", or in a package "  R4_1  560 ohm; 454.5 mW;
+// 1 W derated, margin 2.2, film 63.6 deg C"
 std::string partComment(const pads::ResistorFigures& r, std::size_t part) {
   const pads::PartFigures& p = r.parts[part];
   std::string text = "  " + partName(r, part) + "  " + inFull(p.value) + " ohm";
-  if (p.powerStandard) {
-    text += "; " + si(*p.powerStandard, "W") + "; rating " +
-            (p.rating ? siGiven(*p.rating, "W") : std::string("over 1 kW"));
+  if (p.powerStandard) text += "; " + si(*p.powerStandard, "W");
+  if (p.deratedRating) {
+    text += packageFigures(p);
+  } else if (p.powerStandard) {
+    text += "; rating " + (p.rating ? siGiven(*p.rating, "W") : std::string("over 1 kW"));
   }
   return text;
 }
 
-// The element lines of one resistor between the nodes a and b: one element, or a pair in
-// series through a node of its own ("r5_mid") or in parallel.
+// The inner node between parts k and k + 1 of a resistor in series: "r5_mid" for a pair,
+// "r4_mid1", "r4_mid2" … for more.
+std::string seriesNode(const pads::ResistorFigures& r, std::size_t k) {
+  std::string middle = r.name + "_mid";
+  if (r.parts.size() > 2) middle += std::to_string(k + 1);
+  for (char& c : middle) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return middle;
+}
+
+// The element lines of one resistor between the nodes a and b: one element, or its parts in
+// series through nodes of their own or in parallel.
 std::string elementLines(const pads::PadDesign& d, const pads::ResistorFigures& r,
                          const std::string& a, const std::string& b) {
   const double value = elementValue(d, r);
   if (pads::isWire(value)) return "V" + r.name + " " + a + " " + b + " 0\n";
-  if (!d.request.series || !isPair(r))
-    return r.name + " " + a + " " + b + " " + inFull(value) + "\n";
-  const std::string first = inFull(r.parts[0].value);
-  const std::string second = inFull(r.parts[1].value);
-  if (r.connection == pads::Connection::Parallel) {
-    return partName(r, 0) + " " + a + " " + b + " " + first + "\n" + partName(r, 1) + " " + a +
-           " " + b + " " + second + "\n";
+  if (!hasParts(r)) return r.name + " " + a + " " + b + " " + inFull(value) + "\n";
+  std::string lines;
+  const std::size_t count = r.parts.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const bool series = r.connection == pads::Connection::Series;
+    const std::string from = series && k > 0 ? seriesNode(r, k - 1) : a;
+    const std::string to = series && k + 1 < count ? seriesNode(r, k) : b;
+    lines += partName(r, k) + " " + from + " " + to + " " + inFull(r.parts[k].value) + "\n";
   }
-  std::string middle = r.name + "_mid";
-  for (char& c : middle) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return partName(r, 0) + " " + a + " " + middle + " " + first + "\n" + partName(r, 1) + " " +
-         middle + " " + b + " " + second + "\n";
+  return lines;
 }
 
 // "Each part a 0603 thick-film chip: 400 pH in series, 50 fF across, 50 fF from each pad to
@@ -373,8 +402,16 @@ Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
     comment(resistorComment(d, figures, series, a, b));
     const double value = elementValue(d, figures);
     if (pads::isOpen(value) || a == b) continue;
-    if (q.series && isPair(figures)) {
-      for (std::size_t part = 0; part < 2; ++part) comment(partComment(figures, part));
+    if (hasParts(figures)) {
+      for (std::size_t part = 0; part < figures.parts.size(); ++part) {
+        comment(partComment(figures, part));
+      }
+    }
+    if (figures.overloadedOutputOpen || figures.overloadedOutputShorted) {
+      comment("  Warning: " + figures.name + " is overloaded with the output " +
+              (figures.overloadedOutputOpen
+                   ? (figures.overloadedOutputShorted ? "open or shorted" : "open")
+                   : "shorted"));
     }
     if (!parasitics) elements += elementLines(d, figures, a, b);
   }

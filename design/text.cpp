@@ -144,9 +144,16 @@ std::string standardLine(const pads::PadDesign& d) {
          formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
 }
 
-// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ"; empty for one part.
+// "9 × 560 Ω in parallel", "2 × 120 Ω in series": equal parts that share a position's power.
+std::string equalPartsText(const pads::ResistorFigures& r) {
+  return std::to_string(r.equalParts) + " \xC3\x97 " + partValue(r.parts[0].value) +
+         (r.connection == pads::Connection::Series ? " in series" : " in parallel");
+}
+
+// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ", "= 9 × 560 Ω in parallel"; empty for one part.
 std::string madeOf(const pads::ResistorFigures& r) {
   if (r.connection == pads::Connection::Single) return "";
+  if (r.equalParts > 0) return "= " + equalPartsText(r);
   const std::string_view join = r.connection == pads::Connection::Series ? " + " : " \xE2\x88\xA5 ";
   return "= " + partValue(r.parts[0].value) + std::string(join) + partValue(r.parts[1].value);
 }
@@ -164,6 +171,73 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
   return "loss " + formatFigure(t.lossMin) + " to " + formatFigure(t.lossMax) +
          " dB, return loss at least " + least(t.returnLossInMin) + " / " +
          least(t.returnLossOutMin) + " dB";
+}
+
+// "2512 thick film, 823.5 mW a part at 85 °C (1 W to 70 °C, none at 155 °C), derate 2×"
+std::string packageLine(const pads::DesignRequest& q) {
+  const pads::Package& p = *q.package;
+  return "In " + std::string(p.name) + " " + std::string(pads::filmName(p.film)) +
+         " film: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " a part at " +
+         formatGiven(q.ambient) +
+         " \xC2\xB0"
+         "C (" +
+         formatSiGiven(p.ratedPower, "W") + " to " + formatGiven(pads::kRatingKnee) +
+         " \xC2\xB0"
+         "C, none at " +
+         formatGiven(p.zeroPowerTemperature) +
+         " \xC2\xB0"
+         "C), derate " +
+         derateText(q.derate) + "\xC3\x97";
+}
+
+// The parts of each position in the package: how many and how made, each one's dissipation,
+// margin and film temperature; then each resistor with the output open and shorted, and a
+// warning for each that a fault would overload.
+void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
+  const pads::DesignRequest& q = d.request;
+  out << '\n';
+  writeWrapped(out, packageLine(q));
+  out << padRight("Resistor", 8) << padRight("Parts", 26) << padLeft("Each part", 11)
+      << padLeft("Margin", 9) << padLeft("Film", 10) << '\n';
+  for (const pads::ResistorFigures& r : d.resistors) {
+    if (r.exact == 0 || std::isinf(r.exact)) continue;
+    const pads::PartFigures& part = r.parts.front();
+    // One part, equal parts, or a pair as the table above gives it without its "= ".
+    const std::string made = r.connection == pads::Connection::Single ? partValue(part.value)
+                             : r.equalParts > 0                       ? equalPartsText(r)
+                                                                      : madeOf(r).substr(2);
+    const double watts = part.margin ? *part.deratedRating / *part.margin : 0;
+    std::string row = padRight(r.name, 8) + padRight(made, 26) + padLeft(formatSi(watts, "W"), 11);
+    row += padLeft(part.margin ? formatFigure(*part.margin) + "\xC3\x97" : "-", 9);
+    row += padLeft(formatFigure(*part.filmTemperature) +
+                       " \xC2\xB0"
+                       "C",
+                   10);
+    out << row << '\n';
+  }
+  out << "\nWith the load pulled or shorted while the source drives:\n"
+      << padRight("Resistor", 8) << padLeft("Output open", 14) << padLeft("shorted", 12) << '\n';
+  for (const pads::ResistorFigures& r : d.resistors) {
+    if (r.exact == 0 || std::isinf(r.exact)) continue;
+    out << padRight(r.name, 8) << padLeft(formatSi(*r.powerOutputOpen, "W"), 14)
+        << padLeft(formatSi(*r.powerOutputShorted, "W"), 12) << '\n';
+  }
+  for (const pads::ResistorFigures& r : d.resistors) {
+    if (!r.overloadedOutputOpen && !r.overloadedOutputShorted) continue;
+    const char* fault = r.overloadedOutputOpen
+                            ? (r.overloadedOutputShorted ? "open or shorted" : "open")
+                            : "shorted";
+    const double most = std::max(r.overloadedOutputOpen ? *r.powerOutputOpen : 0.0,
+                                 r.overloadedOutputShorted ? *r.powerOutputShorted : 0.0);
+    writeWrapped(out, "Warning: " + r.name + " would take " + formatSi(most, "W") +
+                          " with the output " + fault + ", more than its parts' " +
+                          formatSi(r.parts.front().deratedRating.value_or(0) *
+                                       static_cast<double>(r.parts.size()),
+                                   "W") +
+                          " at " + formatGiven(q.ambient) +
+                          " \xC2\xB0"
+                          "C");
+  }
 }
 
 }  // namespace
@@ -268,6 +342,10 @@ std::string toleranceLine(const pads::PadDesign& d) {
   return "With " + percentText(d.tolerance->percent) + " parts: " + toleranceFigures(*d.tolerance);
 }
 
+std::string isolationLine(const pads::PadDesign& d) {
+  return "Isolation between two outputs: " + decibels(*d.isolation);
+}
+
 std::string returnLossText(const pads::PortMatch& match) {
   return returnLoss(match);
 }
@@ -283,10 +361,12 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
   std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
   if (q.series) head += padLeft(series, 11);
+  // In a package the parts are rated below, by the package.
+  const bool rated = q.power && !q.package;
   if (q.power) {
     head += padLeft("Dissipation", 14);
     if (q.series) head += padLeft("with " + series, 12);
-    head += padLeft(ratingHead, ratingWidth);
+    if (rated) head += padLeft(ratingHead, ratingWidth);
   }
   out << head << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
@@ -295,14 +375,14 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     if (r.powerExact) {
       row += padLeft(formatSi(*r.powerExact, "W"), 14);
       if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
-      row += padLeft(ratingText(r), ratingWidth);
+      if (rated) row += padLeft(ratingText(r), ratingWidth);
     }
     out << row << '\n';
     if (r.connection == pads::Connection::Single) continue;
     out << padRight("", 8) << madeOf(r) << '\n';
     // Each part with its share of the dissipation and its own rating.
     for (const pads::PartFigures& part : r.parts) {
-      if (!r.powerExact) break;
+      if (!rated || r.equalParts > 0) break;
       std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(partValue(part.value), 11);
       partRow += padLeft("", 14);
       if (part.powerStandard) partRow += padLeft(formatSi(*part.powerStandard, "W"), 12);
@@ -318,6 +398,11 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
     if (!d.withStandard) out << '\n';
     writeWrapped(out, toleranceLine(d));
   }
+  if (d.isolation) {
+    if (!d.withStandard && !d.tolerance) out << '\n';
+    writeWrapped(out, isolationLine(d));
+  }
+  if (q.package && q.power) writePackageParts(out, d);
   if (!d.alternatives.empty()) writeAlternatives(out, d);
 }
 

@@ -31,6 +31,8 @@ std::string partsText(const pads::ResistorFigures& resistor);
 // "With 5 % parts: loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB", for a design
 // with a tolerance.
 std::string toleranceLine(const pads::PadDesign& design);
+// "Isolation between two outputs: 6.021 dB", for a splitter.
+std::string isolationLine(const pads::PadDesign& design);
 // A port's return loss in dB, "∞" for a perfect match.
 std::string returnLossText(const pads::PortMatch& match);
 

@@ -9,16 +9,27 @@
 
 namespace pads {
 
+namespace {
+
+constexpr double kPerfectMatch = 1e-12;
+
+}  // namespace
+
 double TwoPort::loss() const {
-  return -20 * decimalLog(s21);
+  // + 0.0: a through line loses 0 dB, not -0.
+  return -20 * decimalLog(s21) + 0.0;
 }
 
 TwoPort measureTwoPort(const Network& network, std::span<const double> values, double impedance) {
   // With 1 W available from the source, the load's power is |S21|²; a resistive ladder does not
   // invert, so S21 is the positive root.
   const Measurement m = measure(network, values, impedance, impedance, 1);
+  // A reflection below 10^-12 is a perfect match, as a single pad's: the exact values reach
+  // it to within double rounding.
   const auto reflection = [impedance](double z) {
-    return std::isinf(z) ? 1.0 : (z - impedance) / (z + impedance);
+    if (std::isinf(z)) return 1.0;
+    const double r = (z - impedance) / (z + impedance);
+    return std::fabs(r) < kPerfectMatch ? 0.0 : r;
   };
   return {.s11 = reflection(m.inputImpedance),
           .s21 = std::sqrt(m.operation.powerOut()),

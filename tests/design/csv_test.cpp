@@ -24,8 +24,10 @@ TEST(DesignCsv, AHeaderAndOneRowAResistor) {
             "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
             "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
             "part2,tolerance.percent,tolerance.lossMin,tolerance.lossMax,"
-            "tolerance.returnLossInMin,tolerance.returnLossOutMin");
-  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 25);
+            "tolerance.returnLossInMin,tolerance.returnLossOutMin,ways,isolation,package,film,"
+            "ambient,partCount,partPower,deratedRating,margin,filmTemperature,powerOutputOpen,"
+            "powerOutputShorted,overloadedOutputOpen,overloadedOutputShorted");
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 39);
   EXPECT_TRUE(rows[1].starts_with("h,50,75,6,5.71947")) << rows[1];
   EXPECT_NE(rows[1].find(",E24,R1a,"), std::string::npos) << rows[1];
   EXPECT_NE(rows[1].find(",,,,"), std::string::npos) << "no power: empty fields";

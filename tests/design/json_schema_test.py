@@ -37,6 +37,12 @@ COMMANDS = [
     "pi --loss 20 --power 10 --parts 2 --tolerance 5 --alternatives 3",
     "h --table 13:15:1 --zin 600 --zout 150 --power 1 --parts 2 --tolerance 1 --alternatives 2",
     "t --zin 50 --zout 75 --min-loss --tolerance 2 --series none",
+    # Step attenuators: exact (perfect matches, null return losses), pairs with a power and a
+    # Monte Carlo, every corner of a small bank.
+    "step --sections 10,20 --series none --power 1",
+    "step --bits 7 --step 0.5 --parts 2 --power 1 --tolerance 1 --trials 50",
+    "step --bits 3 --step 1 --network t --tolerance 5",
+    "step --sections 3,6 --network bridged-t --series E96",
 ]
 
 
@@ -78,6 +84,19 @@ MUTATIONS = [
 ]
 
 
+# A fault in a copy of a valid step attenuator.
+STEP_MUTATIONS = [
+    ("a renamed summary field", lambda d: rename(d["summary"], "rmsLossError", "rms")),
+    ("a setting without its error", lambda d: d["settings"][3].pop("error")),
+    ("a setting's number as text", lambda d: d["settings"][1].update(setting="1")),
+    ("a section of an unknown network", lambda d: d.update(network="l")),
+    ("an unknown tolerance method", lambda d: d["tolerance"].update(method="guess")),
+    ("an accuracy without its percent", lambda d: d["summary"]["accuracy"].pop("percent")),
+    ("a section without resistors", lambda d: d["sections"][0].update(resistors=[])),
+    ("another kind", lambda d: d.update(kind="pad")),
+]
+
+
 def main():
     program, schema_path = sys.argv[1], sys.argv[2]
     with open(schema_path, encoding="utf-8") as schema_file:
@@ -105,9 +124,17 @@ def main():
                 kind = "a table" if isinstance(document, list) else "a design"
                 print(f"{what} in {kind} passes the schema")
                 failed += 1
+    step = run_json(program, "step --bits 3 --step 1 --power 1 --tolerance 1")
+    for what, mutate in STEP_MUTATIONS:
+        broken = copy.deepcopy(step)
+        mutate(broken)
+        if not errors_of(validator, broken):
+            print(f"{what} in a step attenuator passes the schema")
+            failed += 1
     if failed:
         return 1
-    print(f"json schema: {len(COMMANDS)} outputs valid, {len(MUTATIONS)} faults refused")
+    print(f"json schema: {len(COMMANDS)} outputs valid, "
+          f"{len(MUTATIONS) + len(STEP_MUTATIONS)} faults refused")
     return 0
 
 

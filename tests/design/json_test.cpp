@@ -27,16 +27,19 @@ std::vector<std::string> keysOf(const Json& object) {
 
 void expectShape(const Json& design, std::size_t resistorCount) {
   EXPECT_EQ(keysOf(design),
-            (std::vector<std::string>{"alternatives", "impedanceIn", "impedanceOut", "loss",
-                                      "minimumLoss", "network", "powerIn", "resistors", "series",
-                                      "tolerance", "withStandard"}));
+            (std::vector<std::string>{"alternatives", "impedanceIn", "impedanceOut", "isolation",
+                                      "loss", "minimumLoss", "network", "package", "powerIn",
+                                      "resistors", "series", "tolerance", "ways", "withStandard"}));
   ASSERT_EQ(design["resistors"].size(), resistorCount);
   for (const Json& r : design["resistors"]) {
-    EXPECT_EQ(keysOf(r),
-              (std::vector<std::string>{"connection", "exact", "name", "parts", "powerExact",
-                                        "powerStandard", "rating", "standard"}));
+    EXPECT_EQ(keysOf(r), (std::vector<std::string>{
+                             "connection", "exact", "name", "overloadedOutputOpen",
+                             "overloadedOutputShorted", "parts", "powerExact", "powerOutputOpen",
+                             "powerOutputShorted", "powerStandard", "rating", "standard"}));
     for (const Json& part : r["parts"]) {
-      EXPECT_EQ(keysOf(part), (std::vector<std::string>{"powerStandard", "rating", "value"}));
+      EXPECT_EQ(keysOf(part),
+                (std::vector<std::string>{"deratedRating", "filmTemperature", "margin",
+                                          "powerStandard", "rating", "value"}));
     }
   }
   if (!design["withStandard"].is_null()) {

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "design/step_data.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "design/json_layout.h"
+#include "design/step_text.h"
+
+namespace design {
+
+namespace {
+
+std::string_view connectionName(pads::Connection connection) {
+  switch (connection) {
+    case pads::Connection::Single:
+      return "single";
+    case pads::Connection::Series:
+      return "series";
+    case pads::Connection::Parallel:
+      return "parallel";
+  }
+  return "";
+}
+
+void writeResistors(JsonLayout& json, const pads::StepSection& s) {
+  json.key("resistors");
+  json.beginArray();
+  for (const pads::ResistorFigures& r : s.resistors) {
+    json.beginObject();
+    json.field("name", r.name);
+    json.field("exact", r.exact);
+    json.field("standard", r.standard);
+    json.field("powerExact", r.powerExact);
+    json.field("powerStandard", r.powerStandard);
+    json.field("rating", r.rating);
+    json.field("connection", connectionName(r.connection));
+    json.key("parts");
+    json.beginArray();
+    for (const pads::PartFigures& part : r.parts) {
+      json.beginObject();
+      json.field("value", part.value);
+      json.field("powerStandard", part.powerStandard);
+      json.field("rating", part.rating);
+      json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeTolerance(JsonLayout& json, const pads::StepDesign& d) {
+  json.key("tolerance");
+  if (!d.tolerance) {
+    json.null();
+    return;
+  }
+  const pads::StepTolerance& t = *d.tolerance;
+  json.beginObject();
+  json.field("percent", t.percent);
+  json.field("method", t.everyCorner ? "corners" : "monte-carlo");
+  json.key("cases");
+  json.integer(t.cases);
+  json.key("seed");
+  if (t.everyCorner) {
+    json.null();
+  } else {
+    json.integer(static_cast<long long>(t.seed));
+  }
+  json.field("worstLossError", t.worstLossError);
+  json.field("worstReturnLoss", t.worstReturnLoss);
+  json.endObject();
+}
+
+// The shortest text that reads back as the same double; empty for none or infinity.
+std::string field(std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) return "";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
+  const pads::StepRequest& q = d.request;
+  JsonLayout json(out);
+  json.beginObject();
+  json.field("kind", "step");
+  json.field("network", pads::networkKey(q.network));
+  json.field("impedance", q.impedance);
+  json.key("series");
+  if (q.series) {
+    json.string(pads::seriesName(*q.series));
+  } else {
+    json.null();
+  }
+  json.key("partsPerPosition");
+  json.integer(q.choice.partsPerPosition);
+  json.field("powerIn", q.power);
+  json.field("derate", q.derate);
+  json.key("sections");
+  json.beginArray();
+  for (const pads::StepSection& s : d.sections) {
+    json.beginObject();
+    json.field("loss", s.loss);
+    json.field("lossBuilt", s.ports.loss());
+    json.field("returnLossIn", pads::returnLossOf(s.ports.s11));
+    json.field("returnLossOut", pads::returnLossOf(s.ports.s22));
+    writeResistors(json, s);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("settings");
+  json.beginArray();
+  for (const pads::StepSetting& s : d.settings) {
+    json.beginObject();
+    json.key("setting");
+    json.integer(s.setting);
+    json.field("nominal", s.nominal);
+    json.field("loss", s.loss);
+    json.field("error", s.error());
+    json.field("returnLossIn", s.returnLossIn);
+    json.field("returnLossOut", s.returnLossOut);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("summary");
+  json.beginObject();
+  json.field("worstLossError", d.worstLossError);
+  json.key("worstLossErrorSetting");
+  json.integer(d.worstLossErrorSetting);
+  json.field("rmsLossError", d.rmsLossError);
+  json.field("worstReturnLoss", d.worstReturnLoss);
+  json.key("worstReturnLossSetting");
+  json.integer(d.worstReturnLossSetting);
+  json.field("worstErrorFromAllThrough", d.worstRelativeError);
+  json.key("accuracy");
+  json.beginObject();
+  json.field("offset", d.accuracy.offset);
+  json.field("percent", d.accuracy.percent);
+  json.endObject();
+  json.field("largestDissipation", d.largestDissipation);
+  json.endObject();
+  writeTolerance(json, d);
+  json.endObject();
+  out << '\n';
+}
+
+void writeStepCsv(std::ostream& out, const pads::StepDesign& d) {
+  out << "setting,sections,nominal,loss,error,returnLossIn,returnLossOut,toleranceWorstError\n";
+  for (const pads::StepSetting& s : d.settings) {
+    out << s.setting << ',' << sectionPattern(s.setting, d.sections.size()) << ','
+        << field(s.nominal) << ',' << field(s.loss) << ',' << field(s.error()) << ','
+        << field(s.returnLossIn) << ',' << field(s.returnLossOut) << ','
+        << field(d.tolerance ? std::optional(d.tolerance->worstError[s.setting]) : std::nullopt)
+        << '\n';
+  }
+}
+
+}  // namespace design

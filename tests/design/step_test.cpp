@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// `attenuator design step`: its arguments and errors, and what the text, CSV and SPICE hold.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run_design.h"
+
+namespace {
+
+using design_test::expectUsageErrors;
+using design_test::lines;
+using design_test::run;
+
+std::size_t countStarting(const std::vector<std::string>& rows, std::string_view start) {
+  return static_cast<std::size_t>(std::count_if(
+      rows.begin(), rows.end(), [start](const std::string& r) { return r.starts_with(start); }));
+}
+
+TEST(DesignStep, BadInputIsOneLineAndStatus2) {
+  expectUsageErrors({
+      {{"step"},
+       "a step attenuator needs its sections: --sections 0.5,1,2,4,8,16,32 or --bits 7 --step "
+       "0.5"},
+      {{"step", "--sections", "1,0,2"},
+       "the section '0' is no loss: every section's loss is above 0 dB"},
+      {{"step", "--sections", "1,-3"},
+       "the section '-3' is no loss: every section's loss is above 0 dB"},
+      {{"step", "--sections", "10,201"},
+       "the section '201' is above the largest single pad, 200 dB"},
+      {{"step", "--sections", "1,x"},
+       "the section 'x' is not a loss: give dB such as 0.5 or 10, separated by commas"},
+      {{"step", "--sections", "1,1,1,1,1,1,1,1,1,1,1,1,1"},
+       "--sections gives 13 sections; a bank has at most 12 (4096 settings)"},
+      {{"step", "--bits", "13", "--step", "1"},
+       "--bits must be a whole number from 1 to 12, not '13'"},
+      {{"step", "--bits", "9", "--step", "1"},
+       "--bits 9 --step 1 makes a section above the largest single pad, 200 dB"},
+      {{"step", "--bits", "3"}, "--bits goes with --step: --bits 7 --step 0.5 gives 0.5 to 32 dB"},
+      {{"step", "--bits", "3", "--step", "1", "--sections", "1"},
+       "give the sections once: --sections DB,DB,... or --bits N with --step DB"},
+      {{"step", "--bits", "3", "--step", "1", "--format", "spice", "--setting", "8"},
+       "there is no setting '8': the 3 sections have settings 0 to 7"},
+      {{"step", "--bits", "3", "--step", "1", "--format", "spice", "--setting", "2.5"},
+       "there is no setting '2.5': the 3 sections have settings 0 to 7"},
+      {{"step", "--bits", "3", "--step", "1", "--setting", "2"},
+       "--setting picks the setting of the SPICE netlist; give --format spice too"},
+      {{"step", "--bits", "3", "--step", "1", "--network", "l"},
+       "unknown network 'l' for --network; a step attenuator's sections are pi, t or bridged-t"},
+      {{"step", "--bits", "3", "--step", "1", "--loss", "3"},
+       "--loss is for a single pad; a step attenuator takes --sections (or --bits and --step) "
+       "between one --zin"},
+      {{"step", "--bits", "3", "--step", "1", "--trials", "10"},
+       "--trials is the Monte Carlo of --tolerance; give a --tolerance too"},
+      {{"step", "--bits", "3", "--step", "1", "--settings", "worst"},
+       "--settings takes the word all, not 'worst'; without it the text shows the ten worst "
+       "settings"},
+      {{"step", "--bits", "3", "--step", "1", "--parts", "2", "--series", "none"},
+       "--parts 2 combines parts of a series; give a --series other than none"},
+  });
+}
+
+// --bits 7 --step 0.5 is --sections 0.5,1,2,4,8,16,32; the text has a row a section, three
+// resistors each, the ten worst settings and the summary; --settings all has all 128.
+TEST(DesignStep, TextOfTheTenWorstOrEverySetting) {
+  const auto bits = run({"step", "--bits", "7", "--step", "0.5", "--power", "1"});
+  const auto listed = run({"step", "--sections", "0.5,1,2,4,8,16,32", "--power", "1 W"});
+  ASSERT_EQ(bits.status, 0) << bits.err;
+  EXPECT_EQ(bits.out, listed.out);
+  const std::vector<std::string> rows = lines(bits.out);
+  EXPECT_EQ(rows[0],
+            "Step attenuator, 7 PI sections between 50 \xCE\xA9, 0 to 63.5 dB in 128 settings");
+  EXPECT_EQ(countStarting(rows, "  7  32 dB"), 1u);
+  EXPECT_EQ(countStarting(rows, "  7  R"), 3u);
+  EXPECT_NE(bits.out.find("The 10 worst settings of 128, by loss error:"), std::string::npos);
+  EXPECT_NE(bits.out.find("  accuracy             \xC2\xB1("), std::string::npos);
+  for (const std::string& r : rows) EXPECT_LE(design_test::lines(r).size(), 1u);
+
+  const auto all = run({"step", "--bits", "7", "--step", "0.5", "--settings", "all"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  const std::vector<std::string> allRows = lines(all.out);
+  const auto first = std::find(allRows.begin(), allRows.end(), "Every setting:");
+  ASSERT_NE(first, allRows.end());
+  // The heading of the columns, then 128 settings up to the blank line before the summary.
+  const auto blank = std::find(first, allRows.end(), "");
+  EXPECT_EQ(blank - first, 2 + 128);
+  EXPECT_EQ(first[2].substr(0, 20), "        0  .......  ");
+  EXPECT_EQ(first[2 + 37].substr(0, 20), "       37  1.1..1.  ");
+}
+
+// One CSV row a setting, after the header; the JSON's settings are the same.
+TEST(DesignStep, CsvHasEverySetting) {
+  const auto csv = run({"step", "--sections", "1,2,4", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> rows = lines(csv.out);
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0],
+            "setting,sections,nominal,loss,error,returnLossIn,returnLossOut,toleranceWorstError");
+  // Setting 5: sections 1 and 3, 5 dB nominal; eight fields.
+  EXPECT_EQ(rows[6].substr(0, 8), "5,1.1,5,");
+  EXPECT_EQ(std::count(rows[6].begin(), rows[6].end(), ','), 7);
+}
+
+// One setting's netlist switches each section in between two 0 V sources or past it by one;
+// every setting's has 127 .alter blocks after the first.
+TEST(DesignStep, SpiceOfOneSettingOrAll) {
+  const auto one = run({"step", "--sections", "1,2", "--format", "spice", "--setting", "2"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  const std::string netlist = one.out;
+  EXPECT_NE(netlist.find("VS1T in n1 0\n"), std::string::npos);
+  EXPECT_NE(netlist.find("VS2A n1 a2 0\nVS2B b2 out 0\n"), std::string::npos);
+  EXPECT_NE(netlist.find(".subckt STEP_BANK in out ref\n"), std::string::npos);
+  EXPECT_EQ(netlist.find(" gnd"), std::string::npos);
+  const auto all = run({"step", "--bits", "7", "--step", "0.5", "--format", "spice"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::size_t blocks = 0;
+  for (std::size_t at = all.out.find("\n.alter\n"); at != std::string::npos;
+       at = all.out.find("\n.alter\n", at + 1)) {
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 127u);
+}
+
+}  // namespace
