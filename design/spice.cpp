@@ -286,8 +286,10 @@ std::string parasiticElements(const pads::PadDesign& d, const pads::Network& net
     // A junction of parts in series is the node at a part's second end past the network's.
     const auto junction = static_cast<std::size_t>(p.nodeB);
     if (junction >= nodes.names.size() && names[junction].empty()) {
-      names[junction] = lowerCase(network.resistors[static_cast<std::size_t>(p.position)].name) +
-                        "_j" + std::to_string(p.part + 1);
+      names[junction] =
+          lowerCase(network.resistors[static_cast<std::size_t>(p.position)].name) + "_mid" +
+          (partsOf[static_cast<std::size_t>(p.position)] > 2 ? std::to_string(p.part + 1)
+                                                             : std::string());
     }
   }
   const std::string& ground = names[static_cast<std::size_t>(board.ground)];

@@ -34,8 +34,7 @@ std::string spLine(const pads::FrequencySweep& sweep) {
   }
   const double decades = pads::decimalLog(sweep.to / sweep.from);
   const long perDecade = std::max(1L, std::lround((sweep.points - 1) / decades));
-  return "sp dec " + std::to_string(perDecade) + " " + inFull(sweep.from) + " " +
-         inFull(sweep.to);
+  return "sp dec " + std::to_string(perDecade) + " " + inFull(sweep.from) + " " + inFull(sweep.to);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/frequency_text.h"
 #include "design/quantity_format.h"
 #include "pads/network.h"
 
@@ -404,6 +405,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   }
   if (q.package && q.power) writePackageParts(out, d);
   if (!d.alternatives.empty()) writeAlternatives(out, d);
+  writeFrequencyText(out, d);
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
