@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // `attenuator design` as whole processes against /bin/true: one design rounded to E192, and
 // tables of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96, in text, in JSON, and
-// in JSON with two parts a resistor and the tolerance corners of 1 % parts. Each run's output goes
+// in JSON with two parts a resistor and the tolerance corners of 1 % parts; and the whole text
+// of a 7-section step attenuator in E24 pairs, all 128 settings. Each run's output goes
 // to /dev/null; the figure is the median wall time from spawn to exit. Then a table of 100,000
 // designs in JSON, read from a pipe: its peak memory and the time to its first byte.
 
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
        {program, "design", "pi", "--table", "0.1:60:0.1", "--series", "E96", "--format", "json",
         "--parts", "2", "--tolerance", "1"},
        10},
+      {"step, 7 sections, E24 pairs, 128 settings",
+       {program, "design", "step", "--bits", "7", "--step", "0.5", "--parts", "2", "--power", "1",
+        "--settings", "all"},
+       5},
   };
   std::printf("%-40s %16s %16s %8s %8s\n", "figure (median)", "measured", "/bin/true", "ratio",
               "goal");

@@ -77,8 +77,10 @@ void writeDesigns(const DesignOptions& options, std::ostream& out) {
   if (options.format == OutputFormat::Csv) csv.emplace(out);
   if (options.format == OutputFormat::Spice) spice.emplace(out);
   bool first = true;
+  // The rows differ in their loss alone.
+  const pads::DesignBasis basis = pads::designBasis(options.designs.front());
   for (const pads::DesignRequest& request : options.designs) {
-    const pads::PadDesign d = pads::designPad(request);
+    const pads::PadDesign d = pads::designPad(request, basis);
     switch (options.format) {
       case OutputFormat::Text:
         if (!text) text.emplace(out, d);

@@ -56,6 +56,11 @@ std::optional<Prefix> prefixAt(std::string_view text, Quantity quantity) {
   if (text.empty()) return std::nullopt;
   if (text.starts_with("\xC2\xB5") || text.starts_with("\xCE\xBC")) return Prefix{-6, 2};  // µ μ
   switch (text[0]) {
+    case 'f':
+      if (quantity == Quantity::Inductance || quantity == Quantity::Capacitance) {
+        return Prefix{-15, 1};
+      }
+      return std::nullopt;
     case 'p':
       return Prefix{-12, 1};
     case 'n':
@@ -81,6 +86,12 @@ std::optional<Prefix> prefixAt(std::string_view text, Quantity quantity) {
     default:
       return std::nullopt;
   }
+}
+
+// Whether a value of the quantity may carry an SI prefix: 4.7k, 250m, 0.4n.
+bool takesPrefix(Quantity quantity) {
+  return quantity == Quantity::Resistance || quantity == Quantity::Power ||
+         quantity == Quantity::Inductance || quantity == Quantity::Capacitance;
 }
 
 std::string takeDigits(std::string_view& text) {
@@ -124,7 +135,7 @@ std::optional<double> readNumber(std::string_view text, Quantity quantity) {
     }
   }
   int prefixExponent = 0;
-  if (quantity == Quantity::Resistance || quantity == Quantity::Power) {
+  if (takesPrefix(quantity)) {
     if (const std::optional<Prefix> prefix = prefixAt(text, quantity)) {
       text.remove_prefix(prefix->length);
       prefixExponent = prefix->exponent;
@@ -183,7 +194,16 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
   static constexpr std::string_view kWatts[] = {"W", "dBm", "dBW"};
   static constexpr std::string_view kDecibels[] = {"dB"};
   static constexpr std::string_view kPercent[] = {"%"};
+  static constexpr std::string_view kHenries[] = {"H"};
+  static constexpr std::string_view kFarads[] = {"F"};
+  static constexpr std::string_view kCelsius[] = {
+      "\xC2\xB0"
+      "C",
+      "C"};
   std::span<const std::string_view> units;
+  if (quantity == Quantity::Inductance) units = kHenries;
+  if (quantity == Quantity::Capacitance) units = kFarads;
+  if (quantity == Quantity::Temperature) units = kCelsius;
   if (quantity == Quantity::Resistance) units = kOhms;
   if (quantity == Quantity::Power) units = kWatts;
   if (quantity == Quantity::Loss) units = kDecibels;
@@ -195,13 +215,14 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
 }
 
 bool isPrefixedUnitWord(std::string_view word, Quantity quantity) {
-  if (quantity != Quantity::Resistance && quantity != Quantity::Power) return false;
+  if (!takesPrefix(quantity)) return false;
   // R after a prefix would be a resistor code (kR), not a unit; dBm and dBW take no prefix.
   if (word.empty() || word[0] == 'R' || word[0] == 'r') return false;
   const std::optional<Prefix> prefix = prefixAt(word, quantity);
   if (!prefix) return false;
   const std::string_view unit = word.substr(prefix->length);
   if (quantity == Quantity::Power) return equalNoCase(unit, "W");
+  if (quantity != Quantity::Resistance) return isUnitWord(unit, quantity);
   return unit != "R" && unit != "r" && isUnitWord(unit, quantity);
 }
 
@@ -235,6 +256,19 @@ std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
       break;
     case Quantity::Percent:
       takeSuffix(text, "%");
+      break;
+    // H and F in capitals only: a lowercase f is femto (50f is 50 fF).
+    case Quantity::Inductance:
+      if (text.ends_with('H')) takeSuffix(text, "H");
+      break;
+    case Quantity::Capacitance:
+      if (text.ends_with('F')) takeSuffix(text, "F");
+      break;
+    case Quantity::Temperature:
+      if (!takeSuffix(text,
+                      "\xC2\xB0"
+                      "C"))
+        takeSuffix(text, "C");
       break;
     case Quantity::Factor:
       break;

@@ -2,7 +2,7 @@
 #pragma once
 // Numbers read the way engineers write them: 50, 62.5 and 62,5; SI prefixes (4.7k, 2.2M,
 // 250m, 10u, 10µ); resistor codes (4k7, 2R2, 1M5, R47); an optional unit (Ω, ohm, ohms, R, W,
-// dB, %), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
+// dB, %, H, F, °C), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
 
 #include <optional>
 #include <string>
@@ -11,11 +11,14 @@
 namespace design {
 
 enum class Quantity {
-  Resistance,  // ohms: prefixes, codes, Ω / ohm / ohms / R
-  Power,       // watts: prefixes, W, dBm, dBW
-  Loss,        // dB: a plain number, optionally with dB
-  Percent,     // a plain number, optionally with %
-  Factor,      // a plain number
+  Resistance,   // ohms: prefixes, codes, Ω / ohm / ohms / R
+  Power,        // watts: prefixes, W, dBm, dBW
+  Loss,         // dB: a plain number, optionally with dB
+  Percent,      // a plain number, optionally with %
+  Factor,       // a plain number
+  Inductance,   // henries: prefixes (0.4n, 400p), optionally with H
+  Capacitance,  // farads: prefixes (0.05p, 50f), optionally with F
+  Temperature,  // degrees Celsius: a plain number, optionally with °C or C
 };
 
 // The value in base units (ohms, watts, dB), or nothing when the text is not such a number
@@ -35,7 +38,7 @@ struct CommaReadings {
 std::optional<CommaReadings> commaReadings(std::string_view text);
 
 // Whether `word` is a unit that may follow a value of `quantity` as a word of its own
-// ("3 dB"), in any case: Ω, ohm, ohms and R; W, dBm and dBW; dB; %.
+// ("3 dB"), in any case: Ω, ohm, ohms and R; W, dBm and dBW; dB; %; H; F; °C and C.
 bool isUnitWord(std::string_view word, Quantity quantity);
 
 // Whether `word` is an SI prefix run into a unit of `quantity` ("mW", "kΩ", "kohm"), which

@@ -207,14 +207,10 @@ Extended naturalLogarithm(Extended x) {
 }
 
 Power power(Extended base, Extended exponent) {
-  // The formulas raise one base only, 10: its logarithm is kept for the next call.
-  thread_local Extended lastBase = Extended::fromInteger(1);
-  thread_local Unpacked lastLnBase;
-  if (!base.identical(lastBase)) {
-    lastLnBase = wideLogarithm(base);
-    lastBase = base;
-  }
-  const Unpacked lnBase = lastLnBase;
+  // The formulas raise one base only, 10, whose logarithm is a constant worked out once.
+  static const Extended kTen = Extended::fromInteger(10);
+  static const Unpacked kLnTen = wideLogarithm(kTen);
+  const Unpacked lnBase = base.identical(kTen) ? kLnTen : wideLogarithm(base);
   Power result;
   result.exponentOfTwo = exponent * rounded(multiply(lnBase, constants().inverseLnTwo));
   const Extended limit = Extended::fromInteger(2048);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "pads/circuit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -40,7 +42,14 @@ class NodalSystem {
       for (int node = 1; node < nodeCount_; ++node) unknownOf_[node] = node - 1;
       size_ = nodeCount_ - 1;
     }
-    for (int row = 0; row < size_; ++row) matrix_[row].fill(0);
+    stamp(network, values);
+  }
+
+  // The matrix of other values with the same wires and absent resistors, the unknowns kept.
+  void stamp(const Network& network, std::span<const double> values) {
+    for (int row = 0; row < size_; ++row) {
+      std::fill(matrix_[row].begin(), matrix_[row].begin() + size_, Real(0));
+    }
     for (const Resistor& r : network.resistors) {
       const double value = values[r.choice];
       if (!isWire(value) && !isOpen(value)) addConductance(r.nodeA, r.nodeB, 1 / Real(value));
@@ -294,6 +303,64 @@ PortFigures measurePorts(const Network& network, std::span<const double> values,
 Operation drive(const Network& network, std::span<const double> values, double impedanceIn,
                 double impedanceOut, double availablePower) {
   return measure(network, values, impedanceIn, impedanceOut, availablePower).operation;
+}
+
+class PortSolver::System : public NodalSystem<double> {
+ public:
+  using NodalSystem<double>::NodalSystem;
+};
+
+PortSolver::PortSolver(const Network& network, std::span<const double> pattern, double impedanceIn,
+                       double impedanceOut)
+    : network_(&network),
+      impedanceIn_(impedanceIn),
+      impedanceOut_(impedanceOut),
+      conductanceIn_(1 / impedanceIn),
+      conductanceOut_(1 / impedanceOut),
+      sourceCurrent_(std::sqrt(4 * 1.0 / impedanceIn)) {
+  const Twin twin = twinOf(network, pattern);
+  if (twin.network) {
+    twin_ = twin.network;
+    halves_ = twin.halves;
+  }
+  const Network& measured = twin_ ? *twin_ : network;
+  system_ = std::make_unique<System>(measured, twin_ ? twin.valueSpan() : pattern);
+}
+
+PortSolver::~PortSolver() = default;
+
+void PortSolver::load(std::span<const double> values) {
+  const Network& network = twin_ ? *twin_ : *network_;
+  std::span<const double> measured = values;
+  std::array<double, kMostNodes> sums{};
+  if (twin_) {
+    for (int c = 0; c < twin_->choiceCount; ++c) sums[c] = halves_[c] * values[c];
+    measured = {sums.data(), static_cast<std::size_t>(twin_->choiceCount)};
+  }
+  System& system = *system_;
+  system.stamp(network, measured);
+  system.addConductance(network.input, conductanceIn_);
+  for (const Port& output : network.outputs) system.addConductance(output, conductanceOut_);
+  system.factor();
+  const Voltages<double> voltages = system.solve(network.input, sourceCurrent_);
+  inputVoltage_ = across(voltages, network.input);
+  inputCurrent_ = sourceCurrent_ - inputVoltage_ / impedanceIn_;
+  const double outputVoltage = across(voltages, network.outputs[0]);
+  powerOut_ = outputVoltage * outputVoltage / impedanceOut_;
+}
+
+double PortSolver::loss() const {
+  return -10 * quickDecimalLog(powerOut_);
+}
+
+double PortSolver::outputImpedance() const {
+  const Network& network = twin_ ? *twin_ : *network_;
+  const double withLoad = across(system_->solve(network.outputs[0], 1), network.outputs[0]);
+  return 1 / (1 / withLoad - 1 / impedanceOut_);
+}
+
+PortFigures PortSolver::figures() const {
+  return {powerIn(), powerOut(), inputImpedance(), outputImpedance()};
 }
 
 double reflectionCoefficient(double measured, double nominal) {

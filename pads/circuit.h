@@ -6,10 +6,13 @@
 // Values come one a choice of the network (a balanced arm's two halves share one). A value of
 // 0 is a wire, which joins its two nodes; an infinite value is no resistor at all.
 
+#include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "pads/network.h"
+#include "pads/wires.h"
 
 namespace pads {
 
@@ -62,6 +65,40 @@ struct PortFigures {
 };
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
                          double impedanceOut);
+
+// The port figures of one network between two impedances for the many sets of values that
+// share its wires and absent resistors (the combinations of standard values, the corners of
+// their tolerances), as measurePorts gives them to the bit: the unknowns are worked out once,
+// and each set is stamped, factored and solved without allocating. The input's figures come
+// with load(); the output's impedance takes one more solve, which a search may do without.
+class PortSolver {
+ public:
+  // `pattern`: any set of the values to come. The network must outlive the solver.
+  PortSolver(const Network& network, std::span<const double> pattern, double impedanceIn,
+             double impedanceOut);
+  ~PortSolver();
+  PortSolver(const PortSolver&) = delete;
+  PortSolver& operator=(const PortSolver&) = delete;
+
+  void load(std::span<const double> values);
+  double powerIn() const { return inputVoltage_ * inputCurrent_; }  // W, for 1 W available
+  double powerOut() const { return powerOut_; }                     // W
+  double inputImpedance() const { return inputVoltage_ / inputCurrent_; }
+  double loss() const;             // as PortFigures::loss
+  double outputImpedance() const;  // ohms, with the source's resistance at the input
+  PortFigures figures() const;
+
+ private:
+  class System;
+  const Network* network_;
+  const Network* twin_ = nullptr;         // a balanced network's unbalanced twin, which is solved
+  std::array<int, kMostNodes> halves_{};  // by choice: the resistors that share it
+  double impedanceIn_, impedanceOut_;
+  double conductanceIn_, conductanceOut_;
+  double sourceCurrent_;  // A: 1 W available from impedanceIn
+  std::unique_ptr<System> system_;
+  double inputVoltage_ = 0, inputCurrent_ = 0, powerOut_ = 0;
+};
 
 // |Γ| of a port whose impedance is `measured` against the `nominal` one. One below 10^-12 is a
 // perfect match, 0: the exact values reach it to within double rounding.

@@ -39,22 +39,22 @@ LPad minimumLossPad(double impedanceIn, double impedanceOut) {
 struct Quantities {
   double a, d, n1, n3;
 };
-Quantities quantities(double impedanceIn, double impedanceOut, double lossDb) {
-  static const double g = naturalLog(10.0) / 20;  // 10^(x/20) = e^(g x)
+// 10^(x/20) = e^(g x)
+double decibelsToExponent() {
+  static const double g = naturalLog(10.0) / 20;
+  return g;
+}
+
+Quantities quantities(double impedanceIn, double impedanceOut, double lossDb,
+                      const LeastLoss& least) {
+  const double g = decibelsToExponent();
   const double k = impedanceIn / impedanceOut;
   const double rootK = std::sqrt(k);
-  const double minimum = minimumLoss(impedanceIn, impedanceOut);
-  double aboveMinimum = lossDb - minimum;
+  double aboveMinimum = lossDb - least.decibels;
   if (std::fabs(aboveMinimum) <= kMinimumLossTolerance) aboveMinimum = 0;
 
-  // aMin / sqrt(k) - 1, the same for every design of a table
-  thread_local double lastMinimum = 0;
-  thread_local double lastRise = 0;
-  if (minimum != lastMinimum) {
-    lastMinimum = minimum;
-    lastRise = exponentialMinusOne(g * minimum);
-  }
-  const double minimumRise = lastRise;
+  // aMin / sqrt(k) - 1
+  const double minimumRise = least.rise;
   const double aMin = rootK * (1 + minimumRise);
   const ExponentialPair rise = exponentialAndMinusOne(g * aboveMinimum);
   const double a = aMin * rise.exponential;
@@ -69,14 +69,14 @@ Quantities quantities(double impedanceIn, double impedanceOut, double lossDb) {
 }
 
 // R1 (series, input side), R2 (shunt), R3 (series, output side).
-ThreeResistors tee(double impedanceIn, double impedanceOut, double lossDb) {
-  const Quantities q = quantities(impedanceIn, impedanceOut, lossDb);
+ThreeResistors tee(double impedanceIn, double impedanceOut, double lossDb, const LeastLoss& least) {
+  const Quantities q = quantities(impedanceIn, impedanceOut, lossDb, least);
   return {impedanceIn * q.n1 / q.d, 2 * q.a * impedanceIn / q.d, impedanceOut * q.n3 / q.d};
 }
 
 // R4 (shunt, input side), R5 (series), R6 (shunt, output side).
-ThreeResistors pi(double impedanceIn, double impedanceOut, double lossDb) {
-  const Quantities q = quantities(impedanceIn, impedanceOut, lossDb);
+ThreeResistors pi(double impedanceIn, double impedanceOut, double lossDb, const LeastLoss& least) {
+  const Quantities q = quantities(impedanceIn, impedanceOut, lossDb, least);
   return {impedanceIn * q.d / q.n3, impedanceOut * q.d / (2 * q.a), impedanceOut * q.d / q.n1};
 }
 
@@ -85,14 +85,12 @@ ThreeResistors pi(double impedanceIn, double impedanceOut, double lossDb) {
 double minimumLoss(double impedanceIn, double impedanceOut) {
   if (impedanceIn == impedanceOut) return 0;
   const double ratio = std::max(impedanceIn, impedanceOut) / std::min(impedanceIn, impedanceOut);
-  // A table's designs all ask for the loss of one ratio, several times a design.
-  thread_local double lastRatio = 0;
-  thread_local double lastLoss = 0;
-  if (ratio != lastRatio) {
-    lastRatio = ratio;
-    lastLoss = 20 * decimalLog(std::sqrt(ratio) + std::sqrt(ratio - 1));
-  }
-  return lastLoss;
+  return 20 * decimalLog(std::sqrt(ratio) + std::sqrt(ratio - 1));
+}
+
+LeastLoss leastLoss(double impedanceIn, double impedanceOut) {
+  const double decibels = minimumLoss(impedanceIn, impedanceOut);
+  return {decibels, exponentialMinusOne(decibelsToExponent() * decibels)};
 }
 
 double splitterLoss(int ways) {
@@ -101,13 +99,19 @@ double splitterLoss(int ways) {
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
                                 double lossDb, int ways) {
+  return exactValues(kind, impedanceIn, impedanceOut, lossDb, leastLoss(impedanceIn, impedanceOut),
+                     ways);
+}
+
+std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
+                                double lossDb, const LeastLoss& least, int ways) {
   switch (kind) {
     case NetworkKind::Tee: {
-      const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb);
+      const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb, least);
       return {t.first, t.middle, t.last};
     }
     case NetworkKind::Pi: {
-      const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb);
+      const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb, least);
       return {p.first, p.middle, p.last};
     }
     case NetworkKind::BridgedTee: {
@@ -121,11 +125,11 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
     }
     case NetworkKind::BalancedTee: {
       // Each series arm of the T split into two halves, one in each leg.
-      const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb);
+      const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb, least);
       return {t.first / 2, t.middle, t.last / 2};
     }
     case NetworkKind::BalancedPi: {
-      const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb);
+      const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb, least);
       return {p.first, p.middle / 2, p.last};
     }
     case NetworkKind::Splitter: {

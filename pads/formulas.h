@@ -17,6 +17,14 @@ inline constexpr double kMinimumLossTolerance = 1e-9;
 // the higher impedance over the lower; 0 for equal impedances. 50 and 75 ohms: 5.719 dB.
 double minimumLoss(double impedanceIn, double impedanceOut);
 
+// The least loss and the term of the T and PI formulas that comes of it alone, which every
+// design between the same two impedances shares: a table works them out once.
+struct LeastLoss {
+  double decibels;  // as minimumLoss
+  double rise;      // 10^(decibels / 20) - 1
+};
+LeastLoss leastLoss(double impedanceIn, double impedanceOut);
+
 // The loss of a splitter of `ways` outputs from its input to each output, 20 log10(ways):
 // 6.021 dB for two, 12.041 dB for four.
 double splitterLoss(int ways = kFewestWays);
@@ -28,5 +36,8 @@ double splitterLoss(int ways = kFewestWays);
 // A splitter's arms are all Z (ways - 1) / (ways + 1): Z / 3 for two ways.
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
                                 double lossDb, int ways = kFewestWays);
+// The same with the least loss between the impedances given.
+std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
+                                double lossDb, const LeastLoss& least, int ways = kFewestWays);
 
 }  // namespace pads

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pads/board.h"
 #include "pads/circuit.h"
@@ -127,18 +128,29 @@ double isolationBetweenOutputs(const Network& network, std::span<const double> v
   return drive(turned, values, impedance, impedance, 1).loss();
 }
 
+DesignBasis designBasis(const DesignRequest& request) {
+  return {leastLoss(request.impedanceIn, request.impedanceOut),
+          reflectionGoal(request.choice.minReturnLoss)};
+}
+
 PadDesign designPad(DesignRequest request) {
+  const DesignBasis basis = designBasis(request);
+  return designPad(std::move(request), basis);
+}
+
+PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   const double zin = request.impedanceIn;
   const double zout = request.impedanceOut;
-  if (request.network == NetworkKind::MinimumLoss) request.loss = minimumLoss(zin, zout);
+  const double minimum = basis.leastLoss.decibels;
+  if (request.network == NetworkKind::MinimumLoss) request.loss = minimum;
   if (request.network == NetworkKind::Splitter) request.loss = splitterLoss(request.ways);
 
   const Network network = makeNetwork(request.network, zin, zout, request.ways);
   const std::vector<double> exact =
-      exactValues(request.network, zin, zout, request.loss, request.ways);
+      exactValues(request.network, zin, zout, request.loss, basis.leastLoss, request.ways);
   const bool sharing = request.package && request.power;
 
-  PadDesign design{request, minimumLoss(zin, zout), {}, std::nullopt, {}, std::nullopt};
+  PadDesign design{request, minimum, {}, std::nullopt, {}, std::nullopt};
   design.resistors.reserve(network.resistors.size());
   // The values the parts make, one a choice: the exact ones until a series gives others.
   std::vector<PartChoice> chosen;
@@ -156,7 +168,7 @@ PadDesign designPad(DesignRequest request) {
     Measurement m;
     for (;;) {
       ranked = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss,
-                                    request.choice, counts);
+                                    request.choice, basis.reflectionGoal, counts);
       standard = ranked.front().resistances();
       // The loss and the match do not depend on the power; the dissipations are for the power
       // asked, or for 1 W and then unused.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pads/formulas.h"
 #include "pads/frequency_response.h"
 #include "pads/network.h"
 #include "pads/packages.h"
@@ -141,7 +142,18 @@ struct PadDesign {
 double isolationBetweenOutputs(const Network& network, std::span<const double> values,
                                double impedance);
 
-// Throws TooManyParts where a position in the package needs more than kMostEqualParts parts.
+// What every design of a table shares, worked out once from any of its requests: the least
+// loss between its impedances and the reflection of its return-loss goal.
+struct DesignBasis {
+  LeastLoss leastLoss;
+  double reflectionGoal;  // 10^(-minReturnLoss / 20)
+};
+DesignBasis designBasis(const DesignRequest& request);
+
+// A design on the basis of its request's impedances and choice rule. Both throw TooManyParts
+// where a position in the package needs more than kMostEqualParts parts.
+PadDesign designPad(DesignRequest request, const DesignBasis& basis);
+// The same, working out its own basis.
 PadDesign designPad(DesignRequest request);
 
 // The match of a port of reflection coefficient Γ (S11 or S22). A |Γ| below 10^-12 is a

@@ -101,13 +101,22 @@ std::optional<Series> seriesFromName(std::string_view name) {
 
 namespace {
 
-// `digits` of the series in decade `d`, rounded once: E24's 47 in decade 0 is the double
-// nearest 4.7, digits times 10^(decade - 1).
+// The digits of the series in decade `d`, each rounded once: E24's 47 in decade 0 is the
+// double nearest 4.7, digits times 10^(decade - 1).
+class Decade {
+ public:
+  Decade(Series series, int d)
+      : exponent_(d - (seriesDecadeStart(series) == 10 ? 1 : 2)),
+        power_(powerOfTen(std::abs(exponent_))) {}
+  double valueOf(int digits) const { return exponent_ >= 0 ? digits * power_ : digits / power_; }
+
+ private:
+  int exponent_;
+  double power_;  // 10^|exponent|, exact
+};
+
 double valueOf(Series series, int digits, int d) {
-  const int digitsAfterFirst = seriesDecadeStart(series) == 10 ? 1 : 2;
-  const int exponent = d - digitsAfterFirst;
-  const double power = powerOfTen(std::abs(exponent));
-  return exponent >= 0 ? digits * power : digits / power;
+  return Decade(series, d).valueOf(digits);
 }
 
 constexpr int kLadderFirstDecade = -12;
@@ -115,8 +124,13 @@ constexpr int kLadderLastDecade = 17;
 
 std::vector<double> makeLadder(Series series) {
   std::vector<double> ladder;
+  const std::span<const int> digitsOfDecade = seriesDecade(series);
+  ladder.reserve(static_cast<std::size_t>(kLadderLastDecade - kLadderFirstDecade + 1) *
+                     digitsOfDecade.size() +
+                 1);
   for (int d = kLadderFirstDecade; d <= kLadderLastDecade; ++d) {
-    for (const int digits : seriesDecade(series)) ladder.push_back(valueOf(series, digits, d));
+    const Decade decade(series, d);
+    for (const int digits : digitsOfDecade) ladder.push_back(decade.valueOf(digits));
   }
   ladder.push_back(valueOf(series, seriesDecadeStart(series), kLadderLastDecade + 1));
   return ladder;

@@ -19,6 +19,12 @@ bool nearlyEqual(double a, double b, double tolerance) {
   return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
+// Whether a score of at least `least` ranks after `score` whatever else it is: by a margin a
+// thousand times the one within which scores are equal.
+bool clearlyAbove(double least, double score) {
+  return least - score > 1000 * kEqualScore * std::max(1.0, least);
+}
+
 // Each choice's candidates, and for each choice the one whose candidate it takes: itself, or
 // the first of its mirror pair.
 struct SearchSpace {
@@ -49,18 +55,11 @@ SearchSpace searchSpace(const Network& network, std::span<const double> exact, S
   return space;
 }
 
-// 10^(-minReturnLoss / 20), worked out once for the many designs of a table with one goal.
-double reflectionGoal(double minReturnLoss) {
-  thread_local double lastGoal = -1;
-  thread_local double lastReflection = 0;
-  if (minReturnLoss != lastGoal) {
-    lastGoal = minReturnLoss;
-    lastReflection = powerOfTen(-minReturnLoss / 20);
-  }
-  return lastReflection;
-}
-
 }  // namespace
+
+double reflectionGoal(double minReturnLoss) {
+  return powerOfTen(-minReturnLoss / 20);
+}
 
 double Combination::worseReflection() const {
   return std::max(reflectionIn, reflectionOut);
@@ -84,30 +83,56 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                                               double impedanceOut, double loss,
                                               const ChoiceRule& rule,
                                               std::span<const int> equalParts) {
+  return chooseStandardValues(network, exact, series, impedanceIn, impedanceOut, loss, rule,
+                              reflectionGoal(rule.minReturnLoss), equalParts);
+}
+
+std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
+                                              Series series, double impedanceIn,
+                                              double impedanceOut, double loss,
+                                              const ChoiceRule& rule, double targetReflection,
+                                              std::span<const int> equalParts) {
   const SearchSpace space = searchSpace(network, exact, series, impedanceIn, impedanceOut,
                                         rule.partsPerPosition, equalParts);
-  const double targetReflection = reflectionGoal(rule.minReturnLoss);
   const std::size_t kept = static_cast<std::size_t>(rule.alternatives) + 1;
 
   std::vector<Combination> ranked;  // the best `kept` so far, in rank order
   ranked.reserve(kept + 1);
   std::vector<std::size_t> index(exact.size(), 0);  // per free choice, its candidate
   std::vector<double> values(exact.size());
-  for (;;) {
+  const auto fill = [&] {
     for (std::size_t c = 0; c < exact.size(); ++c) {
       const auto s = static_cast<std::size_t>(space.source[c]);
       values[c] = space.candidates[s][index[s]].value;
     }
-    const PortFigures ports = measurePorts(network, values, impedanceIn, impedanceOut);
-    Combination candidate{{},
-                          ports.loss(),
-                          reflectionCoefficient(ports.inputImpedance, impedanceIn),
-                          reflectionCoefficient(ports.outputImpedance, impedanceOut),
-                          0,
-                          0};
+  };
+  // The next combination of the free choices' candidates, the first choice fastest; false
+  // after the last.
+  const auto advance = [&] {
+    for (std::size_t c = 0; c < exact.size(); ++c) {
+      if (space.source[c] != static_cast<int>(c)) continue;
+      if (++index[c] < space.candidates[c].size()) return true;
+      index[c] = 0;
+    }
+    return false;
+  };
+  fill();
+  // A wire and an absent resistor are their own one candidate: every combination has the
+  // first one's.
+  PortSolver solver(network, values, impedanceIn, impedanceOut);
+  do {
+    fill();
+    solver.load(values);
+    Combination candidate{
+        {}, solver.loss(), reflectionCoefficient(solver.inputImpedance(), impedanceIn), 0, 0, 0};
     candidate.lossError = std::fabs(candidate.loss - loss);
-    candidate.score = std::max(candidate.lossError / rule.lossTolerance,
-                               candidate.worseReflection() / targetReflection);
+    // What the loss and the input alone score is the least the combination scores. Clearly
+    // above the last one kept, it cannot be kept: its output needs no solve.
+    const double least = std::max(candidate.lossError / rule.lossTolerance,
+                                  candidate.reflectionIn / targetReflection);
+    if (ranked.size() == kept && clearlyAbove(least, ranked.back().score)) continue;
+    candidate.reflectionOut = reflectionCoefficient(solver.outputImpedance(), impedanceOut);
+    candidate.score = std::max(least, candidate.reflectionOut / targetReflection);
     if (ranked.size() < kept || ranksBefore(candidate, ranked.back())) {
       candidate.values.reserve(exact.size());
       for (std::size_t c = 0; c < exact.size(); ++c) {
@@ -118,15 +143,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                     std::move(candidate));
       if (ranked.size() > kept) ranked.pop_back();
     }
-    // The next combination of the free choices' candidates, the first choice fastest.
-    std::size_t c = 0;
-    for (; c < exact.size(); ++c) {
-      if (space.source[c] != static_cast<int>(c)) continue;
-      if (++index[c] < space.candidates[c].size()) break;
-      index[c] = 0;
-    }
-    if (c == exact.size()) break;
-  }
+  } while (advance());
   return ranked;
 }
 

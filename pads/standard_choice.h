@@ -48,5 +48,15 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                                               double impedanceOut, double loss,
                                               const ChoiceRule& rule,
                                               std::span<const int> equalParts = {});
+// The same with the reflection of the rule's return-loss goal given (see reflectionGoal), as a
+// table works it out once for all its designs.
+std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
+                                              Series series, double impedanceIn,
+                                              double impedanceOut, double loss,
+                                              const ChoiceRule& rule, double targetReflection,
+                                              std::span<const int> equalParts = {});
+
+// Γtarget = 10^(-minReturnLoss / 20): 0.0316 for 30 dB.
+double reflectionGoal(double minReturnLoss);
 
 }  // namespace pads

@@ -98,8 +98,10 @@ class Nearest {
     if (sameValue(c.value, value_)) {
       if (!exact_ || betterMade(c, *exact_)) exact_ = c;
     } else if (c.value < value_) {
+      if (beyond(below_, c.value) && c.value < below_.kept[1].value) return;
       offer(below_, c, [](double a, double b) { return a > b; });
     } else {
+      if (beyond(above_, c.value) && c.value > above_.kept[1].value) return;
       offer(above_, c, [](double a, double b) { return a < b; });
     }
   }
@@ -120,6 +122,12 @@ class Nearest {
     std::array<PartChoice, 2> kept;
     std::size_t count = 0;
   };
+
+  // Whether a side holds its two and `value` is not the farther one's: a value past that one
+  // is then nearer than neither, and no better way to make either (most of those offered).
+  static bool beyond(const Side& side, double value) {
+    return side.count == 2 && !sameValue(side.kept[1].value, value);
+  }
 
   template <class Nearer>
   static void offer(Side& side, const PartChoice& c, Nearer nearer) {

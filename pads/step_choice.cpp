@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pads/portable_math.h"
 
@@ -40,22 +41,53 @@ std::vector<double> nominalLosses(std::span<const double> sectionLosses) {
   return nominal;
 }
 
-BankScore scoreBank(std::span<const TwoPort> sections, std::span<const double> gains,
-                    const ChoiceRule& rule, std::vector<TwoPort>& scratch) {
-  everySetting(sections, scratch);
-  // The loss error is -20 log10 (S21 · gain): only the extremes of the product need a logarithm.
+namespace {
+
+// The score's loss term and reflection term from the extremes of S21 · gain over the settings.
+BankScore scoreOf(double least, double most, double reflection, const ChoiceRule& rule,
+                  double target) {
+  const double error = std::max(-20 * decimalLog(least), 20 * decimalLog(most));
+  return {error, reflection, std::max(error / rule.lossTolerance, reflection / target)};
+}
+
+// The settings cascaded one at a time, each measured as it is made: the loss error is
+// -20 log10 (S21 · gain), so only the extremes of the product need a logarithm. With a bound,
+// it stops at the first setting whose product or reflection passes it.
+struct Bounds {
+  double least;       // the product may not go below this
+  double most;        // nor above this
+  double reflection;  // nor the reflection above this
+};
+std::optional<BankScore> measureSettings(std::span<const TwoPort> sections,
+                                         std::span<const double> gains, const ChoiceRule& rule,
+                                         double target, const Bounds& bounds,
+                                         std::vector<TwoPort>& scratch) {
+  scratch.resize(std::size_t{1} << sections.size());
+  scratch[0] = kThrough;
   double least = 1;
   double most = 1;
   double reflection = 0;
-  for (std::size_t s = 0; s < scratch.size(); ++s) {
-    const double ratio = scratch[s].s21 * gains[s];
+  for (std::size_t s = 1; s < scratch.size(); ++s) {
+    const int last = highestBit(s);
+    const TwoPort& t = scratch[s] = cascade(scratch[s ^ (std::size_t{1} << last)], sections[last]);
+    const double ratio = t.s21 * gains[s];
     least = std::min(least, ratio);
     most = std::max(most, ratio);
-    reflection = std::max({reflection, std::fabs(scratch[s].s11), std::fabs(scratch[s].s22)});
+    reflection = std::max({reflection, std::fabs(t.s11), std::fabs(t.s22)});
+    if (least < bounds.least || most > bounds.most || reflection > bounds.reflection) {
+      return std::nullopt;
+    }
   }
-  const double error = std::max(-20 * decimalLog(least), 20 * decimalLog(most));
+  return scoreOf(least, most, reflection, rule, target);
+}
+
+}  // namespace
+
+BankScore scoreBank(std::span<const TwoPort> sections, std::span<const double> gains,
+                    const ChoiceRule& rule, std::vector<TwoPort>& scratch) {
   const double target = powerOfTen(-rule.minReturnLoss / 20);
-  return {error, reflection, std::max(error / rule.lossTolerance, reflection / target)};
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  return *measureSettings(sections, gains, rule, target, {0, kAny, kAny}, scratch);
 }
 
 bool bankRanksBefore(const BankScore& a, const BankScore& b) {
@@ -125,10 +157,27 @@ std::vector<SectionOption> sectionOptions(const Network& network, std::span<cons
 
 namespace {
 
+// The score of the bank when it could rank before `rival`, none as soon as one setting shows
+// that it cannot. The bounds are for pruning alone, and wide enough by 10^-9 that no rounding
+// of theirs turns away a bank that could rank before; the score itself is worked out as
+// scoreBank's.
+std::optional<BankScore> scoreAgainst(std::span<const TwoPort> sections,
+                                      std::span<const double> gains, const ChoiceRule& rule,
+                                      double target, const BankScore& rival,
+                                      std::vector<TwoPort>& scratch) {
+  constexpr double kMargin = 1e-9;
+  const double limit = rival.score * (1 + kEqualScore + kMargin) + kEqualScore;
+  const double error = limit * rule.lossTolerance + kEqualLossError;
+  const double ratio = std::exp(error * std::log(10.0) / 20) * (1 + kMargin);
+  const Bounds bounds{1 / ratio, ratio, limit * target * (1 + kMargin)};
+  return measureSettings(sections, gains, rule, target, bounds, scratch);
+}
+
 // From `chosen`, each section's option in turn changed while that ranks better.
 BankScore improveBank(std::span<const std::vector<SectionOption>> options,
                       std::span<const double> gains, const ChoiceRule& rule,
                       std::vector<std::size_t>& chosen) {
+  const double target = powerOfTen(-rule.minReturnLoss / 20);
   std::vector<TwoPort> sections;
   for (std::size_t k = 0; k < options.size(); ++k) sections.push_back(options[k][chosen[k]].ports);
   std::vector<TwoPort> scratch;
@@ -139,9 +188,10 @@ BankScore improveBank(std::span<const std::vector<SectionOption>> options,
       for (std::size_t i = 0; i < options[k].size(); ++i) {
         if (i == chosen[k]) continue;
         sections[k] = options[k][i].ports;
-        const BankScore trial = scoreBank(sections, gains, rule, scratch);
-        if (bankRanksBefore(trial, best)) {
-          best = trial;
+        const std::optional<BankScore> trial =
+            scoreAgainst(sections, gains, rule, target, best, scratch);
+        if (trial && bankRanksBefore(*trial, best)) {
+          best = *trial;
           chosen[k] = i;
           improved = true;
         }

@@ -62,6 +62,7 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
   double worstIn = 0;
   double worstOut = 0;
   std::vector<double> corner(separate.resistors.size());
+  std::optional<PortSolver> solver;
   // Bit k of the mask puts the k-th part at its high edge.
   for (unsigned mask = 0; mask < (1u << partCount); ++mask) {
     int bit = 0;
@@ -84,7 +85,10 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
     } else {
       measured = corner;
     }
-    const PortFigures ports = measurePorts(separate, measured, impedanceIn, impedanceOut);
+    // Every corner has the wires and the absent resistors of the first.
+    if (!solver) solver.emplace(separate, measured, impedanceIn, impedanceOut);
+    solver->load(measured);
+    const PortFigures ports = solver->figures();
     leastPowerOut = std::min(leastPowerOut, ports.powerOut);
     mostPowerOut = std::max(mostPowerOut, ports.powerOut);
     worstIn = std::max(worstIn, reflectionCoefficient(ports.inputImpedance, impedanceIn));

@@ -69,6 +69,23 @@ TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
       {"0e-400", Quantity::Loss, 0},
       {"0,000", Quantity::Loss, 0},
       {"2", Quantity::Factor, 2},
+      // A part's parasitics and the ambient.
+      {"0.4n", Quantity::Inductance, 0.4e-9},
+      {"0.4nH", Quantity::Inductance, 0.4e-9},
+      {"400p", Quantity::Inductance, 0.4e-9},
+      {"0.05p", Quantity::Capacitance, 0.05e-12},
+      {"0.05pF", Quantity::Capacitance, 0.05e-12},
+      {"50f", Quantity::Capacitance, 50e-15},  // femto, not farads
+      {"50fF", Quantity::Capacitance, 50e-15},
+      {"0", Quantity::Capacitance, 0},
+      {"85", Quantity::Temperature, 85},
+      {"-40", Quantity::Temperature, -40},
+      {"85 \xC2\xB0"
+       "C",
+       Quantity::Temperature, 85},
+      {"85C", Quantity::Temperature, 85},
+      {"70k", Quantity::Temperature, std::nullopt},  // no prefixes on a temperature
+      {"1f", Quantity::Resistance, std::nullopt},    // nor femto on a resistance
       // Not numbers.
       {"", Quantity::Resistance, std::nullopt},
       {"abc", Quantity::Resistance, std::nullopt},

@@ -122,6 +122,34 @@ TEST(Scattering, MismatchedPortsWorkedByHand) {
   }
 }
 
+// The solver prepared once gives each set of values the figures of a solve of its own, to
+// the bit, for every network and after sets of other values, wires and absent resistors too.
+TEST(PortSolver, GivesEachSetTheFiguresOfItsOwnSolve) {
+  for (const NetworkKind kind : kAllNetworks) {
+    for (const ImpedancePair z : {ImpedancePair{50, 50}, ImpedancePair{50, 75}}) {
+      if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
+      if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
+      SCOPED_TRACE(std::string(pads::networkKey(kind)) + " to " + std::to_string(z.out));
+      const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
+      const double loss = lossesFor(kind, z).front();
+      const std::vector<double> exact = pads::exactValues(kind, z.in, z.out, loss);
+      pads::PortSolver solver(network, exact, z.in, z.out);
+      for (const double factor : {1.0, 1.1, 0.93, 1.0}) {
+        std::vector<double> values = exact;
+        for (std::size_t c = 0; c < values.size(); ++c) values[c] *= c % 2 ? factor : 2 - factor;
+        solver.load(values);
+        const pads::PortFigures own = pads::measurePorts(network, values, z.in, z.out);
+        const pads::PortFigures prepared = solver.figures();
+        EXPECT_EQ(prepared.powerIn, own.powerIn) << factor;
+        EXPECT_EQ(prepared.powerOut, own.powerOut) << factor;
+        EXPECT_EQ(prepared.inputImpedance, own.inputImpedance) << factor;
+        EXPECT_EQ(prepared.outputImpedance, own.outputImpedance) << factor;
+        EXPECT_EQ(solver.loss(), own.loss()) << factor;
+      }
+    }
+  }
+}
+
 // The two halves of a balanced arm are one value carrying one current: whatever the
 // impedances, both get the same figures, with the exact values and with the standard ones,
 // and the standard values' powers add up to the power in.
