@@ -81,8 +81,8 @@ void writeSentence(std::ostream& out, const std::string& text) {
 std::string bandwidthSentence(const pads::Bandwidth& b, const pads::FrequencySweep& sweep) {
   return "Loss within ±" + formatGiven(b.flatness) + " dB of DC " +
          reach(b.flatTo, b.flatThroughSweep, sweep) + "; return loss ≥ " +
-         formatGiven(b.returnLossLimit) + " dB " + reach(b.matchedTo, b.matchedThroughSweep, sweep) +
-         ".";
+         formatGiven(b.returnLossLimit) + " dB " +
+         reach(b.matchedTo, b.matchedThroughSweep, sweep) + ".";
 }
 
 std::vector<std::size_t> shownPoints(std::size_t points) {

@@ -13,8 +13,7 @@
 namespace design {
 
 // "Loss within ±0.5 dB of DC to 4.207 GHz; return loss ≥ 20 dB to 6.891 GHz."
-std::string bandwidthSentence(const pads::Bandwidth& bandwidth,
-                              const pads::FrequencySweep& sweep);
+std::string bandwidthSentence(const pads::Bandwidth& bandwidth, const pads::FrequencySweep& sweep);
 
 // The rows' indices into the sweep: every point of a short sweep, else eleven spread evenly
 // from the first to the last.
