@@ -45,10 +45,10 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
 
 // Each design is written as soon as it is computed, so that a table of any length takes the
 // memory of one design, and its first row is out at once. A failed output stops the designing.
-void writeDesigns(const DesignOptions& options, std::ostream& out) {
-  if (!options.table) {
-    const pads::PadDesign d = pads::designPad(options.designs.front());
-    switch (options.format) {
+void writeDesigns(const DesignPlan& plan, std::ostream& out) {
+  if (!plan.table) {
+    const pads::PadDesign d = pads::designPad(plan.request);
+    switch (plan.format) {
       case OutputFormat::Text:
         writeText(out, d);
         break;
@@ -73,15 +73,15 @@ void writeDesigns(const DesignOptions& options, std::ostream& out) {
   std::optional<JsonWriter> json;
   std::optional<CsvWriter> csv;
   std::optional<SpiceWriter> spice;
-  if (options.format == OutputFormat::Json) json.emplace(out, true);
-  if (options.format == OutputFormat::Csv) csv.emplace(out);
-  if (options.format == OutputFormat::Spice) spice.emplace(out);
+  if (plan.format == OutputFormat::Json) json.emplace(out, true);
+  if (plan.format == OutputFormat::Csv) csv.emplace(out);
+  if (plan.format == OutputFormat::Spice) spice.emplace(out);
   bool first = true;
   // The rows differ in their loss alone.
-  const pads::DesignBasis basis = pads::designBasis(options.designs.front());
-  for (const pads::DesignRequest& request : options.designs) {
+  const pads::DesignBasis basis = pads::designBasis(plan.request);
+  for (const pads::DesignRequest request : plan.designs()) {
     const pads::PadDesign d = pads::designPad(request, basis);
-    switch (options.format) {
+    switch (plan.format) {
       case OutputFormat::Text:
         if (!text) text.emplace(out, d);
         text->add(d);
@@ -196,17 +196,17 @@ int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out
   if (arguments.size() > 1 && arguments[1] == "step") {
     return stepOrUsage(arguments.subspan(2), out, err, error);
   }
-  DesignOptions options;
+  DesignPlan plan;
   try {
-    options = readDesignOptions(arguments.subspan(arguments.empty() ? 0 : 1));
+    plan = readDesignPlan(arguments.subspan(arguments.empty() ? 0 : 1));
   } catch (const UsageError& e) {
     err << "attenuator: " << e.message << '\n';
     return 2;
   }
-  if (options.help) {
+  if (plan.help) {
     out << designUsage();
   } else {
-    writeDesigns(options, out);
+    writeDesigns(plan, out);
   }
   return finishOutput(out, err, error);
 }

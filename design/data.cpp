@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "design/json_layout.h"
+#include "design/networks.h"
 #include "pads/network.h"
 
 namespace design {
@@ -162,7 +163,7 @@ void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
 
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
-  json.field("network", pads::networkKey(d.request.network));
+  json.field("network", networkName(d.request.network));
   json.field("impedanceIn", d.request.impedanceIn);
   json.field("impedanceOut", d.request.impedanceOut);
   json.field("loss", d.request.loss);
@@ -303,7 +304,7 @@ void CsvWriter::add(const pads::PadDesign& d) {
                                                     ',' + field(q.ambient)
                                               : std::string(",,");
   for (const pads::ResistorFigures& r : d.resistors) {
-    out_ << pads::networkKey(d.request.network) << ',' << field(d.request.impedanceIn) << ','
+    out_ << networkName(d.request.network) << ',' << field(d.request.impedanceIn) << ','
          << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
          << field(d.minimumLoss) << ',' << field(d.request.power) << ',' << series << ',' << r.name
          << ',' << field(r.exact) << ',' << field(r.standard) << ',' << field(r.powerExact) << ','

@@ -3,9 +3,10 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
+#include "design/usage_error.h"
 #include "output/echo.h"
-#include "pads/series.h"
 
 namespace design {
 
@@ -21,180 +22,175 @@ constexpr std::string_view kSynopsisIndent = "      ";
 // Where the help of an option starts, and the widest name and value that still leave it there.
 constexpr std::size_t kHelpColumn = 22;
 
-void applySeries(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                 pads::DesignRequest& request) {
-  if (text == "none") {
-    request.series = std::nullopt;
-    return;
-  }
-  request.series = pads::seriesFromName(text);
-  if (!request.series) failUnknownWord(row, text);
-}
-
-void applyDerate(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                 pads::DesignRequest& request) {
-  // No rating is above 1 kW, so a factor above 100 buys nothing.
-  constexpr double kLargestDerate = 100;
-  const double derate = readOptionNumber(row, text);
-  if (derate < 1) {
-    failUsage("--derate must be at least 1, not " + std::string(text) +
-              ": a part run above its rating fails");
-  }
-  if (derate > kLargestDerate) {
-    failUsage("--derate must be at most 100, not " + std::string(text) +
-              ": no rating is above 1 kW anyway");
-  }
-  request.derate = derate;
-}
-
-void applyFormat(const OptionRow& row, std::string_view text, DesignOptions& options,
-                 pads::DesignRequest& /*request*/) {
-  if (text == "text") {
-    options.format = OutputFormat::Text;
-  } else if (text == "json") {
-    options.format = OutputFormat::Json;
-  } else if (text == "csv") {
-    options.format = OutputFormat::Csv;
-  } else if (text == "spice") {
-    options.format = OutputFormat::Spice;
-  } else {
-    failUnknownWord(row, text);
-  }
-}
-
-// A loss goal finer than this is below what any part's tolerance holds.
-constexpr double kFinestLossTolerance = 1e-6;
-constexpr double kMostReturnLoss = 200;
-constexpr int kMostAlternatives = 20;
-// Percent: at 100 % a part may be 0 ohms.
-constexpr double kMostTolerance = 50;
-
-void applyLossTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                        pads::DesignRequest& request) {
-  const double tolerance = readOptionNumber(row, text);
-  if (!(tolerance >= kFinestLossTolerance)) {
-    failUsage("--loss-tolerance must be more than 0 dB, not " + std::string(text) +
-              ": it is the loss error that counts as much as the return-loss goal");
-  }
-  request.choice.lossTolerance = tolerance;
-}
-
-void applyMinReturnLoss(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                        pads::DesignRequest& request) {
-  const double returnLoss = readOptionNumber(row, text);
-  if (!(returnLoss > 0) || returnLoss > kMostReturnLoss) {
-    failUsage("--min-return-loss must be above 0 and at most 200 dB, not " + std::string(text));
-  }
-  request.choice.minReturnLoss = returnLoss;
-}
-
-void applyParts(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                pads::DesignRequest& request) {
-  if (text == "1") {
-    request.choice.partsPerPosition = 1;
-  } else if (text == "2") {
-    if (!request.series) {
-      failUsage("--parts 2 combines parts of a series; give a --series other than none");
-    }
-    request.choice.partsPerPosition = 2;
-  } else {
-    failUnknownWord(row, text);
-  }
-}
-
-void applyAlternatives(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                       pads::DesignRequest& request) {
-  const double count = readOptionNumber(row, text);
-  if (!(count >= 0 && count <= kMostAlternatives) || count != std::floor(count)) {
-    failUsage("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
-  }
-  if (count > 0 && !request.series) {
-    failUsage("--alternatives lists other standard values; give a --series other than none");
-  }
-  request.choice.alternatives = static_cast<int>(count);
-}
-
-void applyTolerance(const OptionRow& row, std::string_view text, DesignOptions& /*options*/,
-                    pads::DesignRequest& request) {
-  const double percent = readOptionNumber(row, text);
-  if (!(percent >= 0 && percent <= kMostTolerance)) {
-    failUsage("--tolerance must be from 0 to 50 %, not " + std::string(text));
-  }
-  request.tolerancePercent = percent;
-}
-
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
 constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice"};
 constexpr std::string_view kPartsWords[] = {"1", "2"};
 
-constexpr std::span<const std::string_view> kNoWords;
 constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
 
 using enum ValueKind;
 using enum InSynopsis;
 constexpr OptionRow kRows[] = {
-    {"--zin", "OHMS", "source-side impedance (default 50)", "50", Number, Optional,
-     Quantity::Resistance, "an impedance", kOhms},
-    {"--zout", "OHMS", "load-side impedance (default: the same as --zin)", "", Number, Optional,
-     Quantity::Resistance, "an impedance", kOhms},
-    {"--loss", "DB", "the loss", "", Number, LossWay, Quantity::Loss, "a loss",
-     "dB such as 10 or 3,5"},
-    {"--min-loss", "", "the least loss that matches two different impedances", "", None, LossWay},
-    {"--pin", "POWER",
-     "the loss from two powers, 10 log10(pin / pout); without\n"
-     "--power, --pin is also the available power of the source",
-     "", Number, LossWay, Quantity::Power, "a power", "watts such as 100, 250m or 40dBm"},
-    {"--pout", "POWER", "", "", Number, WithPrevious, Quantity::Power, "a power",
-     "watts such as 1, 250m or 30dBm"},
-    {"--power", "POWER",
-     "the available power of a source of --zin ohms, for\n"
-     "dissipations and ratings: the exact pad takes all of it;\n"
-     "the standard values take what that source gives them",
-     "", Number, Optional, Quantity::Power, "a power", "watts such as 10, 250m or 40dBm"},
-    {"--series", "NAME",
+    {.id = OptionId::Zin,
+     .name = "--zin",
+     .valueName = "OHMS",
+     .help = "source-side impedance (default 50)",
+     .defaultText = "50",
+     .kind = Number,
+     .quantity = Quantity::Resistance,
+     .what = "an impedance",
+     .example = kOhms},
+    {.id = OptionId::Zout,
+     .name = "--zout",
+     .valueName = "OHMS",
+     .help = "load-side impedance (default: the same as --zin)",
+     .kind = Number,
+     .quantity = Quantity::Resistance,
+     .what = "an impedance",
+     .example = kOhms},
+    {.id = OptionId::Loss,
+     .name = "--loss",
+     .valueName = "DB",
+     .help = "the loss",
+     .kind = Number,
+     .synopsis = LossWay,
+     .quantity = Quantity::Loss,
+     .what = "a loss",
+     .example = "dB such as 10 or 3,5"},
+    {.id = OptionId::MinLoss,
+     .name = "--min-loss",
+     .help = "the least loss that matches two different impedances",
+     .kind = None,
+     .synopsis = LossWay},
+    {.id = OptionId::Pin,
+     .name = "--pin",
+     .valueName = "POWER",
+     .help = "the loss from two powers, 10 log10(pin / pout); without\n"
+             "--power, --pin is also the available power of the source",
+     .kind = Number,
+     .synopsis = LossWay,
+     .quantity = Quantity::Power,
+     .what = "a power",
+     .example = "watts such as 100, 250m or 40dBm"},
+    {.id = OptionId::Pout,
+     .name = "--pout",
+     .valueName = "POWER",
+     .kind = Number,
+     .synopsis = WithPrevious,
+     .quantity = Quantity::Power,
+     .what = "a power",
+     .example = "watts such as 1, 250m or 30dBm"},
+    {.id = OptionId::Power,
+     .name = "--power",
+     .valueName = "POWER",
+     .help = "the available power of a source of --zin ohms, for\n"
+             "dissipations and ratings: the exact pad takes all of it;\n"
+             "the standard values take what that source gives them",
+     .kind = Number,
+     .quantity = Quantity::Power,
+     .what = "a power",
+     .example = "watts such as 10, 250m or 40dBm"},
+    {.id = OptionId::Series,
+     .name = "--series",
+     .valueName = "NAME",
      // The one description of the choice of standard values: the manual page and the
      // README give all but its first sentence word for word.
-     "the standard values to round to (default E24); none for\n"
-     "exact values only. Of every combination of each resistor's two standard values below its "
-     "exact value and two above it (and the exact value when it is standard), with mirror "
-     "resistors of a symmetric pad kept equal, the one chosen has the least score, the larger "
-     "of its loss error over --loss-tolerance and its worse reflection over that of "
-     "--min-return-loss, as measured in the circuit; ties go to the smaller loss error, then "
-     "to the better match. The loss and the return losses of the standard values are those a "
-     "network analyser shows, with each port referred to its own impedance: -20 log10 of "
-     "|S21|, |S11| and |S22|.",
-     "E24", Word, Optional, Quantity::Factor, "series", "", kSeriesWords, applySeries},
-    {"--derate", "FACTOR",
-     "a rating is at least FACTOR times the dissipation\n"
-     "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
-     "2", Number, Optional, Quantity::Factor, "a factor", "a number such as 2 or 1.5", kNoWords,
-     applyDerate},
-    {"--loss-tolerance", "DB",
-     "the loss error that weighs as much as the return-loss goal (default 0.3); 0.1 holds "
-     "the loss closer at the cost of the match",
-     "0.3", Number, Optional, Quantity::Loss, "a loss", "dB such as 0.1 or 0,05", kNoWords,
-     applyLossTolerance},
-    {"--min-return-loss", "DB", "the return-loss goal at the worse port (default 30)", "30", Number,
-     Optional, Quantity::Loss, "a return loss", "dB such as 30 or 20", kNoWords,
-     applyMinReturnLoss},
-    {"--parts", "N",
-     "1 (default) standard part a resistor, or 2: the nearer of\n"
-     "one part and two in series or in parallel",
-     "1", Word, Optional, Quantity::Factor, "number of parts", "", kPartsWords, applyParts},
-    {"--alternatives", "N", "also the next N choices by the same rule (0 to 20, default 0)", "0",
-     Number, Optional, Quantity::Factor, "a count", "a whole number such as 3", kNoWords,
-     applyAlternatives},
-    {"--tolerance", "PERCENT",
-     "the lowest and highest loss and the lowest return losses\n"
-     "over every corner of parts of +/-PERCENT, such as 1 or 5",
-     "", Number, Optional, Quantity::Percent, "a tolerance", "a percentage such as 1, 2 or 5",
-     kNoWords, applyTolerance},
-    {"--table", "FROM:TO:STEP", "one design a loss, from FROM to TO dB in steps of STEP", "", Range,
-     Optional, Quantity::Loss, "", "FROM:TO:STEP in dB, such as 1:20:1"},
-    {"--format", "FORMAT", "text (default), json, csv or spice (a SPICE subcircuit)", "text", Word,
-     Optional, Quantity::Factor, "format", "", kFormatWords, applyFormat},
-    {"--help", "", "this text", "", None, UsageLineOfItsOwn},
+     .help = "the standard values to round to (default E24); none for\n"
+             "exact values only. Of every combination of each resistor's two standard values "
+             "below its exact value and two above it (and the exact value when it is standard), "
+             "with mirror resistors of a symmetric pad kept equal, the one chosen has the least "
+             "score, the larger of its loss error over --loss-tolerance and its worse reflection "
+             "over that of --min-return-loss, as measured in the circuit; ties go to the smaller "
+             "loss error, then to the better match. The loss and the return losses of the "
+             "standard values are those a network analyser shows, with each port referred to its "
+             "own impedance: -20 log10 of |S21|, |S11| and |S22|.",
+     .defaultText = "E24",
+     .kind = Word,
+     .what = "series",
+     .words = kSeriesWords},
+    {.id = OptionId::Derate,
+     .name = "--derate",
+     .valueName = "FACTOR",
+     .help = "a rating is at least FACTOR times the dissipation\n"
+             "(1 to 100, default 2); ratings go from 1/16 W to 1 kW",
+     .defaultText = "2",
+     .kind = Number,
+     .what = "a factor",
+     .example = "a number such as 2 or 1.5"},
+    {.id = OptionId::LossTolerance,
+     .name = "--loss-tolerance",
+     .valueName = "DB",
+     .help = "the loss error that weighs as much as the return-loss goal (default 0.3); 0.1 "
+             "holds the loss closer at the cost of the match",
+     .defaultText = "0.3",
+     .kind = Number,
+     .quantity = Quantity::Loss,
+     .what = "a loss",
+     .example = "dB such as 0.1 or 0,05"},
+    {.id = OptionId::MinReturnLoss,
+     .name = "--min-return-loss",
+     .valueName = "DB",
+     .help = "the return-loss goal at the worse port (default 30)",
+     .defaultText = "30",
+     .kind = Number,
+     .quantity = Quantity::Loss,
+     .what = "a return loss",
+     .example = "dB such as 30 or 20"},
+    {.id = OptionId::Parts,
+     .name = "--parts",
+     .valueName = "N",
+     .help = "1 (default) standard part a resistor, or 2: the nearer of\n"
+             "one part and two in series or in parallel",
+     .defaultText = "1",
+     .kind = Word,
+     .what = "number of parts",
+     .words = kPartsWords},
+    {.id = OptionId::Alternatives,
+     .name = "--alternatives",
+     .valueName = "N",
+     .help = "also the next N choices by the same rule (0 to 20, default 0)",
+     .defaultText = "0",
+     .kind = Number,
+     .what = "a count",
+     .example = "a whole number such as 3"},
+    {.id = OptionId::Tolerance,
+     .name = "--tolerance",
+     .valueName = "PERCENT",
+     .help = "the lowest and highest loss and the lowest return losses\n"
+             "over every corner of parts of +/-PERCENT, such as 1 or 5",
+     .kind = Number,
+     .quantity = Quantity::Percent,
+     .what = "a tolerance",
+     .example = "a percentage such as 1, 2 or 5"},
+    {.id = OptionId::Table,
+     .name = "--table",
+     .valueName = "FROM:TO:STEP",
+     .help = "one design a loss, from FROM to TO dB in steps of STEP",
+     .kind = Range,
+     .quantity = Quantity::Loss,
+     .example = "FROM:TO:STEP in dB, such as 1:20:1"},
+    {.id = OptionId::Format,
+     .name = "--format",
+     .valueName = "FORMAT",
+     .help = "text (default), json, csv or spice (a SPICE subcircuit)",
+     .defaultText = "text",
+     .kind = Word,
+     .what = "format",
+     .words = kFormatWords},
+    {.id = OptionId::Help,
+     .name = "--help",
+     .help = "this text",
+     .kind = None,
+     .synopsis = UsageLineOfItsOwn},
 };
+
+constexpr bool inIdOrder() {
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    if (static_cast<std::size_t>(kRows[i].id) != i) return false;
+  }
+  return std::size(kRows) == kOptionCount;
+}
+static_assert(inIdOrder(), "one row an option, in the order of OptionId");
 
 // `text` wrapped at `width` columns; each line after the first starts with `indent`, and
 // the first is taken to start at column `column`.
@@ -270,6 +266,10 @@ std::string synopsisItems() {
 
 std::span<const OptionRow> designOptionTable() {
   return kRows;
+}
+
+const OptionRow& designOption(OptionId id) {
+  return kRows[static_cast<std::size_t>(id)];
 }
 
 const OptionRow* findDesignOption(std::string_view name) {

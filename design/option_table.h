@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "design/number_reading.h"
-#include "design/options.h"
-#include "pads/pad_design.h"
 
 namespace design {
 
@@ -29,35 +27,55 @@ enum class InSynopsis {
   UsageLineOfItsOwn  // --help: a usage line of its own
 };
 
-struct OptionRow;
-
-// Reads a plain option's text (as given, or its default) into what is designed. Throws
-// UsageError.
-using ApplyOption = void (*)(const OptionRow& row, std::string_view text, DesignOptions& options,
-                             pads::DesignRequest& request);
+// Which option a row is: the reader finds an option's row by this, never by its spelling.
+// In the order of the rows.
+enum class OptionId {
+  Zin,
+  Zout,
+  Loss,
+  MinLoss,
+  Pin,
+  Pout,
+  Power,
+  Series,
+  Derate,
+  LossTolerance,
+  MinReturnLoss,
+  Parts,
+  Alternatives,
+  Tolerance,
+  Table,
+  Format,
+  Help,
+};
 
 struct OptionRow {
-  std::string_view name;       // "--zin"
-  std::string_view valueName;  // "OHMS" in the usage; empty for a switch
-  std::string_view help;       // its lines in the usage, '\n' between them
+  OptionId id;
+  std::string_view name;            // "--zin"
+  std::string_view valueName = {};  // "OHMS" in the usage; empty for a switch
+  std::string_view help = {};       // its lines in the usage, '\n' between them
   // The value when the option is not given, as a user would write it; empty when there is
   // none or when it depends on another option.
-  std::string_view defaultText;
-  ValueKind kind;
-  InSynopsis synopsis;
+  std::string_view defaultText = {};
+  ValueKind kind = ValueKind::None;
+  InSynopsis synopsis = InSynopsis::Optional;
   Quantity quantity = Quantity::Factor;          // for a Number
   std::string_view what = {};                    // "an impedance"; for a Word, its noun: "series"
   std::string_view example = {};                 // "ohms such as 50, 62.5, 4k7 or 1M5"
   std::span<const std::string_view> words = {};  // for a Word, every one it accepts
-  // Null for the options that are judged together with others (impedances, loss, powers).
-  ApplyOption apply = nullptr;
 };
 
 // The rows, in the order of the usage.
 std::span<const OptionRow> designOptionTable();
 
-// The row of the option called `name` ("--zin"), or null.
+// The row of the option.
+const OptionRow& designOption(OptionId id);
+
+// The row of the option spelled `name` ("--zin"), or null: for reading the arguments.
 const OptionRow* findDesignOption(std::string_view name);
+
+// How many options there are, for a table indexed by OptionId.
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(OptionId::Help) + 1;
 
 // A Number option's value, or the UsageError that says it cannot be read.
 double readOptionNumber(const OptionRow& row, std::string_view text);

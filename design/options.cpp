@@ -4,27 +4,26 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <set>
 
+#include "design/networks.h"
 #include "design/number_reading.h"
 #include "design/option_table.h"
 #include "design/quantity_format.h"
 #include "output/echo.h"
 #include "pads/formulas.h"
 #include "pads/portable_math.h"
+#include "pads/series.h"
 
 namespace design {
 
-using output::escapedForMessage;
 using output::quoted;
 
 namespace {
 
 using pads::NetworkKind;
+using enum OptionId;
 
-constexpr std::string_view kNetworks = "t, pi, bridged-t, l, h, o or splitter";
 constexpr double kLeastLoss = 0.001;        // dB
 constexpr double kLargestLoss = 200;        // dB
 constexpr double kLeastImpedance = 1e-6;    // ohms
@@ -35,32 +34,15 @@ constexpr int kMostTableRows = 100000;
 // How far (dB) a loss asked of the L pad may lie from its minimum: its last printed figure.
 constexpr double kLPadSlack = 0.005;
 
-std::optional<NetworkKind> networkFromName(std::string_view name) {
-  static const std::map<std::string_view, NetworkKind> kNames = {
-      {"t", NetworkKind::Tee},
-      {"tee", NetworkKind::Tee},
-      {"pi", NetworkKind::Pi},
-      {"\xCF\x80", NetworkKind::Pi},  // π
-      {"bridged-t", NetworkKind::BridgedTee},
-      {"l", NetworkKind::MinimumLoss},
-      {"h", NetworkKind::BalancedTee},
-      {"o", NetworkKind::BalancedPi},
-      {"splitter", NetworkKind::Splitter}};
-  std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  const auto found = kNames.find(lower);
-  if (found == kNames.end()) return std::nullopt;
-  return found->second;
-}
-
 // The arguments as given, each option once.
 struct Given {
   std::optional<std::string_view> network;
-  std::map<std::string_view, std::string> values;  // by option name, with a unit after a space
-  std::set<std::string_view> switches;             // the options that take no value
-  bool minimumLoss = false;
+  // By option: its value, with a unit after a space; empty for a switch given.
+  std::array<std::optional<std::string>, kOptionCount> values;
+
+  const std::optional<std::string>& operator[](OptionId id) const {
+    return values[static_cast<std::size_t>(id)];
+  }
 };
 
 // The value of the option at arguments[i], inline (--zin=50) or the next argument, with the
@@ -113,36 +95,33 @@ Given collect(std::span<const std::string_view> arguments) {
     const OptionRow* option = findDesignOption(name);
     if (!option)
       failUsage("unknown option " + quoted(name) + "; the options are " + everyOptionName());
+    std::optional<std::string>& slot = given.values[static_cast<std::size_t>(option->id)];
     if (option->kind == ValueKind::None) {
       if (inlineValue) {
         failUsage(std::string(name) + " takes no value; write " + std::string(name) + " alone");
       }
-      if (!given.switches.insert(name).second) {
-        failUsage(std::string(name) + " is given twice; give it once");
-      }
-      given.minimumLoss = given.switches.contains("--min-loss");
+      if (slot) failUsage(std::string(name) + " is given twice; give it once");
+      slot.emplace();
       continue;
     }
     std::string value = takeValue(arguments, i, *option, inlineValue);
-    if (!given.values.emplace(name, std::move(value)).second) {
-      failUsage(std::string(name) + " is given twice; give it once");
-    }
+    if (slot) failUsage(std::string(name) + " is given twice; give it once");
+    slot = std::move(value);
   }
   return given;
 }
 
-std::optional<std::string_view> valueOf(const Given& given, std::string_view name) {
-  const auto found = given.values.find(name);
-  if (found == given.values.end()) return std::nullopt;
-  return found->second;
+std::optional<std::string_view> valueOf(const Given& given, OptionId id) {
+  if (const std::optional<std::string>& value = given[id]) return *value;
+  return std::nullopt;
 }
 
-double readValue(std::string_view name, std::string_view text) {
-  return readOptionNumber(*findDesignOption(name), text);
+double readValue(OptionId id, std::string_view text) {
+  return readOptionNumber(designOption(id), text);
 }
 
-std::optional<double> readIfGiven(const Given& given, std::string_view name) {
-  if (const auto text = valueOf(given, name)) return readValue(name, *text);
+std::optional<double> readIfGiven(const Given& given, OptionId id) {
+  if (const auto text = valueOf(given, id)) return readValue(id, *text);
   return std::nullopt;
 }
 
@@ -165,14 +144,14 @@ std::string asWritten(std::string_view text, std::string_view unit) {
   return shown;
 }
 
-// The impedance of `name`; when not given, its default, or else `otherwise`.
-double readImpedance(const Given& given, std::string_view name, double otherwise) {
-  std::optional<std::string_view> text = valueOf(given, name);
-  if (!text && !findDesignOption(name)->defaultText.empty()) {
-    text = findDesignOption(name)->defaultText;
-  }
+// The impedance of option `id`; when not given, its default, or else `otherwise`.
+double readImpedance(const Given& given, OptionId id, double otherwise) {
+  const OptionRow& row = designOption(id);
+  const std::string_view name = row.name;
+  std::optional<std::string_view> text = valueOf(given, id);
+  if (!text && !row.defaultText.empty()) text = row.defaultText;
   if (!text) return otherwise;
-  const double z = readValue(name, *text);
+  const double z = readValue(id, *text);
   const std::string shown = asWritten(*text, "\xCE\xA9");
   if (z <= 0) {
     failUsage(std::string(name) + " must be above 0 \xCE\xA9, not " + shown +
@@ -185,15 +164,16 @@ double readImpedance(const Given& given, std::string_view name, double otherwise
   return z;
 }
 
-std::optional<double> readPower(const Given& given, std::string_view name) {
-  const std::optional<std::string_view> text = valueOf(given, name);
+std::optional<double> readPower(const Given& given, OptionId id) {
+  const std::string_view name = designOption(id).name;
+  const std::optional<std::string_view> text = valueOf(given, id);
   if (!text) return std::nullopt;
-  const double p = readValue(name, *text);
+  const double p = readValue(id, *text);
   const std::string shown = asWritten(*text, "W");
   if (p <= 0) {
     failUsage(std::string(name) + " must be above 0 W, not " + shown +
-              (name == "--power" ? "; leave it out for no dissipations"
-                                 : "; the loss is the ratio of two powers above 0 W"));
+              (id == Power ? "; leave it out for no dissipations"
+                           : "; the loss is the ratio of two powers above 0 W"));
   }
   if (p < kLeastPower) {
     failUsage(std::string(name) + " " + shown + " is below the smallest power designed for, 1 pW");
@@ -309,44 +289,27 @@ int decimalsOf(double value) {
   return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }
 
-// FROM + i STEP, each rounded to the decimals of FROM and STEP, so that 0.1:0.5:0.1 gives 0.3
-// and not the 0.30000000000000004 of the sum.
-std::vector<double> tableLosses(const LossRange& range) {
-  const int rows = static_cast<int>(std::floor((range.to - range.from) / range.step + 1e-9)) + 1;
-  const int decimals = std::max(decimalsOf(range.from), decimalsOf(range.step));
-  // Ten to the decimals is held exactly up to 1e22; beyond, the sum stays as it is.
-  constexpr int kMostRoundedDecimals = 22;
-  const double scale = pads::powerOfTen(decimals);
-  std::vector<double> losses;
-  for (int i = 0; i < rows; ++i) {
-    const double loss = range.from + i * range.step;
-    losses.push_back(decimals <= kMostRoundedDecimals ? std::round(loss * scale) / scale : loss);
-  }
-  return losses;
-}
-
 NetworkKind readNetwork(const Given& given) {
   if (!given.network) {
-    failUsage(std::string("design needs a network: ") + std::string(kNetworks) +
-              " (see attenuator design --help)");
+    failUsage("design needs a network: " + networkNameList() + " (see attenuator design --help)");
   }
-  const std::optional<NetworkKind> network = networkFromName(*given.network);
+  const std::optional<NetworkKind> network = networkNamed(*given.network);
   if (!network) {
-    failUsage("unknown network " + quoted(*given.network) + "; choose " + std::string(kNetworks));
+    failUsage("unknown network " + quoted(*given.network) + "; choose " + networkNameList());
   }
   return *network;
 }
 
 void readImpedances(const Given& given, pads::DesignRequest& request) {
-  request.impedanceIn = readImpedance(given, "--zin", 0);
-  request.impedanceOut = readImpedance(given, "--zout", request.impedanceIn);
+  request.impedanceIn = readImpedance(given, Zin, 0);
+  request.impedanceOut = readImpedance(given, Zout, request.impedanceIn);
   const double zin = request.impedanceIn;
   const double zout = request.impedanceOut;
   const NetworkKind network = request.network;
   if (pads::needsEqualImpedances(network) && zin != zout) {
     const std::string name = network == NetworkKind::Splitter
                                  ? std::string("the splitter")
-                                 : "a " + std::string(pads::networkKey(network)) + " pad";
+                                 : "a " + std::string(networkName(network)) + " pad";
     failUsage(name + " needs equal impedances, not " + ohms(zin) + " and " + ohms(zout) +
               "; give --zin alone, or the same --zout");
   }
@@ -363,12 +326,12 @@ struct LossWays {
 
 LossWays readLossWays(const Given& given, NetworkKind network) {
   LossWays ways;
-  ways.loss = readIfGiven(given, "--loss");
-  ways.powerIn = readPower(given, "--pin");
-  ways.powerOut = readPower(given, "--pout");
-  ways.power = readPower(given, "--power");
-  ways.table = valueOf(given, "--table");
-  ways.minimumLoss = given.minimumLoss;
+  ways.loss = readIfGiven(given, Loss);
+  ways.powerIn = readPower(given, Pin);
+  ways.powerOut = readPower(given, Pout);
+  ways.power = readPower(given, Power);
+  ways.table = valueOf(given, Table);
+  ways.minimumLoss = given[MinLoss].has_value();
   if (ways.powerIn.has_value() != ways.powerOut.has_value()) {
     failUsage(std::string(ways.powerIn ? "--pin" : "--pout") + " goes with " +
               (ways.powerIn ? "--pout" : "--pin") +
@@ -389,7 +352,7 @@ LossWays readLossWays(const Given& given, NetworkKind network) {
               watts(*ways.powerIn) + "): a pad only loses power");
   }
   if (ways.loss) {
-    const std::string shown = asWritten(*valueOf(given, "--loss"), "dB");
+    const std::string shown = asWritten(*valueOf(given, Loss), "dB");
     ways.asked = AskedLoss{*ways.loss, shown, "--loss " + shown};
   }
   if (ways.powerIn) {
@@ -425,68 +388,213 @@ void checkLossWays(const LossWays& ways, NetworkKind network, double zin, double
   }
 }
 
-// The options read on their own, each from its row: as given, or else its default.
-void applyPlainOptions(const Given& given, DesignOptions& options, pads::DesignRequest& request) {
-  for (const OptionRow& row : designOptionTable()) {
-    if (!row.apply) continue;
-    const std::optional<std::string_view> text = valueOf(given, row.name);
-    if (text || !row.defaultText.empty()) {
-      row.apply(row, text.value_or(row.defaultText), options, request);
-    }
+void applySeries(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                 pads::DesignRequest& request) {
+  if (text == "none") {
+    request.series = std::nullopt;
+    return;
+  }
+  request.series = pads::seriesFromName(text);
+  if (!request.series) failUnknownWord(row, text);
+}
+
+void applyDerate(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                 pads::DesignRequest& request) {
+  // No rating is above 1 kW, so a factor above 100 buys nothing.
+  constexpr double kLargestDerate = 100;
+  const double derate = readOptionNumber(row, text);
+  if (derate < 1) {
+    failUsage("--derate must be at least 1, not " + std::string(text) +
+              ": a part run above its rating fails");
+  }
+  if (derate > kLargestDerate) {
+    failUsage("--derate must be at most 100, not " + std::string(text) +
+              ": no rating is above 1 kW anyway");
+  }
+  request.derate = derate;
+}
+
+void applyFormat(const OptionRow& row, std::string_view text, DesignPlan& plan,
+                 pads::DesignRequest& /*request*/) {
+  if (text == "text") {
+    plan.format = OutputFormat::Text;
+  } else if (text == "json") {
+    plan.format = OutputFormat::Json;
+  } else if (text == "csv") {
+    plan.format = OutputFormat::Csv;
+  } else if (text == "spice") {
+    plan.format = OutputFormat::Spice;
+  } else {
+    failUnknownWord(row, text);
   }
 }
 
-void addTable(std::string_view text, DesignOptions& options, pads::DesignRequest request) {
+// A loss goal finer than this is below what any part's tolerance holds.
+constexpr double kFinestLossTolerance = 1e-6;
+constexpr double kMostReturnLoss = 200;
+constexpr int kMostAlternatives = 20;
+// Percent: at 100 % a part may be 0 ohms.
+constexpr double kMostTolerance = 50;
+
+void applyLossTolerance(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                        pads::DesignRequest& request) {
+  const double tolerance = readOptionNumber(row, text);
+  if (!(tolerance >= kFinestLossTolerance)) {
+    failUsage("--loss-tolerance must be more than 0 dB, not " + std::string(text) +
+              ": it is the loss error that counts as much as the return-loss goal");
+  }
+  request.choice.lossTolerance = tolerance;
+}
+
+void applyMinReturnLoss(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                        pads::DesignRequest& request) {
+  const double returnLoss = readOptionNumber(row, text);
+  if (!(returnLoss > 0) || returnLoss > kMostReturnLoss) {
+    failUsage("--min-return-loss must be above 0 and at most 200 dB, not " + std::string(text));
+  }
+  request.choice.minReturnLoss = returnLoss;
+}
+
+void applyParts(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                pads::DesignRequest& request) {
+  if (text == "1") {
+    request.choice.partsPerPosition = 1;
+  } else if (text == "2") {
+    if (!request.series) {
+      failUsage("--parts 2 combines parts of a series; give a --series other than none");
+    }
+    request.choice.partsPerPosition = 2;
+  } else {
+    failUnknownWord(row, text);
+  }
+}
+
+void applyAlternatives(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                       pads::DesignRequest& request) {
+  const double count = readOptionNumber(row, text);
+  if (!(count >= 0 && count <= kMostAlternatives) || count != std::floor(count)) {
+    failUsage("--alternatives must be a whole number from 0 to 20, not " + std::string(text));
+  }
+  if (count > 0 && !request.series) {
+    failUsage("--alternatives lists other standard values; give a --series other than none");
+  }
+  request.choice.alternatives = static_cast<int>(count);
+}
+
+void applyTolerance(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                    pads::DesignRequest& request) {
+  const double percent = readOptionNumber(row, text);
+  if (!(percent >= 0 && percent <= kMostTolerance)) {
+    failUsage("--tolerance must be from 0 to 50 %, not " + std::string(text));
+  }
+  request.tolerancePercent = percent;
+}
+
+// Reads a plain option's text (as given, or its default) into the plan. Throws UsageError.
+using ApplyOption = void (*)(const OptionRow& row, std::string_view text, DesignPlan& plan,
+                             pads::DesignRequest& request);
+
+// The options read on their own, in the order they are read: --parts and --alternatives
+// after the series they need.
+struct PlainOption {
+  OptionId id;
+  ApplyOption apply;
+};
+constexpr PlainOption kPlainOptions[] = {
+    {.id = Series, .apply = applySeries},
+    {.id = Derate, .apply = applyDerate},
+    {.id = LossTolerance, .apply = applyLossTolerance},
+    {.id = MinReturnLoss, .apply = applyMinReturnLoss},
+    {.id = Parts, .apply = applyParts},
+    {.id = Alternatives, .apply = applyAlternatives},
+    {.id = Tolerance, .apply = applyTolerance},
+    {.id = Format, .apply = applyFormat},
+};
+
+LossTable readLossTable(std::string_view text, double zin, double zout) {
   const LossRange range = readTable(text);
   const std::string first = asWritten(range.fromText, "dB");
   const std::string last = asWritten(range.toText, "dB");
-  const double zin = request.impedanceIn;
-  const double zout = request.impedanceOut;
   checkLoss({range.from, first, "the first loss of --table (" + first + ")"}, zin, zout);
   checkLoss({range.to, last, "the last loss of --table (" + last + ")"}, zin, zout);
-  options.table = true;
-  // As lossToDesign, with the minimum and how it prints worked out once for the whole table.
   const double minimum = pads::minimumLoss(zin, zout);
-  const std::string minimumShown = formatFigure(minimum);
-  for (const double each : tableLosses(range)) {
-    request.loss = zin != zout && formatFigure(each) == minimumShown ? minimum : each;
-    options.designs.push_back(request);
-  }
+  return {
+      .from = range.from,
+      .step = range.step,
+      .rows = static_cast<int>(std::floor((range.to - range.from) / range.step + 1e-9)) + 1,
+      .decimals = std::max(decimalsOf(range.from), decimalsOf(range.step)),
+      .minimumLoss = zin != zout ? minimum : 0,
+      .minimumShown = zin != zout ? formatFigure(minimum) : std::string(),
+  };
 }
 
 }  // namespace
 
-void failUsage(std::string_view message) {
-  throw UsageError{escapedForMessage(message)};
+void applyPlainOptions(const OptionText& textOf, const OptionFilter& wanted, DesignPlan& plan) {
+  for (const PlainOption& option : kPlainOptions) {
+    const OptionRow& row = designOption(option.id);
+    if (!wanted(row)) continue;
+    const std::optional<std::string_view> text = textOf(row);
+    if (text || !row.defaultText.empty()) {
+      option.apply(row, text.value_or(row.defaultText), plan, plan.request);
+    }
+  }
 }
 
-DesignOptions readDesignOptions(std::span<const std::string_view> arguments) {
-  DesignOptions options;
+double LossTable::loss(int row) const {
+  // Ten to the decimals is held exactly up to 1e22; beyond, the sum stays as it is.
+  constexpr int kMostRoundedDecimals = 22;
+  const double each = from + row * step;
+  if (decimals > kMostRoundedDecimals) return each;
+  const double scale = pads::powerOfTen(decimals);
+  return std::round(each * scale) / scale;
+}
+
+pads::DesignRequest DesignPlan::design(int row) const {
+  pads::DesignRequest each = request;
+  if (table) {
+    const double loss = table->loss(row);
+    // As lossToDesign, with the minimum and how it prints worked out once for the whole table.
+    each.loss = !table->minimumShown.empty() && formatFigure(loss) == table->minimumShown
+                    ? table->minimumLoss
+                    : loss;
+  }
+  return each;
+}
+
+DesignPlan readDesignPlan(std::span<const std::string_view> arguments) {
+  DesignPlan plan;
   for (const std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      return options;
+      plan.help = true;
+      return plan;
     }
   }
   const Given given = collect(arguments);
-  pads::DesignRequest request{readNetwork(given), 0, 0,  0,           std::nullopt,
-                              pads::Series::E24,  2, {}, std::nullopt};
+  pads::DesignRequest& request = plan.request;
+  request = {.network = readNetwork(given),
+             .impedanceIn = 0,
+             .impedanceOut = 0,
+             .loss = 0,
+             .power = std::nullopt,
+             .series = pads::Series::E24,
+             .derate = 2,
+             .choice = {},
+             .tolerancePercent = std::nullopt};
   readImpedances(given, request);
   const LossWays ways = readLossWays(given, request.network);
   checkLossWays(ways, request.network, request.impedanceIn, request.impedanceOut);
   request.power = ways.power ? ways.power : ways.powerIn;
-  applyPlainOptions(given, options, request);
+  applyPlainOptions([&given](const OptionRow& row) { return valueOf(given, row.id); },
+                    [](const OptionRow&) { return true; }, plan);
   if (ways.table) {
-    addTable(*ways.table, options, request);
-  } else {
-    if (ways.minimumLoss) {
-      request.loss = pads::minimumLoss(request.impedanceIn, request.impedanceOut);
-    } else if (ways.asked) {
-      request.loss = lossToDesign(ways.asked->value, request.impedanceIn, request.impedanceOut);
-    }
-    options.designs.push_back(request);
+    plan.table = readLossTable(*ways.table, request.impedanceIn, request.impedanceOut);
+  } else if (ways.minimumLoss) {
+    request.loss = pads::minimumLoss(request.impedanceIn, request.impedanceOut);
+  } else if (ways.asked) {
+    request.loss = lossToDesign(ways.asked->value, request.impedanceIn, request.impedanceOut);
   }
-  return options;
+  return plan;
 }
 
 }  // namespace design

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/networks.h"
 #include "design/quantity_format.h"
 #include "pads/board.h"
 #include "pads/network.h"
@@ -137,7 +138,7 @@ Nodes nodesOf(const pads::Network& network, const pads::PadDesign& d) {
 
 std::string heading(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
-  std::string text = std::string(pads::networkTitle(q.network));
+  std::string text = std::string(networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
   const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
   const bool atMinimum =
@@ -348,7 +349,7 @@ std::string leastReturnLoss(const std::optional<double>& returnLoss) {
 
 std::string subcircuitName(const pads::PadDesign& design) {
   std::string name = "PAD_";
-  for (const char c : pads::networkKey(design.request.network)) {
+  for (const char c : networkName(design.request.network)) {
     name += c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   }
   char loss[32];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "design/json_layout.h"
+#include "design/networks.h"
 #include "design/step_text.h"
 
 namespace design {
@@ -90,7 +91,7 @@ void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
   JsonLayout json(out);
   json.beginObject();
   json.field("kind", "step");
-  json.field("network", pads::networkKey(q.network));
+  json.field("network", networkName(q.network));
   json.field("impedance", q.impedance);
   json.key("series");
   if (q.series) {

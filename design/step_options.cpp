@@ -232,7 +232,7 @@ pads::NetworkKind readNetwork(const std::map<std::string_view, std::string>& giv
 }
 
 double readImpedance(std::string_view text) {
-  const double z = readOptionNumber(*findDesignOption("--zin"), text);
+  const double z = readOptionNumber(designOption(OptionId::Zin), text);
   if (z <= 0) failUsage("--zin must be above 0 \xCE\xA9: an impedance is a positive resistance");
   if (z < kLeastImpedance || z > kLargestImpedance) {
     failUsage("--zin " + std::string(text) +
@@ -242,7 +242,7 @@ double readImpedance(std::string_view text) {
 }
 
 double readPower(std::string_view text) {
-  const double p = readOptionNumber(*findDesignOption("--power"), text);
+  const double p = readOptionNumber(designOption(OptionId::Power), text);
   if (p <= 0) failUsage("--power must be above 0 W; leave it out for no dissipations");
   if (p < kLeastPower) failUsage("--power is below the smallest power designed for, 1 pW");
   if (p > kLargestPower) failUsage("--power is above the largest power designed for, 1 TW");
@@ -277,14 +277,10 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
                              2,
                              {},
                              std::nullopt};
-  DesignOptions formats;
-  for (const OptionRow& row : designOptionTable()) {
-    if (!row.apply || !isShared(row.name)) continue;
-    const std::optional<std::string_view> text = valueOf(given, row.name);
-    if (text || !row.defaultText.empty()) {
-      row.apply(row, text.value_or(row.defaultText), formats, single);
-    }
-  }
+  DesignPlan formats{.request = single};
+  applyPlainOptions([&given](const OptionRow& row) { return valueOf(given, row.name); },
+                    [](const OptionRow& row) { return isShared(row.name); }, formats);
+  single = formats.request;
   options.format = formats.format;
   request.series = single.series;
   request.choice = single.choice;

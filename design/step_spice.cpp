@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string>
 
+#include "design/networks.h"
 #include "design/quantity_format.h"
 #include "design/step_text.h"
 
@@ -124,7 +125,7 @@ void writeStepSpice(std::ostream& out, const pads::StepDesign& d,
   const std::size_t n = d.sections.size();
   const pads::Network network = pads::makeNetwork(q.network, q.impedance, q.impedance);
   const double total = std::accumulate(q.sections.begin(), q.sections.end(), 0.0);
-  out << "* Step attenuator, " << n << ' ' << pads::networkTitle(q.network) << " sections between "
+  out << "* Step attenuator, " << n << ' ' << networkTitle(q.network) << " sections between "
       << ascii(formatSiGiven(q.impedance, "\xCE\xA9")) << ", 0 to " << formatGiven(total) << " dB"
       << "\n";
   out << "* Ports: in out ref (ref is the return: join it to the bench's ground). A setting's\n"

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "design/networks.h"
 #include "design/quantity_format.h"
 #include "design/text.h"
 #include "pads/portable_math.h"
@@ -61,7 +62,7 @@ std::string heading(const pads::StepDesign& d) {
   const pads::StepRequest& q = d.request;
   const double total = std::accumulate(q.sections.begin(), q.sections.end(), 0.0);
   return "Step attenuator, " + std::to_string(q.sections.size()) + " " +
-         std::string(pads::networkTitle(q.network)) + " sections between " +
+         std::string(networkTitle(q.network)) + " sections between " +
          formatSiGiven(q.impedance, "\xCE\xA9") + ", 0 to " + givenDecibels(total) + " in " +
          std::to_string(d.settings.size()) + " settings";
 }

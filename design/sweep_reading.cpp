@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "design/number_reading.h"
-#include "design/options.h"
 #include "design/quantity_format.h"
+#include "design/usage_error.h"
 
 namespace design {
 

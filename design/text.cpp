@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "design/frequency_text.h"
+#include "design/networks.h"
 #include "design/quantity_format.h"
 #include "pads/network.h"
 
@@ -79,7 +80,7 @@ std::string inFull(double value) {
 
 std::string title(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
-  std::string text = std::string(pads::networkTitle(q.network));
+  std::string text = std::string(networkTitle(q.network));
   if (q.network != NetworkKind::Splitter) text += " pad";
   const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
   text += ", " + in + " to " + out;
@@ -134,7 +135,7 @@ void writeWrapped(std::ostream& out, std::string_view line, std::string_view ind
 
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
   out << '\n'
-      << pads::networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
+      << networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
 }
 
 // "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"

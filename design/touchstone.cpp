@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "design/networks.h"
 #include "design/quantity_format.h"
 #include "pads/network.h"
 #include "pads/series.h"
@@ -57,7 +58,7 @@ std::string valueOf(const pads::PadDesign& d, const pads::ResistorFigures& r) {
 void comments(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   const pads::Parasitics parasitics = pads::partParasitics(q).value_or(pads::Parasitics{0, 0, 0});
-  std::string heading = std::string(pads::networkTitle(q.network));
+  std::string heading = std::string(networkTitle(q.network));
   if (q.network != pads::NetworkKind::Splitter) heading += " pad";
   out << "! attenuator design: " << heading << ", " << ohms(q.impedanceIn) << " ohm to "
       << ohms(q.impedanceOut) << " ohm, loss " << formatGiven(q.loss) << " dB\n";

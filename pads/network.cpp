@@ -5,8 +5,6 @@
 #include <array>
 #include <string>
 
-#include "pads/network_drawings.h"
-
 namespace pads {
 
 namespace {
@@ -52,40 +50,62 @@ constexpr std::array<Mirror, 1> kOuterMirror{{{0, 2}}};
 constexpr std::array<Mirror, 1> kBridgedTeeMirror{{{0, 1}}};
 
 constexpr std::array<NetworkProperties, 7> kNetworks{{
-    {NetworkKind::Tee, "t", "T", false, 4, kUnbalancedIn, kUnbalancedOut, kTee, 3, kOuterMirror,
-     kTeeDrawing, kTeeDrawing},
-    {NetworkKind::Pi, "pi", "PI", false, 3, kUnbalancedIn, kUnbalancedOut, kPi, 3, kOuterMirror,
-     kPiDrawing, kPiDrawing},
-    {NetworkKind::BridgedTee, "bridged-t", "bridged T", true, 4, kUnbalancedIn, kUnbalancedOut,
-     kBridgedTee, 4, kBridgedTeeMirror, kBridgedTeeDrawing, kBridgedTeeDrawing},
-    {NetworkKind::MinimumLoss,
-     "l",
-     "L",
-     false,
-     3,
-     kUnbalancedIn,
-     kUnbalancedOut,
-     kMinimumLoss,
-     2,
-     {},
-     kLShuntInDrawing,
-     kLShuntOutDrawing},
-    {NetworkKind::BalancedTee, "h", "H", false, 6, kBalancedIn, kBalancedOut, kBalancedTee, 3,
-     kOuterMirror, kBalancedTeeDrawing, kBalancedTeeDrawing, NetworkKind::Tee},
-    {NetworkKind::BalancedPi, "o", "O", false, 4, kBalancedIn, kBalancedOut, kBalancedPi, 3,
-     kOuterMirror, kBalancedPiDrawing, kBalancedPiDrawing, NetworkKind::Pi},
-    {NetworkKind::Splitter,
-     "splitter",
-     "splitter",
-     true,
-     5,
-     kUnbalancedIn,
-     kSplitterOuts,
-     kSplitter,
-     2,
-     {},
-     kSplitterDrawing,
-     kSplitterDrawing},
+    {.kind = NetworkKind::Tee,
+     .equalImpedancesOnly = false,
+     .nodeCount = 4,
+     .input = kUnbalancedIn,
+     .outputs = kUnbalancedOut,
+     .resistors = kTee,
+     .choiceCount = 3,
+     .mirrors = kOuterMirror},
+    {.kind = NetworkKind::Pi,
+     .equalImpedancesOnly = false,
+     .nodeCount = 3,
+     .input = kUnbalancedIn,
+     .outputs = kUnbalancedOut,
+     .resistors = kPi,
+     .choiceCount = 3,
+     .mirrors = kOuterMirror},
+    {.kind = NetworkKind::BridgedTee,
+     .equalImpedancesOnly = true,
+     .nodeCount = 4,
+     .input = kUnbalancedIn,
+     .outputs = kUnbalancedOut,
+     .resistors = kBridgedTee,
+     .choiceCount = 4,
+     .mirrors = kBridgedTeeMirror},
+    {.kind = NetworkKind::MinimumLoss,
+     .equalImpedancesOnly = false,
+     .nodeCount = 3,
+     .input = kUnbalancedIn,
+     .outputs = kUnbalancedOut,
+     .resistors = kMinimumLoss,
+     .choiceCount = 2},
+    {.kind = NetworkKind::BalancedTee,
+     .equalImpedancesOnly = false,
+     .nodeCount = 6,
+     .input = kBalancedIn,
+     .outputs = kBalancedOut,
+     .resistors = kBalancedTee,
+     .choiceCount = 3,
+     .mirrors = kOuterMirror,
+     .unbalancedTwin = NetworkKind::Tee},
+    {.kind = NetworkKind::BalancedPi,
+     .equalImpedancesOnly = false,
+     .nodeCount = 4,
+     .input = kBalancedIn,
+     .outputs = kBalancedOut,
+     .resistors = kBalancedPi,
+     .choiceCount = 3,
+     .mirrors = kOuterMirror,
+     .unbalancedTwin = NetworkKind::Pi},
+    {.kind = NetworkKind::Splitter,
+     .equalImpedancesOnly = true,
+     .nodeCount = 5,
+     .input = kUnbalancedIn,
+     .outputs = kSplitterOuts,
+     .resistors = kSplitter,
+     .choiceCount = 2},
 }};
 
 bool lowerAtOutput(double impedanceIn, double impedanceOut) {
@@ -124,14 +144,6 @@ Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut, i
   return network;
 }
 
-std::string_view networkKey(NetworkKind kind) {
-  return networkProperties(kind).key;
-}
-
-std::string_view networkTitle(NetworkKind kind) {
-  return networkProperties(kind).title;
-}
-
 bool needsEqualImpedances(NetworkKind kind) {
   return networkProperties(kind).equalImpedancesOnly;
 }
@@ -139,11 +151,6 @@ bool needsEqualImpedances(NetworkKind kind) {
 std::span<const Mirror> mirrorsBetween(NetworkKind kind, double impedanceIn, double impedanceOut) {
   if (impedanceIn != impedanceOut) return {};
   return networkProperties(kind).mirrors;
-}
-
-std::string_view networkDrawing(NetworkKind kind, double impedanceIn, double impedanceOut) {
-  const NetworkProperties& p = networkProperties(kind);
-  return lowerAtOutput(impedanceIn, impedanceOut) ? p.drawingLowerOut : p.drawing;
 }
 
 }  // namespace pads

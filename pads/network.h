@@ -4,8 +4,8 @@
 // source and the loads connect. Node 0 is the reference for the analysis; a balanced network
 // takes its input's return leg as node 0, since nothing in it is grounded.
 //
-// Every kind is one row of one table (networkProperties): its names, its resistors, what a
-// choice of standard values keeps equal, and its drawing.
+// Every kind is one row of one table (networkProperties): its resistors and what a choice of
+// standard values keeps equal. The design command names and draws them.
 
 #include <optional>
 #include <span>
@@ -64,18 +64,13 @@ struct Mirror {
 
 struct NetworkProperties {
   NetworkKind kind;
-  std::string_view key;    // the command's name: "t", "pi", "bridged-t", "l", "h", "o", "splitter"
-  std::string_view title;  // in a sentence: "T", "PI", "bridged T", "L", "H", "O", "splitter"
   bool equalImpedancesOnly;
   int nodeCount;
   Port input;
   std::span<const Port> outputs;
   std::span<const ResistorRow> resistors;  // in the order of their names
   int choiceCount;
-  std::span<const Mirror> mirrors;  // none for a network that is never symmetric
-  std::string_view drawing;         // rows separated by '\n'
-  // The drawing when the lower impedance is at the output, where it differs (the L's shunt).
-  std::string_view drawingLowerOut;
+  std::span<const Mirror> mirrors = {};  // none for a network that is never symmetric
   // A balanced network is measured as this unbalanced one. Nothing in it is grounded, so the
   // two legs of an arm carry one current and its halves act as one resistor of their sum; in
   // the twin, each choice is that one resistor. Solved as it is drawn, the legs' voltages
@@ -97,18 +92,11 @@ inline constexpr int kMostWays = 16;
 Network makeNetwork(NetworkKind kind, double impedanceIn, double impedanceOut,
                     int ways = kFewestWays);
 
-// The command's name and the name in a sentence of the kind (see NetworkProperties).
-std::string_view networkKey(NetworkKind kind);
-std::string_view networkTitle(NetworkKind kind);
-
 // Whether the kind works only between equal impedances.
 bool needsEqualImpedances(NetworkKind kind);
 
 // The mirror pairs the standard values must keep equal: the kind's mirrors between equal
 // impedances, none otherwise.
 std::span<const Mirror> mirrorsBetween(NetworkKind kind, double impedanceIn, double impedanceOut);
-
-// The schematic of the network between the two impedances, rows separated by '\n'.
-std::string_view networkDrawing(NetworkKind kind, double impedanceIn, double impedanceOut);
 
 }  // namespace pads

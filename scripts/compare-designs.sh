@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Holds one build of `attenuator design` to another: a fixed list of several thousand command
-# lines (every network and its aliases, every format, every option, tables, the usage errors
-# and --help), each run by both programs, whose standard output, standard error and exit
+# lines (every network and its aliases, every format, every option, tables, the step
+# attenuator, the usage errors and --help), each run by both programs, whose standard output, standard error and exit
 # status must agree byte for byte. The list is the same on every run: a systematic part and a
 # part drawn from a fixed seed.
 # Usage: scripts/compare-designs.sh OLD_BINARY NEW_BINARY   (JOBS= how many run at once, 4)
@@ -156,8 +156,24 @@ def drawn(count):
         lines.append(line)
     return lines
 
+# The step attenuator: a bank of sections and the options it shares with a single pad.
+def steps():
+    banks = [["--sections", "1,2,4,8"], ["--sections", "0.5,1,2"], ["--bits", "3", "--step", "1"],
+             ["--sections", "10"], ["--sections", "1,x"], ["--bits", "13", "--step", "1"], []]
+    extras = [[], ["--network", "t"], ["--network", "bridged-t", "--zin", "75"],
+              ["--series", "E96", "--power", "1"], ["--parts", "2"], ["--tolerance", "1"],
+              ["--derate", "3", "--power", "10"], ["--loss-tolerance", "0.05"],
+              ["--min-return-loss", "40"], ["--settings", "all"], ["--setting", "5"],
+              ["--network", "h"], ["--loss", "3"], ["--alternatives", "2"], ["--series", "none"]]
+    lines = [["step", "--help"], ["step"]]
+    for b, bank in enumerate(banks):
+        for e, extra in enumerate(extras):
+            fmt = FORMATS[(b + e) % len(FORMATS)]
+            lines.append(["step"] + bank + extra + ["--format", fmt])
+    return lines
+
 def command_lines():
-    return systematic() + fixed() + drawn(2400)
+    return systematic() + fixed() + steps() + drawn(2400)
 
 def run(binary, line):
     done = subprocess.run([binary, "design"] + line, stdin=subprocess.DEVNULL,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/command.h"
+#include "design/networks.h"
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
@@ -37,7 +38,7 @@ nlohmann::json designView(const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   nlohmann::json view;
   view["heading"] = design::designHeading(d);
-  view["drawing"] = std::string(pads::networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
+  view["drawing"] = std::string(design::networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
   const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
   std::vector<std::string> columns{"Resistor", "Exact"};
   if (q.series) columns.push_back(series);
@@ -129,12 +130,11 @@ EMSCRIPTEN_KEEPALIVE const char* attenuatorDesignView(int count, const char* con
   const std::vector<std::string_view> arguments = wordsOf(count, words);
   lastErrors.clear();
   try {
-    const design::DesignOptions options =
-        design::readDesignOptions(std::span(arguments).subspan(1));
-    if (options.help || options.designs.size() != 1) {
+    const design::DesignPlan plan = design::readDesignPlan(std::span(arguments).subspan(1));
+    if (plan.help || plan.table) {
       lastJson = "null";
     } else {
-      lastJson = designView(pads::designPad(options.designs.front())).dump();
+      lastJson = designView(pads::designPad(plan.request)).dump();
     }
   } catch (const design::UsageError& error) {
     lastErrors = "attenuator: " + error.message + "\n";
@@ -162,10 +162,10 @@ EMSCRIPTEN_KEEPALIVE const char* attenuatorOptionTable() {
                          {"words", words}});
     }
     nlohmann::json networks = nlohmann::json::array();
-    for (const pads::NetworkProperties& network : pads::allNetworks()) {
-      networks.push_back({{"key", std::string(network.key)},
+    for (const design::NetworkNames& network : design::designNetworks()) {
+      networks.push_back({{"key", std::string(network.name)},
                           {"title", std::string(network.title)},
-                          {"equalImpedancesOnly", network.equalImpedancesOnly}});
+                          {"equalImpedancesOnly", pads::needsEqualImpedances(network.kind)}});
     }
     return nlohmann::json{{"options", options}, {"networks", networks}}.dump();
   }();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "design/options.h"
+#include "design/usage_error.h"
 
 namespace {
 
@@ -16,12 +16,9 @@ TEST(ReadSweep, FromToAndPoints) {
     int points;
   };
   const Case cases[] = {
-      {"1M:6G", 1e6, 6e9, 201},
-      {"1M:6G:11", 1e6, 6e9, 11},
-      {"100kHz:2.4GHz:2", 1e5, 2.4e9, 2},
-      {"2.4G:2.4G", 2.4e9, 2.4e9, 1},
-      {"2.4G:2.4G:1", 2.4e9, 2.4e9, 1},
-      {"1:10001:10001", 1, 10001, 10001},
+      {"1M:6G", 1e6, 6e9, 201},           {"1M:6G:11", 1e6, 6e9, 11},
+      {"100kHz:2.4GHz:2", 1e5, 2.4e9, 2}, {"2.4G:2.4G", 2.4e9, 2.4e9, 1},
+      {"2.4G:2.4G:1", 2.4e9, 2.4e9, 1},   {"1:10001:10001", 1, 10001, 10001},
   };
   for (const Case& c : cases) {
     const pads::FrequencySweep sweep = design::readSweep("--frequency", c.text);

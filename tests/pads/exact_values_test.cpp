@@ -65,8 +65,9 @@ TEST(ExactValues, MatchBothPortsGiveTheLossAndKeepThePower) {
       if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
       if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
       for (const double loss : lossesFor(kind, z)) {
-        SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
-                     std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
+        SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " " +
+                     std::to_string(z.in) + " to " + std::to_string(z.out) + " ohms at " +
+                     std::to_string(loss) + " dB");
         const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
         const std::vector<double> values = pads::exactValues(kind, z.in, z.out, loss);
         ASSERT_EQ(values.size(), static_cast<std::size_t>(network.choiceCount));
@@ -129,7 +130,8 @@ TEST(PortSolver, GivesEachSetTheFiguresOfItsOwnSolve) {
     for (const ImpedancePair z : {ImpedancePair{50, 50}, ImpedancePair{50, 75}}) {
       if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
       if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
-      SCOPED_TRACE(std::string(pads::networkKey(kind)) + " to " + std::to_string(z.out));
+      SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " to " +
+                   std::to_string(z.out));
       const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
       const double loss = lossesFor(kind, z).front();
       const std::vector<double> exact = pads::exactValues(kind, z.in, z.out, loss);
@@ -158,8 +160,9 @@ TEST(ExactValues, HalvesOfAnArmGetTheSameFiguresAtAnyRatio) {
     for (const ImpedancePair z : kExtremePairs) {
       const double minimum = pads::minimumLoss(z.in, z.out);
       for (const double loss : {minimum + (z.in == z.out ? 10 : 0), minimum + 0.5, minimum + 40}) {
-        SCOPED_TRACE(std::string(pads::networkKey(kind)) + " " + std::to_string(z.in) + " to " +
-                     std::to_string(z.out) + " ohms at " + std::to_string(loss) + " dB");
+        SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " " +
+                     std::to_string(z.in) + " to " + std::to_string(z.out) + " ohms at " +
+                     std::to_string(loss) + " dB");
         const pads::PadDesign d =
             pads::designPad({kind, z.in, z.out, loss, 1.0, pads::Series::E24, 2, {}, {}});
         const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
@@ -257,7 +260,8 @@ TEST(MinimumLoss, DegeneratesIntoTheLPadWithoutRoundingDebris) {
                         Case{NetworkKind::Pi, 600, 50, {open, 574.456, 52.2233}},
                         Case{NetworkKind::BalancedTee, 50, 600, {0, 52.2233, 287.228}},
                         Case{NetworkKind::BalancedPi, 600, 50, {open, 287.228, 52.2233}}}) {
-    SCOPED_TRACE(std::string(pads::networkKey(c.kind)) + " from " + std::to_string(c.in));
+    SCOPED_TRACE(("network " + std::to_string(static_cast<int>(c.kind))) + " from " +
+                 std::to_string(c.in));
     const std::vector<double> values = pads::exactValues(c.kind, c.in, c.out, loss);
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (c.expected[i] == 0 || std::isinf(c.expected[i])) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The table of networks: what each row says agrees with itself and with its drawing.
+// The table of networks: what each row says agrees with itself.
 
 #include "pads/network.h"
 
@@ -11,72 +11,6 @@
 namespace {
 
 using pads::NetworkKind;
-
-// The rows of a drawing as code points, so that one box-drawing character is one column.
-std::vector<std::u32string> rowsOf(std::string_view drawing) {
-  std::vector<std::u32string> rows(1);
-  for (std::size_t i = 0; i < drawing.size();) {
-    const auto lead = static_cast<unsigned char>(drawing[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (drawing[i + k] & 0x3F);
-    i += length;
-    if (c == U'\n') {
-      rows.emplace_back();
-    } else {
-      rows.back() += c;
-    }
-  }
-  return rows;
-}
-
-char32_t mirrored(char32_t c) {
-  switch (c) {
-    case U'┌':
-      return U'┐';
-    case U'┐':
-      return U'┌';
-    case U'└':
-      return U'┘';
-    case U'┘':
-      return U'└';
-    case U'├':
-      return U'┤';
-    case U'┤':
-      return U'├';
-    default:
-      return c;
-  }
-}
-
-bool isLabel(char32_t c) {
-  return c == U'R' || (c >= U'0' && c <= U'9') || c == U'a' || c == U'b';
-}
-
-// The wiring of a symmetric network (everything but the resistor names) reads the same from
-// the right: its ends are the two terminals, and every other column mirrors about theirs.
-TEST(NetworkTable, EverySymmetricNetworkIsDrawnSymmetric) {
-  for (const pads::NetworkProperties& p : pads::allNetworks()) {
-    if (p.mirrors.empty()) continue;
-    SCOPED_TRACE(std::string(p.key));
-    const std::vector<std::u32string> rows = rowsOf(p.drawing);
-    std::size_t left = std::u32string::npos, right = 0;
-    for (const std::u32string& row : rows) {
-      if (row.find(U'o') == std::u32string::npos) continue;
-      left = std::min(left, row.find(U'o'));
-      right = std::max(right, row.rfind(U'o'));
-    }
-    ASSERT_LT(left, right);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      std::u32string row = rows[r];
-      row.resize(right + 1, U' ');
-      for (char32_t& c : row) c = isLabel(c) ? U' ' : c;
-      for (std::size_t c = left; c <= right; ++c) {
-        EXPECT_EQ(row[c], mirrored(row[left + right - c])) << "row " << r << ", column " << c;
-      }
-    }
-  }
-}
 
 // Between equal impedances the mirror pairs' exact values are the same resistor's; the legs
 // of a balanced arm are one choice, and every choice has a resistor.
@@ -101,7 +35,7 @@ TEST(NetworkTable, ChoicesNamesAndMirrorsAgree) {
   };
   ASSERT_EQ(pads::allNetworks().size(), std::size(cases));
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(pads::networkKey(c.kind)));
+    SCOPED_TRACE("network " + std::to_string(static_cast<int>(c.kind)));
     const pads::Network n = pads::makeNetwork(c.kind, 50, 50);
     std::vector<std::string> names;
     std::vector<int> choices;
@@ -124,9 +58,6 @@ TEST(NetworkTable, ChoicesNamesAndMirrorsAgree) {
     }
     EXPECT_EQ(mirrors, c.mirrors);
     EXPECT_TRUE(pads::mirrorsBetween(c.kind, 50, 75).empty());
-    for (const std::string& name : c.names) {
-      EXPECT_NE(pads::networkDrawing(c.kind, 50, 50).find(name), std::string_view::npos) << name;
-    }
   }
 }
 

@@ -128,8 +128,9 @@ TEST(StandardChoice, NoCandidateScoresBelowTheChoiceInAnyNetworkOrSeries) {
           const double loss = p.kind == NetworkKind::MinimumLoss ? pads::minimumLoss(50, zout)
                               : p.kind == NetworkKind::Splitter  ? pads::splitterLoss()
                                                                  : asked;
-          SCOPED_TRACE(std::string(p.key) + " " + std::string(pads::seriesName(series)) + " to " +
-                       std::to_string(zout) + " ohms at " + std::to_string(loss));
+          SCOPED_TRACE(("network " + std::to_string(static_cast<int>(p.kind))) + " " +
+                       std::string(pads::seriesName(series)) + " to " + std::to_string(zout) +
+                       " ohms at " + std::to_string(loss));
           const pads::Network network = pads::makeNetwork(p.kind, 50, zout);
           const std::vector<double> exact = pads::exactValues(p.kind, 50, zout, loss);
           const pads::Combination best =

@@ -112,7 +112,8 @@ TEST(ToleranceCorners, EveryNetworkWithTwoPartsEachFitsTheCorners) {
     const pads::Network network = pads::makeNetwork(p.kind, 50, 50);
     const std::vector<PartChoice> pairs(network.choiceCount,
                                         PartChoice{100, pads::Connection::Series, {82, 18}});
-    EXPECT_LE(pads::tolerancePartCount(network, pairs), pads::kMostToleranceParts) << p.key;
+    EXPECT_LE(pads::tolerancePartCount(network, pairs), pads::kMostToleranceParts)
+        << static_cast<int>(p.kind);
   }
   const pads::Network h = pads::makeNetwork(NetworkKind::BalancedTee, 50, 50);
   const std::vector<PartChoice> pairs(3, PartChoice{100, pads::Connection::Series, {82, 18}});

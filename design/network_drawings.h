@@ -3,7 +3,7 @@
 // The schematic of each network in box-drawing characters, one row a line, as `attenuator
 // design` prints them. A symmetric network is drawn symmetric about its middle column.
 
-namespace pads {
+namespace design {
 
 inline constexpr char kTeeDrawing[] =
     "   o────███────┬────███────o\n"
@@ -63,4 +63,4 @@ inline constexpr char kSplitterDrawing[] =
     "                   └────███────o output 2\n"
     "                        R3";
 
-}  // namespace pads
+}  // namespace design
