@@ -17,11 +17,13 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/spice.h"
+#include "design/spice_bench.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
 #include "design/step_spice.h"
 #include "design/step_text.h"
 #include "design/text.h"
+#include "design/touchstone.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
 
@@ -61,11 +63,18 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
         CsvWriter(out).add(d);
         break;
       case OutputFormat::Spice: {
+        if (plan.bench) {
+          writeSpiceBench(out, d);
+          break;
+        }
         SpiceWriter spice(out);
         spice.add(d);
         spice.finish();
         break;
       }
+      case OutputFormat::Touchstone:
+        writeTouchstone(out, d);
+        break;
     }
     return;
   }
@@ -94,6 +103,8 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
         break;
       case OutputFormat::Spice:
         spice->add(d);
+        break;
+      case OutputFormat::Touchstone:  // refused for a table
         break;
     }
     if (first) out.flush();
@@ -186,6 +197,8 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
       break;
     case OutputFormat::Spice:
       writeStepSpice(out, d, options.setting);
+      break;
+    case OutputFormat::Touchstone:  // refused for a step attenuator
       break;
   }
   return finishOutput(out, err, error);

@@ -45,7 +45,11 @@ enum class OptionId {
   Alternatives,
   Tolerance,
   Table,
+  Frequency,
+  Flatness,
+  BandwidthReturnLoss,
   Format,
+  Bench,
   Help,
 };
 

@@ -15,7 +15,7 @@
 
 namespace design {
 
-enum class OutputFormat { Text, Json, Csv, Spice };
+enum class OutputFormat { Text, Json, Csv, Spice, Touchstone };
 
 // The losses of --table: FROM + i STEP for i from 0, each rounded to the decimals of FROM and
 // STEP, so that 0.1:0.5:0.1 gives 0.3 and not the 0.30000000000000004 of the sum.
@@ -67,6 +67,7 @@ struct DesignPlan {
   pads::DesignRequest request{};
   std::optional<LossTable> table = std::nullopt;  // --table: one design a loss
   OutputFormat format = OutputFormat::Text;
+  bool bench = false;  // --bench: a whole ngspice deck around the SPICE subcircuit
 
   int designCount() const { return table ? table->rows : 1; }
   // The design of row `row` (0 for the one design).
