@@ -2,9 +2,11 @@
 // `attenuator design` as whole processes against /bin/true: one design rounded to E192, and
 // tables of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96, in text, in JSON, and
 // in JSON with two parts a resistor and the tolerance corners of 1 % parts; and the whole text
-// of a 7-section step attenuator in E24 pairs, all 128 settings. Each run's output goes
-// to /dev/null; the figure is the median wall time from spawn to exit. Then a table of 100,000
-// designs in JSON, read from a pipe: its peak memory and the time to its first byte.
+// of a 7-section step attenuator in E24 pairs, all 128 settings. Each run's output goes to
+// /dev/null; the figure is the median wall time from spawn to exit, and /bin/true runs between
+// each two runs of the command, so that a machine busy with other work slows both alike. Then
+// a table of 100,000 designs in JSON, read from a pipe: its peak memory and the time to its
+// first byte.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,12 +52,28 @@ double runOnce(const std::vector<std::string>& command) {
   return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
-double median(const std::vector<std::string>& command) {
-  std::vector<double> times;
-  runOnce(command);  // warm the page cache
-  for (int i = 0; i < kRuns; ++i) times.push_back(runOnce(command));
+// The median times of the command and of /bin/true, run in turns.
+struct Medians {
+  double command;    // microseconds
+  double reference;  // microseconds
+};
+
+double medianOf(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+Medians medians(const std::vector<std::string>& command) {
+  const std::vector<std::string> reference = {"/bin/true"};
+  std::vector<double> commandTimes;
+  std::vector<double> referenceTimes;
+  runOnce(command);  // warm the page cache
+  runOnce(reference);
+  for (int i = 0; i < kRuns; ++i) {
+    referenceTimes.push_back(runOnce(reference));
+    commandTimes.push_back(runOnce(command));
+  }
+  return {medianOf(commandTimes), medianOf(referenceTimes)};
 }
 
 // The peak resident memory (kB) of one run and the milliseconds from spawn to its first byte
@@ -111,7 +129,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string program = argv[1];
-  const double reference = median({"/bin/true"});
   struct Figure {
     const char* name;
     std::vector<std::string> command;
@@ -121,7 +138,7 @@ int main(int argc, char** argv) {
       {"one design, E192",
        {program, "design", "pi", "--zin", "50", "--zout", "75", "--loss", "10", "--power", "10",
         "--series", "E192"},
-       2},
+       1.5},
       {"--table 0.1:60:0.1, E96 (600 designs)",
        {program, "design", "t", "--table", "0.1:60:0.1", "--series", "E96"},
        5},
@@ -140,19 +157,22 @@ int main(int argc, char** argv) {
   std::printf("%-40s %16s %16s %8s %8s\n", "figure (median)", "measured", "/bin/true", "ratio",
               "goal");
   for (const Figure& f : figures) {
-    const double measured = median(f.command);
-    const double ratio = measured / reference;
-    std::printf("%-40s %13.2f ms %13.2f ms %7.2fx %7s %s\n", f.name, measured / 1000,
-                reference / 1000, ratio, ("<= " + std::to_string(int(f.goal)) + "x").c_str(),
-                ratio <= f.goal ? "" : "MISSED");
+    const Medians m = medians(f.command);
+    const double ratio = m.command / m.reference;
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "<= %gx", f.goal);
+    std::printf("%-40s %13.2f ms %13.2f ms %7.2fx %7s %s\n", f.name, m.command / 1000,
+                m.reference / 1000, ratio, goal, ratio <= f.goal ? "" : "MISSED");
   }
   // 5.8 to 105.7 dB in steps of 0.001: 99,901 designs, about 150 MB of JSON.
   const std::vector<std::string> table = {
       program,           "design",   "h",    "--zin",   "50", "--zout",   "75",  "--table",
       "5.8:105.7:0.001", "--series", "E192", "--power", "1",  "--format", "json"};
   const StreamFigures stream = streamOnce(table);
+  constexpr long kMostPeakKb = 8000;
   std::printf("%-40s %13.1f MB %16s %8s %7s %s\n", "100,000-row JSON table: peak memory",
-              stream.peakKb / 1000.0, "", "", "< 20 MB", stream.peakKb < 20000 ? "" : "MISSED");
+              stream.peakKb / 1000.0, "", "", "<= 8 MB",
+              stream.peakKb <= kMostPeakKb ? "" : "MISSED");
   std::printf("%-40s %13.1f ms %16s %8s %7s %s\n", "100,000-row JSON table: first byte",
               stream.firstByteMs, "", "", "< 50 ms", stream.firstByteMs < 50 ? "" : "MISSED");
   return 0;

@@ -195,7 +195,7 @@ std::vector<double> readSections(const std::map<std::string_view, std::string>& 
   if (bits) {
     const auto count = static_cast<int>(wholeNumber("--bits", *bits, 1, pads::kMostSections));
     const double smallest = sectionLoss(*step, "--step");
-    const std::vector<double> sections = pads::binarySections(count, smallest);
+    std::vector<double> sections = pads::binarySections(count, smallest);
     if (sections.back() > kLargestSection) {
       failUsage("--bits " + std::string(*bits) + " --step " + std::string(*step) +
                 " makes a section above the largest single pad, 200 dB");

@@ -83,10 +83,12 @@ class NodalSystem {
     }
   }
 
-  // Every node's voltage for `amperes` flowing into the port at its positive node and out at
-  // its negative one.
-  Voltages<Real> solve(Port port, Real amperes) const {
-    std::array<Real, kMostNodes> x{};
+  // The unknowns' voltages (the first size of them) for `amperes` flowing into the port at its
+  // positive node and out at its negative one.
+  using Unknowns = std::array<Real, kMostNodes>;
+  Unknowns unknowns(Port port, Real amperes) const {
+    Unknowns x;
+    std::fill_n(x.begin(), size_, Real(0));
     if (unknownOf_[port.positive] >= 0) x[unknownOf_[port.positive]] += amperes;
     if (unknownOf_[port.negative] >= 0) x[unknownOf_[port.negative]] -= amperes;
     for (int col = 0; col < size_; ++col) {
@@ -96,9 +98,22 @@ class NodalSystem {
       for (int k = row + 1; k < size_; ++k) x[row] -= matrix_[row][k] * x[k];
       x[row] *= inversePivot_[row];
     }
-    Voltages<Real> voltages{};
+    return x;
+  }
+
+  // The voltage across a port from the unknowns.
+  Real across(const Unknowns& x, Port port) const {
+    const int p = unknownOf_[port.positive];
+    const int n = unknownOf_[port.negative];
+    return (p >= 0 ? x[p] : Real(0)) - (n >= 0 ? x[n] : Real(0));
+  }
+
+  // Every node's voltage, as unknowns gives them; node 0 and the nodes wired to it at 0 V.
+  Voltages<Real> solve(Port port, Real amperes) const {
+    const Unknowns x = unknowns(port, amperes);
+    Voltages<Real> voltages;
     for (int node = 0; node < nodeCount_; ++node) {
-      if (unknownOf_[node] >= 0) voltages[node] = x[unknownOf_[node]];
+      voltages[node] = unknownOf_[node] >= 0 ? x[unknownOf_[node]] : Real(0);
     }
     return voltages;
   }
@@ -342,10 +357,10 @@ void PortSolver::load(std::span<const double> values) {
   system.addConductance(network.input, conductanceIn_);
   for (const Port& output : network.outputs) system.addConductance(output, conductanceOut_);
   system.factor();
-  const Voltages<double> voltages = system.solve(network.input, sourceCurrent_);
-  inputVoltage_ = across(voltages, network.input);
+  const System::Unknowns x = system.unknowns(network.input, sourceCurrent_);
+  inputVoltage_ = system.across(x, network.input);
   inputCurrent_ = sourceCurrent_ - inputVoltage_ / impedanceIn_;
-  const double outputVoltage = across(voltages, network.outputs[0]);
+  const double outputVoltage = system.across(x, network.outputs[0]);
   powerOut_ = outputVoltage * outputVoltage / impedanceOut_;
 }
 
@@ -355,7 +370,8 @@ double PortSolver::loss() const {
 
 double PortSolver::outputImpedance() const {
   const Network& network = twin_ ? *twin_ : *network_;
-  const double withLoad = across(system_->solve(network.outputs[0], 1), network.outputs[0]);
+  const double withLoad =
+      system_->across(system_->unknowns(network.outputs[0], 1), network.outputs[0]);
   return 1 / (1 / withLoad - 1 / impedanceOut_);
 }
 

@@ -25,9 +25,8 @@ constexpr double kNoDissipation = 1e-24;
 // The loss and the return losses of the scattering parameters, as a network analyser shows
 // them; between mismatched ports the loss is more than the ratio of the powers in and out by
 // the power the input reflects.
-MatchFigures matchOf(const Measurement& m) {
-  return {m.scattering.loss(), reflectionMatch(m.scattering.s11),
-          reflectionMatch(m.scattering.s22)};
+MatchFigures matchOf(const Scattering& s) {
+  return {s.loss(), reflectionMatch(s.s11), reflectionMatch(s.s22)};
 }
 
 // Each value of the combination, one a resistor in the network's order.
@@ -106,7 +105,7 @@ PortMatch portMatch(double measured, double nominal) {
 
 MatchFigures measureMatch(const Network& network, std::span<const double> values,
                           double impedanceIn, double impedanceOut) {
-  return matchOf(measure(network, values, impedanceIn, impedanceOut, 1));
+  return matchOf(scattering(network, values, impedanceIn, impedanceOut));
 }
 
 std::optional<Parasitics> partParasitics(const DesignRequest& request) {
@@ -170,9 +169,13 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
       ranked = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss,
                                     request.choice, basis.reflectionGoal, counts);
       standard = ranked.front().resistances();
-      // The loss and the match do not depend on the power; the dissipations are for the power
-      // asked, or for 1 W and then unused.
-      m = measure(network, standard, zin, zout, request.power.value_or(1));
+      // The loss and the match do not depend on the power; without one they are all there is
+      // to measure.
+      if (!request.power) {
+        m.scattering = scattering(network, standard, zin, zout);
+        break;
+      }
+      m = measure(network, standard, zin, zout, *request.power);
       if (!sharing) break;
       const std::vector<int> raised = sharedCounts(
           network, request, largerOf(exactOperation->resistorPowers, m.operation.resistorPowers),
@@ -181,7 +184,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
       counts = raised;
     }
     chosen = ranked.front().values;
-    design.withStandard = matchOf(m);
+    design.withStandard = matchOf(m.scattering);
     if (request.power) standardOperation = m.operation;
     for (std::size_t i = 1; i < ranked.size(); ++i) {
       const std::vector<double> values = ranked[i].resistances();

@@ -156,7 +156,7 @@ double quickDecimalLog(double x) {
   // |s| <= 0.172 the series' terms past s^21 weigh less than 2^-55 of the sum.
   constexpr double kLn2High = 0x1.62e42fefa39efp-1;
   constexpr double kLn2Low = 0x1.abc9e3b39803fp-56;
-  constexpr double kLog10E = 0x1.bcb7b1526e50ep-2;
+  constexpr double kLog10EHigh = 0x1.bcb7b1526e50ep-2;
   int exponent = 0;
   double m = std::frexp(x, &exponent);
   if (m < 0.70710678118654752) {
@@ -168,7 +168,7 @@ double quickDecimalLog(double x) {
   double sum = 1.0 / 21;
   for (int k = 9; k >= 0; --k) sum = sum * s2 + 1.0 / (2 * k + 1);
   const double e = exponent;
-  return (e * kLn2High + (e * kLn2Low + 2 * s * sum)) * kLog10E;
+  return (e * kLn2High + (e * kLn2Low + 2 * s * sum)) * kLog10EHigh;
 }
 
 }  // namespace pads

@@ -121,44 +121,57 @@ double valueOf(Series series, int digits, int d) {
 
 constexpr int kLadderFirstDecade = -12;
 constexpr int kLadderLastDecade = 17;
+constexpr std::size_t kLadderDecades = kLadderLastDecade - kLadderFirstDecade + 1;
 
-std::vector<double> makeLadder(Series series) {
-  std::vector<double> ladder;
-  const std::span<const int> digitsOfDecade = seriesDecade(series);
-  ladder.reserve(static_cast<std::size_t>(kLadderLastDecade - kLadderFirstDecade + 1) *
-                     digitsOfDecade.size() +
-                 1);
+// 10^0 to 10^22, which doubles hold exactly: the powers powerOfTen gives for them.
+constexpr std::array<double, 23> kWholePowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Every value of a series from decade kLadderFirstDecade on and the first of the decade after
+// the last, worked out by the compiler as valueOf works each out: one product or quotient of
+// doubles, which IEEE arithmetic rounds alike in both.
+template <std::size_t kDigits>
+constexpr std::array<double, kLadderDecades * kDigits + 1> makeLadder(
+    const std::array<int, kDigits>& decade, int digitsAfterFirst) {
+  std::array<double, kLadderDecades * kDigits + 1> ladder{};
+  std::size_t at = 0;
+  const auto value = [digitsAfterFirst](int digits, int d) {
+    const int exponent = d - digitsAfterFirst;
+    const double power =
+        kWholePowers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+    return exponent >= 0 ? digits * power : digits / power;
+  };
   for (int d = kLadderFirstDecade; d <= kLadderLastDecade; ++d) {
-    const Decade decade(series, d);
-    for (const int digits : digitsOfDecade) ladder.push_back(decade.valueOf(digits));
+    for (const int digits : decade) ladder[at++] = value(digits, d);
   }
-  ladder.push_back(valueOf(series, seriesDecadeStart(series), kLadderLastDecade + 1));
+  ladder[at] = value(decade.front(), kLadderLastDecade + 1);
   return ladder;
 }
 
-// Each series' ladder made the first time it is asked for: a run uses one of the six.
-template <Series kSeries>
-std::span<const double> ladderOf() {
-  static const std::vector<double> kLadder = makeLadder(kSeries);
-  return kLadder;
-}
+constexpr auto kLadderE6 = makeLadder(kE6, 1);
+constexpr auto kLadderE12 = makeLadder(kE12, 1);
+constexpr auto kLadderE24 = makeLadder(kE24, 1);
+constexpr auto kLadderE48 = makeLadder(kE48, 2);
+constexpr auto kLadderE96 = makeLadder(kE96, 2);
+constexpr auto kLadderE192 = makeLadder(kE192, 2);
 
 }  // namespace
 
 std::span<const double> seriesLadder(Series series) {
   switch (series) {
     case Series::E6:
-      return ladderOf<Series::E6>();
+      return kLadderE6;
     case Series::E12:
-      return ladderOf<Series::E12>();
+      return kLadderE12;
     case Series::E24:
-      return ladderOf<Series::E24>();
+      return kLadderE24;
     case Series::E48:
-      return ladderOf<Series::E48>();
+      return kLadderE48;
     case Series::E96:
-      return ladderOf<Series::E96>();
+      return kLadderE96;
     case Series::E192:
-      return ladderOf<Series::E192>();
+      return kLadderE192;
   }
   return {};
 }

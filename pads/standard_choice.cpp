@@ -123,14 +123,17 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
   do {
     fill();
     solver.load(values);
-    Combination candidate{
-        {}, solver.loss(), reflectionCoefficient(solver.inputImpedance(), impedanceIn), 0, 0, 0};
+    // What the input alone scores, and then the loss with it, is the least the combination
+    // scores. Clearly above the last one kept, it cannot be kept: its loss needs no logarithm
+    // and its output no solve.
+    const bool full = ranked.size() == kept;
+    const double reflectionIn = reflectionCoefficient(solver.inputImpedance(), impedanceIn);
+    if (full && clearlyAbove(reflectionIn / targetReflection, ranked.back().score)) continue;
+    Combination candidate{{}, solver.loss(), reflectionIn, 0, 0, 0};
     candidate.lossError = std::fabs(candidate.loss - loss);
-    // What the loss and the input alone score is the least the combination scores. Clearly
-    // above the last one kept, it cannot be kept: its output needs no solve.
     const double least = std::max(candidate.lossError / rule.lossTolerance,
                                   candidate.reflectionIn / targetReflection);
-    if (ranked.size() == kept && clearlyAbove(least, ranked.back().score)) continue;
+    if (full && clearlyAbove(least, ranked.back().score)) continue;
     candidate.reflectionOut = reflectionCoefficient(solver.outputImpedance(), impedanceOut);
     candidate.score = std::max(least, candidate.reflectionOut / targetReflection);
     if (ranked.size() < kept || ranksBefore(candidate, ranked.back())) {

@@ -3,8 +3,10 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <string_view>
 
+#include "console/code_page_437.h"
 #include "web/browser_keys.h"
 
 // The page's side (web/classic.js) keeps the queue of keydown events and the canvas.
@@ -27,6 +29,8 @@ EM_JS(void, showPicture, (const void* pixels, int width, int height, int border)
                                  height, border);
 });
 EM_JS(void, ringBell, (), { Module.classicPage.beep(); });
+// The screen's 25 rows as text, '\n' between them, for the page's text mirror.
+EM_JS(void, showScreenText, (const char* text), { Module.classicPage.showText(UTF8ToString(text)); });
 // clang-format on
 // NOLINTEND
 
@@ -53,6 +57,21 @@ std::optional<KeyAction> actionOf(std::string_view text) {
                               .ctrl = flags[1] == '1',
                               .alt = flags[2] == '1',
                               .altGraph = flags[3] == '1'});
+}
+
+// The rows as a screen reader reads them: each row's characters without its trailing blanks.
+std::string screenText(const console::ScreenState& screen) {
+  std::string text;
+  for (int row = 1; row <= console::kRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= console::kColumns; ++column) {
+      console::appendUtf8(line, console::kCodePage437[screen.at(row, column).code]);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row > 1) text += '\n';
+    text += line;
+  }
+  return text;
 }
 
 }  // namespace
@@ -99,8 +118,15 @@ bool WebPlatform::takeKeys(console::KeySink& sink) {
   return taken;
 }
 
+void WebPlatform::leaveTextMode(const console::ScreenState& last) {
+  present(last);
+  showScreenText(screenText(last).c_str());
+}
+
 void WebPlatform::collectKeys(console::KeySink& sink) {
   if (takeKeys(sink)) return;
+  // The page's text of the screen follows at each wait for a key, not at each picture.
+  if (screen_ != nullptr) showScreenText(screenText(*screen_).c_str());
   waitForKeys();
   takeKeys(sink);
 }

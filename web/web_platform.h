@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The console's platform in a browser page: the 640 x 350 picture handed to the page as RGBA
-// pixels for its canvas, keys from the page's keydown events, the bell through the page.
+// pixels for its canvas and its rows as text for the page's mirror, keys from the page's
+// keydown events, the bell through the page.
 // Waiting for a key or for a pause returns to the browser (Asyncify) and uses no CPU.
 
 #include <array>
@@ -29,8 +30,8 @@ class WebPlatform final : public console::Platform {
   void enterTextMode() override {}
   void present(const console::ScreenState& screen) override;
   void beforeClear(const console::ScreenState&) override {}
-  // The last picture stays on the page: an error report is read there.
-  void leaveTextMode(const console::ScreenState& last) override { present(last); }
+  // The last picture and its text stay on the page: an error report is read there.
+  void leaveTextMode(const console::ScreenState& last) override;
   void beep() override;
   void collectKeys(console::KeySink& sink) override;
   void pause(console::KeySink& sink, std::chrono::milliseconds length) override;

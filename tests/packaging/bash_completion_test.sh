@@ -30,7 +30,7 @@ expect() {
 
 design_options=$(cut -d' ' -f1 <<<"$table" | tr '\n' ' ')
 design_options=${design_options% }
-networks="t pi bridged-t l h o splitter tee"
+networks="t pi bridged-t l h o splitter tee step"
 
 # Every option of the table: a word option offers its words, any other value is the user's
 # own, and a value is never taken for the network.
@@ -56,6 +56,11 @@ expect "--window" attenuator --w
 expect "$networks $design_options" attenuator design ""
 expect "bridged-t" attenuator design b
 expect "splitter" attenuator design sp
+expect "splitter step" attenuator design s
+expect "--sections --series --settings --setting" attenuator design step --se
+expect "pi t bridged-t" attenuator design step --network ""
+expect "--step" attenuator design step --bits 7 --st
+expect "" attenuator design step --bits ""
 expect "--min-loss --min-return-loss" attenuator design --mi
 # Once the network is there, only the options; an option given is not offered again, and an
 # option's value is not taken for the network.

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,39 @@ TEST(Series, StepsAboveStrictly) {
                         Case{Series::E6, 1e-14, 1.5e-14}, Case{Series::E96, 1e20, 1.02e20}}) {
     SCOPED_TRACE(std::string(pads::seriesName(c.series)) + " " + std::to_string(c.value));
     EXPECT_DOUBLE_EQ(pads::nextAbove(c.series, c.value), c.above);
+  }
+}
+
+// Every value of a ladder is the double nearest its decimal, as the C library reads "47e-3",
+// and the very double neighbours() gives for it; from 1e-12 ohms to 1e18 in increasing order.
+TEST(Series, EveryLadderValueIsItsDecimalRoundedOnce) {
+  for (const Series series :
+       {Series::E6, Series::E12, Series::E24, Series::E48, Series::E96, Series::E192}) {
+    SCOPED_TRACE(std::string(pads::seriesName(series)));
+    const std::span<const double> ladder = pads::seriesLadder(series);
+    const std::vector<int> decade = decadeOf(series);
+    const int figuresAfterFirst = decade.front() == 10 ? 1 : 2;
+    ASSERT_EQ(ladder.size(), 30 * decade.size() + 1);
+    std::size_t at = 0;
+    for (int d = -12; d <= 18; ++d) {
+      for (const int digits : decade) {
+        if (at == ladder.size()) break;
+        const std::string decimal =
+            std::to_string(digits) + "e" + std::to_string(d - figuresAfterFirst);
+        EXPECT_EQ(ladder[at], std::strtod(decimal.c_str(), nullptr)) << decimal;
+        if (at % 7 == 0) {
+          const pads::Neighbours n = pads::neighbours(series, ladder[at]);
+          EXPECT_EQ(n.below, ladder[at]) << decimal;
+          EXPECT_EQ(n.above, ladder[at]) << decimal;
+        }
+        if (at > 0) {
+          EXPECT_LT(ladder[at - 1], ladder[at]);
+        }
+        ++at;
+      }
+    }
+    EXPECT_EQ(ladder.front(), 1e-12);
+    EXPECT_EQ(ladder.back(), 1e18);
   }
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-using pads::NetworkKind;
 using pads::Series;
 
 // A two-port's ABCD matrix, worked out here from the PI's own three resistors, so that the

@@ -41,7 +41,8 @@ export const errorCases = [
 ];
 
 export function nativeDesign(args) {
-  const result = spawnSync(process.env.ATTENUATOR_BINARY, ["design", ...args], { encoding: "utf8" });
+  // A long table runs to megabytes: more than spawnSync holds by default.
+  const result = spawnSync(process.env.ATTENUATOR_BINARY, ["design", ...args], { encoding: "utf8", maxBuffer: 1 << 30 });
   if (result.error) throw result.error;
   return { status: result.status, stdout: result.stdout, stderr: result.stderr };
 }

@@ -2,6 +2,7 @@
 // classic.html as users meet it: real key events typed into the canvas, and the canvas read
 // back pixel for pixel against the window's renderer run natively on the same keys.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { after, before, test } from "node:test";
 
 import { launchBrowser, openPage } from "./browser.mjs";
@@ -134,4 +135,122 @@ test("a run-time error report stays on the screen and below it", async () => {
   assertSamePicture(await canvasPixels(page), nativeFrame(script), "the error report");
   assert.match(await page.$eval("#ended-text", (e) => e.textContent), /Error 11 {2}at pgm-ctr: 784/);
   await page.close();
+});
+
+// The screen the native program ends on after `keys`, as the 25 rows of its text stream.
+function nativeRows(keys) {
+  const stream = spawnSync(process.env.ATTENUATOR_BINARY, [], { input: keys, encoding: "utf8" }).stdout;
+  const pages = stream.split("\f\n");
+  return pages[pages.length - 1].split("\n").slice(0, 25);
+}
+
+const mirrorRows = (page) => page.$$eval("#mirror > div", (rows) => rows.map((row) => row.textContent));
+const pi = "p100\r1\r50\r50\r";
+
+test("the screen's 25 rows are text in the page, and the rows that changed are announced at each key wait", async () => {
+  const page = await classicPage();
+  assert.deepEqual(await mirrorRows(page), nativeRows(""));
+  await type(page, `x${pi}`);
+  await canvasPixels(page);
+  assert.deepEqual(await mirrorRows(page), nativeRows(`x${pi}`));
+  const announced = await page.$eval("#changes", (e) => ({ text: e.textContent, live: e.getAttribute("aria-live") }));
+  assert.equal(announced.live, "polite");
+  assert.match(announced.text, /PI-network[\s\S]*Another calculation Y\/N \?/);
+  await page.close();
+});
+
+test("Tab and Shift+Tab leave the canvas untyped: to the design calculator and back by keyboard alone", async () => {
+  const page = await classicPage();
+  assert.match(await page.$eval("#how", (e) => e.textContent), /Tab and Shift\+Tab move\s+on to the rest of the page/);
+  const shiftTab = async () => {
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    return page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  };
+  await page.keyboard.press("Tab");
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), "screen");
+  assertSamePicture(await canvasPixels(page), nativeFrame(""), "after Tab");
+  assert.equal(await shiftTab(), "screen");
+  assert.equal(await shiftTab(), "Design calculator");
+  assertSamePicture(await canvasPixels(page), nativeFrame(""), "after Shift+Tab");
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("Enter")]);
+  assert.match(page.url(), /index\.html$/);
+  await page.waitForFunction(() => document.body.dataset.state === "ready");
+  await page.keyboard.press("Tab");
+  assert.match(await page.evaluate(() => document.activeElement.textContent), /^The program/);
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("Enter")]);
+  await page.waitForFunction(() => document.body.dataset.waiting === "key");
+  assert.match(page.url(), /classic\.html$/);
+  await page.close();
+});
+
+const phone = { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+// The canvas's box on the screen and how many device pixels a program pixel takes.
+const canvasBox = (page) => page.evaluate(() => {
+  const box = document.getElementById("screen").getBoundingClientRect();
+  return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, devicePixels: (box.width * devicePixelRatio) / 640 };
+});
+
+test("on a phone a whole PI calculation runs from the key row alone, on a screen that fits", async () => {
+  const page = await openPage(browser, "classic.html", "", phone);
+  await page.waitForFunction(() => document.body.dataset.waiting === "key");
+  assert.equal(await page.$eval("#keys", (e) => e.checkVisibility()), true);
+  const box = await canvasBox(page);
+  assert.ok(box.left >= 0 && box.right <= 360 && box.bottom <= 740, JSON.stringify(box));
+  assert.equal(box.devicePixels, 1);
+  const over = await page.evaluate(() => [...document.querySelectorAll("body *")]
+    .filter((e) => e.checkVisibility() && e.getBoundingClientRect().right > document.documentElement.clientWidth)
+    .map((e) => e.id || e.textContent));
+  assert.deepEqual(over, []);
+  const taps = { "\r": "Enter" };
+  for (const key of `\r${pi}`) {
+    await page.tap(`#keys button[data-key="${taps[key] || key.toUpperCase()}"]`);
+  }
+  assertSamePicture(await canvasPixels(page), nativeFrame(`\r${pi}`), "from the key row");
+  assert.equal((await mirrorRows(page))[5].trim(), "PI-network");
+  for (const key of ["Y", "P", "1", "Ctrl-Break"]) await page.tap(`#keys button[data-key="${key}"]`);
+  await page.waitForFunction(() => document.body.dataset.ended);
+  assertSamePicture(await canvasPixels(page), nativeFrame(`\r${pi}yp1${kBreak}`), "the break from the key row");
+  assert.deepEqual(page.pageErrors, []);
+  await page.close();
+});
+
+test("on a phone the on-screen keyboard's text reaches the program through the same keys", async () => {
+  const page = await openPage(browser, "classic.html", "", phone);
+  await page.waitForFunction(() => document.body.dataset.waiting === "key");
+  await page.tap("#screen");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "typing");
+  const session = await page.createCDPSession();
+  for (const text of ["x", "p100", "\n", "1", "\n", "50", "\n", "5", "0", "\n"]) {
+    await session.send("Input.insertText", { text });
+  }
+  assertSamePicture(await canvasPixels(page), nativeFrame(`x${pi}`), "from insertText");
+  assert.equal(await page.$eval("#typing", (e) => e.value), "");
+  // An input method's keydown (229, "Unidentified") is not a key of its own.
+  await page.evaluate(() => {
+    document.getElementById("typing").dispatchEvent(new KeyboardEvent("keydown", { key: "Unidentified", keyCode: 229, bubbles: true }));
+  });
+  assertSamePicture(await canvasPixels(page), nativeFrame(`x${pi}`), "after a 229 keydown");
+  await page.close();
+});
+
+test("the picture fits a phone on its side, and browser zoom at 200 % doubles it", async () => {
+  const page = await openPage(browser, "classic.html", "", { ...phone, width: 740, height: 360 });
+  await page.waitForFunction(() => document.body.dataset.waiting === "key");
+  const side = await canvasBox(page);
+  assert.ok(side.left >= 0 && side.right <= 740 && side.top >= 0, JSON.stringify(side));
+  assert.ok(side.right - side.left >= 740 * 0.6, `${side.right - side.left} px of 740`);
+  await page.close();
+  // Zoom is a device pixel ratio twice as large on a page half as wide, in CSS pixels.
+  const desk = await openPage(browser, "classic.html", "", { width: 1600, height: 900, deviceScaleFactor: 1 });
+  await desk.waitForFunction(() => document.body.dataset.waiting === "key");
+  const normal = await canvasBox(desk);
+  await desk.setViewport({ width: 800, height: 450, deviceScaleFactor: 2 });
+  await desk.waitForFunction(() => document.body.dataset.scale === "2");
+  const zoomed = await canvasBox(desk);
+  assert.equal(normal.devicePixels, 1);
+  assert.equal(zoomed.devicePixels, 2);
+  await desk.close();
 });
