@@ -5,6 +5,7 @@
 // analyser measures, each port referred to its own impedance.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "pads/board.h"
@@ -87,6 +88,10 @@ struct FrequencyRequest {
 
 FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,
                                     const FrequencySweep& sweep, double flatness,
+                                    double returnLossLimit);
+// The same at the given frequencies, in increasing order.
+FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,
+                                    std::span<const double> frequencies, double flatness,
                                     double returnLossLimit);
 
 }  // namespace pads

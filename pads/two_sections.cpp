@@ -2,6 +2,7 @@
 #include "pads/two_sections.h"
 
 #include <limits>
+#include <vector>
 
 #include "pads/board.h"
 #include "pads/formulas.h"
@@ -39,7 +40,10 @@ std::optional<TwoSections> flatterAsTwoSections(const PadDesign& design,
   const PadDesign first = designPad(section);
   const PadDesign last = designPad(second);
   TwoSections two{half, first.resistors, last.resistors, {}};
-  two.response = frequencyResponse(cascade(boardOf(first), boardOf(last)), parasitics, asked.sweep,
+  std::vector<double> frequencies;
+  frequencies.reserve(response.points.size());
+  for (const ResponsePoint& p : response.points) frequencies.push_back(p.frequency);
+  two.response = frequencyResponse(cascade(boardOf(first), boardOf(last)), parasitics, frequencies,
                                    asked.flatness, asked.returnLossLimit);
   const double once = flatReach(response.bandwidth);
   const double twice = flatReach(two.response.bandwidth);
