@@ -182,8 +182,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::Flatness,
      .name = "--flatness",
      .valueName = "DB",
-     .help = "the usable bandwidth holds the loss within +/-DB of its\n"
-             "value at DC (default 0.5)...",
+     .help = "the usable bandwidth's loss: within +/-DB of its value\n"
+             "at DC (default 0.5)",
      .defaultText = "0.5",
      .kind = Number,
      .quantity = Quantity::Loss,
@@ -192,7 +192,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::BandwidthReturnLoss,
      .name = "--bandwidth-return-loss",
      .valueName = "DB",
-     .help = "...and every port's return loss at least DB (default 20)",
+     .help = "the usable bandwidth's return loss: at least DB at\n"
+             "every port (default 20)",
      .defaultText = "20",
      .kind = Number,
      .quantity = Quantity::Loss,
