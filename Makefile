@@ -24,18 +24,22 @@ build:
 run: build
 	@"$(BUILD)/attenuator"
 
-# The program and its tests, warnings as errors, in $(BUILD)-test.
+# The program and its tests, warnings as errors, in $(BUILD)-test. Optimised as make build
+# builds it, with line tables only for debugging: a backtrace and a sanitizer's report still
+# name the lines, and it compiles a fifth faster than with full debugging information.
 test-build:
 	@scripts/ensure-tools.sh test
-	@cmake -S . -B "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON
+	@cmake -S . -B "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 	@cmake --build "$(BUILD)-test" -j $(JOBS)
 
 # Every test but those labelled slow, which build the program again in folders of their own.
 test: test-build
 	@cd "$(BUILD)-test" && ctest --output-on-failure -j $(JOBS) -LE slow
 
-# The slow tests alone: make build and make test keeping apart, and the install tree (CI runs
-# them after make test). Each build they start gets JOBS too.
+# The slow tests alone: make build and make test keeping apart, the install tree, and the
+# scripts that CI runs as root (CI runs them after make test). Each build they start gets JOBS
+# too.
 test-slow: test-build
 	@cd "$(BUILD)-test" && JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS) -L slow
 
@@ -104,7 +108,7 @@ ARM64_CTEST_ARGS ?= -E '^(packaging|design|build)[.]|^HostileSignals[.]EveryEndi
 # values of 10^5 calculations, each against the x86-64 build's.
 test-arm64: arm64 build
 	@cmake --build "$(BUILD)-arm64" -j $(JOBS)
-	@cd "$(BUILD)-arm64" && ctest --output-on-failure -j $(JOBS) $(ARM64_CTEST_ARGS)
+	@cd "$(BUILD)-arm64" && ctest --output-on-failure -j $(JOBS) -LE slow $(ARM64_CTEST_ARGS)
 	@JOBS=$(JOBS) scripts/compare-builds.sh "$(BUILD)" "$(BUILD)-arm64" qemu-aarch64
 
 # numeric/ and the equations built with em++ (Debian's emscripten), their tests and the
@@ -205,7 +209,8 @@ format-check:
 # (but numeric_check.cpp, whose quadmath.h clang does not have).
 tidy:
 	@scripts/ensure-tools.sh tidy
-	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF -DATTENUATOR_CHECKS=ON
+	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF -DATTENUATOR_CHECKS=ON \
+		-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 	@run-clang-tidy -quiet -j $(JOBS) -p "$(BUILD)-tidy" \
 		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$|$(CURDIR)/checks/(formula_[a-z]+|x87_reference)\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }

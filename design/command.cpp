@@ -16,6 +16,7 @@
 #include "design/data.h"
 #include "design/option_table.h"
 #include "design/options.h"
+#include "design/quantity_format.h"
 #include "design/spice.h"
 #include "design/spice_bench.h"
 #include "design/step_data.h"
@@ -26,6 +27,7 @@
 #include "design/touchstone.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
+#include "pads/power_sharing.h"
 
 namespace design {
 
@@ -115,6 +117,23 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
   if (spice) spice->finish();
 }
 
+// "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125 mW each:
+// 250 mW derated over --derate 2); give a larger --package, or a lower --power or --derate"
+std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooManyParts& e) {
+  const pads::Package& p = *q.package;
+  const std::string named = "--package " + std::string(p.name) +
+                            (p.film == pads::Film::Thin ? " --film thin" : "") + ": " +
+                            e.resistor() + " dissipates " + formatSi(e.dissipation(), "W");
+  const std::string at = formatGiven(q.ambient) +
+                         " \xC2\xB0"
+                         "C";
+  if (!(e.perPart() > 0)) return named + ", and at " + at + " a part takes none";
+  return named + ", more than " + std::to_string(pads::kMostEqualParts) + " parts take at " + at +
+         " (" + formatSi(e.perPart(), "W") +
+         " each: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " derated over --derate " +
+         formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
+}
+
 // What the usage says before and after the options, which come from their table.
 constexpr std::string_view kDescription = R"(
 Designs a resistive attenuator between two impedances, rounds it to standard
@@ -133,7 +152,8 @@ Networks:
               half in each leg)
   o           balanced PI: R4, R5a, R5b, R6 (the series arm halved)
   splitter    resistive power splitter, equal impedances: R1 input, R2 and R3
-              outputs, Z/3 each; 6.02 dB to each output, so no loss option
+              outputs, Z/3 each; 6.02 dB to each output, so no loss option;
+              with --ways N, R2 to R(N+1), Z(N-1)/(N+1) each, 20 log10 N dB
   step        a switched step attenuator, a bank of pi, t or bridged-t
               sections: see attenuator design step --help
 
@@ -219,7 +239,14 @@ int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out
   if (plan.help) {
     out << designUsage();
   } else {
-    writeDesigns(plan, out);
+    try {
+      writeDesigns(plan, out);
+    } catch (const pads::TooManyParts& e) {
+      // A table's rows before the one that needs too many parts are out already.
+      out.flush();
+      err << "attenuator: " << tooManyPartsMessage(plan.request, e) << '\n';
+      return 2;
+    }
   }
   return finishOutput(out, err, error);
 }

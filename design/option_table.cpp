@@ -25,6 +25,9 @@ constexpr std::size_t kHelpColumn = 22;
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
 constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice", "touchstone"};
 constexpr std::string_view kPartsWords[] = {"1", "2"};
+constexpr std::string_view kPackageWords[] = {"0201", "0402", "0603", "0805",
+                                              "1206", "1210", "2010", "2512"};
+constexpr std::string_view kFilmWords[] = {"thick", "thin"};
 
 constexpr std::string_view kOhms = "ohms such as 50, 62.5, 4k7 or 1M5";
 
@@ -162,6 +165,69 @@ constexpr OptionRow kRows[] = {
      .quantity = Quantity::Percent,
      .what = "a tolerance",
      .example = "a percentage such as 1, 2 or 5"},
+    {.id = OptionId::Ways,
+     .name = "--ways",
+     .valueName = "N",
+     .help = "the splitter's outputs, 2 (default) to 16: a star of N + 1 arms of Z (N - 1) / "
+             "(N + 1), 20 log10 N dB to each output and between two",
+     .kind = Number,
+     .what = "a count",
+     .example = "a whole number such as 4"},
+    {.id = OptionId::Package,
+     .name = "--package",
+     .valueName = "SIZE",
+     .help = "build of chip resistors of this size, rated at --ambient; with a power, each "
+             "position becomes as many equal parts in series or in parallel as its dissipation "
+             "needs (up to 16), with each part's margin and film temperature, and each "
+             "resistor's dissipation with the output open and shorted",
+     .kind = Word,
+     .what = "package",
+     .words = kPackageWords},
+    {.id = OptionId::Film,
+     .name = "--film",
+     .valueName = "FILM",
+     .help = "thick (default: 50 mW to 1 W at 70 \xC2\xB0"
+             "C, none at 155 \xC2\xB0"
+             "C) or "
+             "thin film (0402 to 2512: 63 to 500 mW, none at 125 \xC2\xB0"
+             "C), with --package",
+     .kind = Word,
+     .what = "film",
+     .words = kFilmWords},
+    {.id = OptionId::Ambient,
+     .name = "--ambient",
+     .valueName = "DEGC",
+     .help = "the temperature around the parts of --package (default 25); above 70 "
+             "\xC2\xB0"
+             "C their rating falls on a line to none",
+     .kind = Number,
+     .quantity = Quantity::Temperature,
+     .what = "a temperature",
+     .example = "degrees Celsius such as 25, 85 or -40"},
+    {.id = OptionId::PartInductance,
+     .name = "--part-inductance",
+     .valueName = "HENRY",
+     .help = "each part's series inductance, in place of the package's (0.4n)",
+     .kind = Number,
+     .quantity = Quantity::Inductance,
+     .what = "an inductance",
+     .example = "henries such as 0.4n or 400p"},
+    {.id = OptionId::PartCapacitance,
+     .name = "--part-capacitance",
+     .valueName = "FARAD",
+     .help = "each part's capacitance across it, in place of the package's (0.05p)",
+     .kind = Number,
+     .quantity = Quantity::Capacitance,
+     .what = "a capacitance",
+     .example = "farads such as 0.05p or 50f"},
+    {.id = OptionId::PadCapacitance,
+     .name = "--pad-capacitance",
+     .valueName = "FARAD",
+     .help = "each pad's capacitance to ground, in place of the package's (0.03p)",
+     .kind = Number,
+     .quantity = Quantity::Capacitance,
+     .what = "a capacitance",
+     .example = "farads such as 0.03p or 30f"},
     {.id = OptionId::Table,
      .name = "--table",
      .valueName = "FROM:TO:STEP",

@@ -13,6 +13,7 @@
 #include "design/sweep_reading.h"
 #include "output/echo.h"
 #include "pads/formulas.h"
+#include "pads/packages.h"
 #include "pads/portable_math.h"
 #include "pads/series.h"
 
@@ -342,8 +343,16 @@ LossWays readLossWays(const Given& given, NetworkKind network) {
   ways.count = (ways.loss ? 1 : 0) + (ways.minimumLoss ? 1 : 0) + (ways.powerIn ? 1 : 0) +
                (ways.table ? 1 : 0);
   if (network == NetworkKind::Splitter && ways.count > 0) {
+    // The loss of the ways asked, where they can be read; --ways itself is judged later.
+    int outputs = pads::kFewestWays;
+    if (const auto text = valueOf(given, OptionId::Ways)) {
+      const std::optional<double> n = readQuantity(*text, Quantity::Factor);
+      if (n && *n >= pads::kFewestWays && *n <= pads::kMostWays && *n == std::floor(*n)) {
+        outputs = static_cast<int>(*n);
+      }
+    }
     failUsage("the splitter's loss to each output is fixed at " +
-              formatFigure(pads::splitterLoss()) +
+              formatFigure(pads::splitterLoss(outputs)) +
               " dB; leave out --loss, --min-loss, --pin, --pout and --table");
   }
   if (ways.count > 1)
@@ -493,6 +502,95 @@ void applyTolerance(const OptionRow& row, std::string_view text, DesignPlan& /*p
   request.tolerancePercent = percent;
 }
 
+void applyWays(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+               pads::DesignRequest& request) {
+  const double ways = readOptionNumber(row, text);
+  if (!(ways >= pads::kFewestWays && ways <= pads::kMostWays) || ways != std::floor(ways)) {
+    failUsage("--ways must be a whole number from 2 to 16, not " + std::string(text));
+  }
+  if (request.network != NetworkKind::Splitter) {
+    failUsage("--ways " + std::string(text) +
+              " counts the outputs of a splitter; the other networks have one");
+  }
+  request.ways = static_cast<int>(ways);
+}
+
+void applyPackage(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                  pads::DesignRequest& request) {
+  const pads::Package* package = pads::findPackage(text, pads::Film::Thick);
+  if (!package) failUnknownWord(row, text);
+  request.package = *package;
+}
+
+// After --package, whose row it changes.
+void applyFilm(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+               pads::DesignRequest& request) {
+  const std::optional<pads::Film> film = pads::filmFromName(text);
+  if (!film) failUnknownWord(row, text);
+  if (!request.package) {
+    failUsage("--film " + std::string(text) + " is the film of a --package; give one too");
+  }
+  const pads::Package* package = pads::findPackage(request.package->name, *film);
+  if (!package) {
+    failUsage("--film " + std::string(text) + " is not made in " +
+              std::string(request.package->name) +
+              ": thin film comes in 0402 to 2512; give --film thick or a larger --package");
+  }
+  request.package = *package;
+}
+
+// After --package and --film, whose rating it derates.
+void applyAmbient(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                  pads::DesignRequest& request) {
+  // Chip resistors are rated from -55 °C.
+  constexpr double kLowestAmbient = -55;
+  const double ambient = readOptionNumber(row, text);
+  if (!request.package) {
+    failUsage("--ambient " + std::string(text) + " derates the parts of a --package; give one too");
+  }
+  const pads::Package& p = *request.package;
+  if (!(ambient >= kLowestAmbient)) {
+    failUsage(
+        "--ambient must be at least -55 \xC2\xB0"
+        "C, where chip resistors are rated from, not " +
+        std::string(text));
+  }
+  if (!(ambient < p.zeroPowerTemperature)) {
+    failUsage("--ambient " + std::string(text) + " is at or above the " +
+              formatGiven(p.zeroPowerTemperature) +
+              " \xC2\xB0"
+              "C where " +
+              std::string(pads::filmName(p.film)) + "-film parts take no power");
+  }
+  request.ambient = ambient;
+}
+
+// An override of one of each part's parasitics: 0 up to `most`.
+double readParasitic(const OptionRow& row, std::string_view text, double most,
+                     std::string_view mostText) {
+  const double value = readOptionNumber(row, text);
+  if (!(value >= 0 && value <= most)) {
+    failUsage(std::string(row.name) + " must be from 0 to " + std::string(mostText) + ", not " +
+              std::string(text));
+  }
+  return value;
+}
+
+void applyPartInductance(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                         pads::DesignRequest& request) {
+  request.overrides.seriesInductance = readParasitic(row, text, 1e-6, "1 \xC2\xB5H");
+}
+
+void applyPartCapacitance(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                          pads::DesignRequest& request) {
+  request.overrides.parallelCapacitance = readParasitic(row, text, 1e-9, "1 nF");
+}
+
+void applyPadCapacitance(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                         pads::DesignRequest& request) {
+  request.overrides.padCapacitance = readParasitic(row, text, 1e-9, "1 nF");
+}
+
 void applyFrequency(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
                     pads::DesignRequest& request) {
   request.frequency = pads::FrequencyRequest{.sweep = readSweep(row.name, text)};
@@ -543,6 +641,13 @@ constexpr PlainOption kPlainOptions[] = {
     {.id = Parts, .apply = applyParts},
     {.id = Alternatives, .apply = applyAlternatives},
     {.id = Tolerance, .apply = applyTolerance},
+    {.id = Ways, .apply = applyWays},
+    {.id = Package, .apply = applyPackage},
+    {.id = Film, .apply = applyFilm},
+    {.id = Ambient, .apply = applyAmbient},
+    {.id = PartInductance, .apply = applyPartInductance},
+    {.id = PartCapacitance, .apply = applyPartCapacitance},
+    {.id = PadCapacitance, .apply = applyPadCapacitance},
     {.id = Frequency, .apply = applyFrequency},
     {.id = Flatness, .apply = applyFlatness},
     {.id = BandwidthReturnLoss, .apply = applyBandwidthReturnLoss},

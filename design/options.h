@@ -88,9 +88,10 @@ using OptionText = std::function<std::optional<std::string_view>(const OptionRow
 using OptionFilter = std::function<bool(const OptionRow& row)>;
 
 // The options read on their own (--series, --derate, --loss-tolerance, --min-return-loss,
-// --parts, --alternatives, --tolerance, --format), those that `wanted` takes, into the plan's
-// request and format: each from `textOf`, or else its default; --parts and --alternatives after
-// the series they need. Throws UsageError.
+// --parts, --alternatives, --tolerance, --ways, --package, --film, --ambient, the parasitics'
+// overrides, --format), those that `wanted` takes, into the plan's request and format: each
+// from `textOf`, or else its default; --parts and --alternatives after the series they need,
+// --film and --ambient after the package. Throws UsageError.
 void applyPlainOptions(const OptionText& textOf, const OptionFilter& wanted, DesignPlan& plan);
 
 // The arguments after the word `design`. Throws UsageError.

@@ -341,6 +341,23 @@ std::string alternativeComment(const pads::PadDesign& d, const pads::Alternative
          returnLoss(a.figures.in) + "/" + returnLoss(a.figures.out) + " dB";
 }
 
+// A card of `head` and its words within 80 columns, going on in lines of their own that
+// start with "+": the ports of a splitter of many ways.
+std::string cardLines(const std::string& head, const std::vector<std::string>& words) {
+  constexpr std::size_t kWidth = 80;
+  std::string text = head;
+  std::size_t lineStart = 0;
+  for (const std::string& word : words) {
+    if (text.size() - lineStart + 1 + word.size() > kWidth) {
+      text += '\n';
+      lineStart = text.size();
+      text += "+";
+    }
+    text += " " + word;
+  }
+  return text + '\n';
+}
+
 std::string leastReturnLoss(const std::optional<double>& returnLoss) {
   return returnLoss ? formatFigure(*returnLoss) : "infinite";
 }
@@ -434,7 +451,7 @@ Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
   for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
     comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
   }
-  out_ << ".subckt " << name << ports << '\n' << elements << ".ends " << name << '\n';
+  out_ << cardLines(".subckt " + name, nodes.ports) << elements << ".ends " << name << '\n';
 
   Subcircuit written{name, nodes.ports, {}};
   // A resistor's element is a line that starts with R, but the plane's path to DC.

@@ -62,7 +62,8 @@ std::string heading(const pads::StepDesign& d) {
   const pads::StepRequest& q = d.request;
   const double total = std::accumulate(q.sections.begin(), q.sections.end(), 0.0);
   return "Step attenuator, " + std::to_string(q.sections.size()) + " " +
-         std::string(networkTitle(q.network)) + " sections between " +
+         std::string(networkTitle(q.network)) +
+         (q.sections.size() == 1 ? " section" : " sections") + " between " +
          formatSiGiven(q.impedance, "\xCE\xA9") + ", 0 to " + givenDecibels(total) + " in " +
          std::to_string(d.settings.size()) + " settings";
 }
@@ -124,7 +125,7 @@ void writeResistors(std::ostream& out, const pads::StepDesign& d) {
 void writeSettings(std::ostream& out, const pads::StepDesign& d, bool all) {
   std::vector<std::size_t> order(d.settings.size());
   std::iota(order.begin(), order.end(), 0);
-  if (!all) {
+  if (!all && order.size() > kWorstShown) {
     // The worst by loss error first; of equal errors the lower setting.
     const std::size_t shown = std::min(kWorstShown, order.size());
     std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown),

@@ -11,6 +11,7 @@
 #include "design/frequency_text.h"
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/splitter_drawing.h"
 #include "pads/network.h"
 
 namespace design {
@@ -135,7 +136,11 @@ void writeWrapped(std::ostream& out, std::string_view line, std::string_view ind
 
 void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
   out << '\n'
-      << networkDrawing(request.network, request.impedanceIn, request.impedanceOut) << "\n\n";
+      << (request.network == NetworkKind::Splitter && request.ways != pads::kFewestWays
+              ? splitterDrawing(request.ways)
+              : std::string(
+                    networkDrawing(request.network, request.impedanceIn, request.impedanceOut)))
+      << "\n\n";
 }
 
 // "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
@@ -199,7 +204,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   out << '\n';
   writeWrapped(out, packageLine(q));
-  out << padRight("Resistor", 8) << padRight("Parts", 26) << padLeft("Each part", 11)
+  out << padRight("Resistor", 10) << padRight("Parts", 24) << padLeft("Each part", 11)
       << padLeft("Margin", 9) << padLeft("Film", 10) << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
     if (r.exact == 0 || std::isinf(r.exact)) continue;
@@ -209,7 +214,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
                              : r.equalParts > 0                       ? equalPartsText(r)
                                                                       : madeOf(r).substr(2);
     const double watts = part.margin ? *part.deratedRating / *part.margin : 0;
-    std::string row = padRight(r.name, 8) + padRight(made, 26) + padLeft(formatSi(watts, "W"), 11);
+    std::string row = padRight(r.name, 10) + padRight(made, 24) + padLeft(formatSi(watts, "W"), 11);
     row += padLeft(part.margin ? formatFigure(*part.margin) + "\xC3\x97" : "-", 9);
     row += padLeft(formatFigure(*part.filmTemperature) +
                        " \xC2\xB0"
@@ -217,11 +222,13 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
                    10);
     out << row << '\n';
   }
-  out << "\nWith the load pulled or shorted while the source drives:\n"
-      << padRight("Resistor", 8) << padLeft("Output open", 14) << padLeft("shorted", 12) << '\n';
+  out << (q.network == NetworkKind::Splitter
+              ? "\nWith output 1 pulled or shorted, the others loaded, while the source drives:\n"
+              : "\nWith the load pulled or shorted while the source drives:\n")
+      << padRight("Resistor", 10) << padLeft("Output open", 12) << padLeft("Shorted", 12) << '\n';
   for (const pads::ResistorFigures& r : d.resistors) {
     if (r.exact == 0 || std::isinf(r.exact)) continue;
-    out << padRight(r.name, 8) << padLeft(formatSi(*r.powerOutputOpen, "W"), 14)
+    out << padRight(r.name, 10) << padLeft(formatSi(*r.powerOutputOpen, "W"), 12)
         << padLeft(formatSi(*r.powerOutputShorted, "W"), 12) << '\n';
   }
   for (const pads::ResistorFigures& r : d.resistors) {

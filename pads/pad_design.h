@@ -79,9 +79,9 @@ struct ResistorFigures {
   // is then the exact value. In a package, a position may be N equal parts, each one here.
   Connection connection = Connection::Single;
   std::vector<PartFigures> parts;
-  // In a package, with a power: W with every output open and with every output shorted while
-  // the source keeps driving, and whether a part would then take more than its derated
-  // rating.
+  // In a package, with a power: W with the output open and with it shorted while the source
+  // keeps driving (a splitter's first output, see faultDissipations), and whether a part would
+  // then take more than its derated rating.
   std::optional<double> powerOutputOpen = {};
   std::optional<double> powerOutputShorted = {};
   bool overloadedOutputOpen = false;

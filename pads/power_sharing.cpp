@@ -44,8 +44,34 @@ int partsToShare(double dissipation, double perPart) {
 
 FaultDissipations faultDissipations(const Network& network, std::span<const double> values,
                                     double impedanceIn, double availablePower) {
-  return {drive(network, values, impedanceIn, kOpenLoad, availablePower).resistorPowers,
-          drive(network, values, impedanceIn, kShortLoad, availablePower).resistorPowers};
+  // What the stand-in loads leave in a resistor that a true open or short leaves nothing:
+  // 10^-23 of the power in the shunt across a shorted output.
+  constexpr double kNothing = 1e-12;
+  FaultDissipations result;
+  if (network.outputs.size() == 1) {
+    result = {drive(network, values, impedanceIn, kOpenLoad, availablePower).resistorPowers,
+              drive(network, values, impedanceIn, kShortLoad, availablePower).resistorPowers};
+  } else {
+    // Of several outputs the first one faults and the others stay loaded: its load joined
+    // from the reference to itself is none, and a wire across it a short.
+    const Port first = network.outputs.front();
+    Network open = network;
+    open.outputs.front() = {first.negative, first.negative};
+    Network shorted = network;
+    shorted.resistors.push_back({"short", first.positive, first.negative, network.choiceCount});
+    ++shorted.choiceCount;
+    std::vector<double> withWire(values.begin(), values.end());
+    withWire.push_back(0);
+    result = {drive(open, values, impedanceIn, impedanceIn, availablePower).resistorPowers,
+              drive(shorted, withWire, impedanceIn, impedanceIn, availablePower).resistorPowers};
+    result.outputShorted.pop_back();
+  }
+  for (std::vector<double>* powers : {&result.outputOpen, &result.outputShorted}) {
+    for (double& watts : *powers) {
+      if (watts < kNothing * availablePower) watts = 0;
+    }
+  }
+  return result;
 }
 
 }  // namespace pads

@@ -33,9 +33,10 @@ class TooManyParts : public std::runtime_error {
 // allowed, the same.
 int partsToShare(double dissipation, double perPart);
 
-// Each resistor's dissipation (W, in the network's order) with every output open and with
-// every output shorted, from a source of `availablePower` behind `impedanceIn` that keeps
-// driving: the load pulled, or its cable shorted, while transmitting.
+// Each resistor's dissipation (W, in the network's order) with the output open and with it
+// shorted, from a source of `availablePower` behind `impedanceIn` that keeps driving: the load
+// pulled, or its cable shorted, while transmitting. Of a splitter, the first output faults and
+// the others stay loaded with `impedanceIn`, its impedance at every port.
 struct FaultDissipations {
   std::vector<double> outputOpen;
   std::vector<double> outputShorted;

@@ -8,10 +8,38 @@
 # orders (attenuator first, then attenuator-window first), and removed again in both orders,
 # leaving none of their files behind.
 # Usage: scripts/check-package.sh   (BUILD= as for make)
+# As root it installs the packages: a system where either is installed already is refused
+# (the check would stand on that installation rather than its own), and whatever the check
+# installed is removed again on every way out, a failure or a signal too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 checks=tests/packaging
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+known() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'installed'; }
+if [ "$(id -u)" = 0 ]; then
+  for package in attenuator attenuator-window; do
+    if known "$package"; then
+      fail "$package is installed on this system already; remove it (apt-get purge attenuator attenuator-window) and run the check again"
+    fi
+  done
+fi
+
+scratch=$(mktemp -d)
+installing=0
+# shellcheck disable=SC2317  # run by the trap
+cleanUp() {
+  if [ "$installing" = 1 ]; then
+    dpkg --purge attenuator-window attenuator >/dev/null 2>&1 ||
+      echo "check-package: could not remove the packages it installed" >&2
+  fi
+  rm -rf "$scratch"
+}
+trap cleanUp EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 make deb BUILD="$build" >/dev/null
 # The option table of `attenuator design`, which the manual page and the completion follow, from
@@ -28,8 +56,6 @@ for deb in "$terminal_deb" "$window_deb"; do
   echo "check-package: $deb"
 done
 
-fail() { echo "check-package: $*" >&2; exit 1; }
-
 # Errors and warnings fail; notes are shown.
 lintian --fail-on error,warning --display-info --pedantic "$terminal_deb" "$window_deb" \
   2> >(grep -v 'root privileges' >&2)
@@ -45,9 +71,6 @@ for needed in "attenuator (= $version)" libsdl2 zlib1g console-setup-linux conso
   grep -Fq "$needed" <<<"$window_depends" || fail "attenuator-window does not depend on $needed"
 done
 echo "check-package: attenuator depends on $terminal_depends"
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 
 # The installed program answers as the built one does.
 try_program() {
@@ -105,13 +128,6 @@ if [ "$(id -u)" != 0 ]; then
   exit 0
 fi
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
-known() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'installed'; }
-for package in attenuator attenuator-window; do
-  if known "$package"; then
-    echo "check-package: $package is installed already; leaving that installation alone"
-    exit 0
-  fi
-done
 
 # The dependencies through apt (the fonts may be missing), then the packages through dpkg.
 export DEBIAN_FRONTEND=noninteractive
@@ -179,6 +195,7 @@ try_installed_window() {
 }
 
 # attenuator first, then attenuator-window; attenuator-window removed first.
+installing=1
 dpkg -i "$terminal_deb" >/dev/null
 try_installed_terminal
 try_without_window attenuator
@@ -219,4 +236,5 @@ apt-get -o DPkg::Lock::Timeout=600 remove -y -qq attenuator >/dev/null
 all_gone attenuator-window $window_files
 # shellcheck disable=SC2086
 all_gone attenuator $terminal_files
+installing=0
 echo "check-package: removed attenuator, which took attenuator-window with it, no file left"

@@ -85,8 +85,8 @@ case "${1:-run}" in
     ;;
   fresh)
     # scripts/fresh-machine-check.sh: a fresh Debian root to build in, as root.
-    need_commands=(debootstrap unshare chroot git tar)
-    need_packages=(debootstrap util-linux coreutils git tar)
+    need_commands=(debootstrap unshare setpriv flock pgrep chroot git tar)
+    need_packages=(debootstrap util-linux procps coreutils git tar)
     need_headers=()
     ;;
 esac

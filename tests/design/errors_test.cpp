@@ -22,8 +22,9 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--foo"},
        "unknown option '--foo'; the options are --zin, --zout, --loss, --min-loss, --pin, "
        "--pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
-       "--alternatives, --tolerance, --table, --frequency, --flatness, --bandwidth-return-loss, "
-       "--format, --bench and --help"},
+       "--alternatives, --tolerance, --ways, --package, --film, --ambient, --part-inductance, "
+       "--part-capacitance, --pad-capacitance, --table, --frequency, --flatness, "
+       "--bandwidth-return-loss, --format, --bench and --help"},
       {{"t", "--loss"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "--zin", "50"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "3", "--zin", "5x"},
@@ -108,6 +109,43 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"splitter", "--loss", "6"},
        "the splitter's loss to each output is fixed at 6.021 dB; leave out --loss, --min-loss, "
        "--pin, --pout and --table"},
+      {{"splitter", "--ways", "4", "--loss", "6"},
+       "the splitter's loss to each output is fixed at 12.04 dB; leave out --loss, --min-loss, "
+       "--pin, --pout and --table"},
+      {{"splitter", "--ways", "17"}, "--ways must be a whole number from 2 to 16, not 17"},
+      {{"splitter", "--ways", "1"}, "--ways must be a whole number from 2 to 16, not 1"},
+      {{"splitter", "--ways", "2.5"}, "--ways must be a whole number from 2 to 16, not 2.5"},
+      {{"pi", "--loss", "6", "--ways", "3"},
+       "--ways 3 counts the outputs of a splitter; the other networks have one"},
+      {{"pi", "--loss", "6", "--package", "0302"},
+       "unknown package '0302' for --package; choose 0201, 0402, 0603, 0805, 1206, 1210, 2010 "
+       "or 2512"},
+      {{"pi", "--loss", "6", "--package", "0603", "--film", "metal"},
+       "unknown film 'metal' for --film; choose thick or thin"},
+      {{"pi", "--loss", "6", "--film", "thin"},
+       "--film thin is the film of a --package; give one too"},
+      {{"pi", "--loss", "6", "--package", "0201", "--film", "thin"},
+       "--film thin is not made in 0201: thin film comes in 0402 to 2512; give --film thick or a "
+       "larger --package"},
+      {{"pi", "--loss", "6", "--ambient", "85"},
+       "--ambient 85 derates the parts of a --package; give one too"},
+      {{"pi", "--loss", "6", "--package", "0603", "--ambient", "155"},
+       "--ambient 155 is at or above the 155 °C where thick-film parts take no power"},
+      {{"pi", "--loss", "6", "--package", "0603", "--film", "thin", "--ambient", "130 °C"},
+       "--ambient 130 °C is at or above the 125 °C where thin-film parts take no power"},
+      {{"pi", "--loss", "6", "--package", "0603", "--ambient", "-60"},
+       "--ambient must be at least -55 °C, where chip resistors are rated from, not -60"},
+      {{"pi", "--loss", "6", "--part-inductance", "2u"},
+       "--part-inductance must be from 0 to 1 µH, not 2u"},
+      {{"pi", "--loss", "6", "--pad-capacitance", "-0.1p"},
+       "--pad-capacitance must be from 0 to 1 nF, not -0.1p"},
+      {{"pi", "--loss", "6", "--part-capacitance", "0.05"},
+       "--part-capacitance must be from 0 to 1 nF, not 0.05"},
+      // 4.091 W over 1206 parts of 250 mW, each at most half that: 33 parts.
+      {{"pi", "--loss", "20", "--power", "5", "--package", "1206"},
+       "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125.0 mW "
+       "each: 250.0 mW derated over --derate 2); give a larger --package, or a lower --power or "
+       "--derate"},
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
@@ -179,8 +217,9 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
       {{"t", "--loss", "3", "--\x1b]0;x\x07"},
        "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
        "--pin, --pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
-       "--alternatives, --tolerance, --table, --frequency, --flatness, --bandwidth-return-loss, "
-       "--format, --bench and --help"},
+       "--alternatives, --tolerance, --ways, --package, --film, --ambient, --part-inductance, "
+       "--part-capacitance, --pad-capacitance, --table, --frequency, --flatness, "
+       "--bandwidth-return-loss, --format, --bench and --help"},
       {{"t", "--loss", "3", "--derate", "2\n"},
        "cannot read '2\\n' as a factor for --derate; write a number such as 2 or 1.5"},
   });

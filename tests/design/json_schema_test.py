@@ -37,6 +37,13 @@ COMMANDS = [
     "pi --loss 20 --power 10 --parts 2 --tolerance 5 --alternatives 3",
     "h --table 13:15:1 --zin 600 --zout 150 --power 1 --parts 2 --tolerance 1 --alternatives 2",
     "t --zin 50 --zout 75 --min-loss --tolerance 2 --series none",
+    # Parts of a package, splitters of more ways.
+    "pi --loss 20 --power 5 --package 2512 --ambient 85",
+    "t --loss 3 --power 2 --package 2512 --film thin --series none",
+    "pi --loss 20 --power 5 --package 2512 --parts 2 --tolerance 1",
+    "splitter --ways 16 --power 1 --package 1206",
+    "splitter --ways 5 --series none",
+    "o --power 2 --package 1210 --table 6:10:2",
     # Step attenuators: exact (perfect matches, null return losses), pairs with a power and a
     # Monte Carlo, every corner of a small bank.
     "step --sections 10,20 --series none --power 1",
@@ -77,7 +84,13 @@ MUTATIONS = [
     ("a resistor named otherwise", lambda d: d["resistors"][0].update(name="R")),
     ("one resistor", lambda d: d.update(resistors=d["resistors"][:1])),
     ("an unknown connection", lambda d: d["resistors"][1].update(connection="bridge")),
-    ("three parts", lambda d: d["resistors"][1]["parts"].extend([{}, {}])),
+    ("seventeen parts",
+     lambda d: d["resistors"][1]["parts"].extend([d["resistors"][1]["parts"][0]] * 16)),
+    ("a splitter of seventeen ways", lambda d: d.update(ways=17)),
+    ("an unknown package", lambda d: d.update(package={"name": "1812"})),
+    ("an overload as text", lambda d: d["resistors"][0].update(overloadedOutputOpen="no")),
+    ("a margin as text", lambda d: d["resistors"][0]["parts"][0].update(margin="2")),
+    ("a resistor R18", lambda d: d["resistors"][0].update(name="R18")),
     ("a renamed part field", lambda d: rename(d["resistors"][0]["parts"][0], "value", "ohms")),
     ("a renamed tolerance field", lambda d: rename(d["tolerance"], "lossMin", "lowestLoss")),
     ("an alternative without its loss", lambda d: d["alternatives"][0].pop("loss")),

@@ -58,6 +58,14 @@ COMMANDS = [
     "bridged-t --loss 10 --power 1 --parts 2",
     "l --zin 50 --zout 300 --power 1 --parts 2",
     "splitter --power 4 --parts 2 --series E12",
+    # Equal parts of a package in parallel and in series, and splitters of more ways.
+    "pi --loss 20 --power 5 --package 2512",
+    "pi --loss 20 --power 5 --package 2512 --ambient 85 --series none",
+    "t --zin 50 --zout 75 --loss 10 --power 3 --package 1206 --film thin --parts 2",
+    "bridged-t --loss 30 --power 2 --package 2010 --series E96",
+    "splitter --ways 3 --power 1",
+    "splitter --ways 4 --power 2 --package 1206",
+    "splitter --ways 16 --zin 75 --power 1 --series none",
 ]
 
 LOSS_TOLERANCE = 1e-6  # dB
@@ -76,10 +84,16 @@ def run(arguments, **options):
 def subcircuits(netlist):
     """The name and the ports of each .subckt, in order."""
     found = []
+    in_card = False
     for line in netlist.splitlines():
         if line.lower().startswith(".subckt "):
             words = line.split()
             found.append((words[1], words[2:]))
+            in_card = True
+        elif in_card and line.startswith("+"):
+            found[-1][1].extend(line[1:].split())  # the card goes on
+        else:
+            in_card = False
     return found
 
 
@@ -121,10 +135,14 @@ def bench(index, name, ports, design):
         nodes = {"f": [f"{f}a", f"{f}b", f"{f}g"], "r": [f"{r}a", f"{r}b", r_ground]}
     elif balanced:
         nodes = {"f": [f"{f}a", "0", f"{f}b", f_return], "r": [f"{r}a", "0", f"{r}b", r_return]}
-    elif ports == ["in", "out1", "out2", "ref"]:
-        nodes = {"f": [f"{f}a", f"{f}b", f"{f}c", f"{f}g"],
-                 "r": [f"{r}a", f"{r}b", f"{r}c", r_ground]}
-        lines += [f"rl2f{index} {f}c 0 {z_out!r}", f"rl2r{index} {r}c {r_ground} {z_out!r}"]
+    elif ports[0] == "in" and ports[-1] == "ref" and ports[1:-1] == others(len(ports) - 2):
+        # A splitter: every output after the first loaded on both benches.
+        extra = [f"c{k}" for k in range(2, len(ports) - 1)]
+        nodes = {"f": [f"{f}a", f"{f}b", *[f + e for e in extra], f"{f}g"],
+                 "r": [f"{r}a", f"{r}b", *[r + e for e in extra], r_ground]}
+        for e in extra:
+            lines += [f"rl{e}f{index} {f}{e} 0 {z_out!r}",
+                      f"rl{e}r{index} {r}{e} {r_ground} {z_out!r}"]
     else:
         raise AssertionError(f"{name}: ports {' '.join(ports)}")
     for side in ("f", "r"):
@@ -134,9 +152,13 @@ def bench(index, name, ports, design):
         vectors += [f"v({f_return})", f"v({r_return})"]
     else:
         vectors += [f"i(vgf{index})", f"v({r_ground})"]
-        if ports[2:3] == ["out2"]:
-            vectors.append(f"v({f}c)")
+        vectors += [f"v({f}c{k})" for k in range(2, len(ports) - 1) if ports[1] == "out1"]
     return lines, vectors
+
+
+def others(count):
+    """The output ports of a splitter of `count` ways."""
+    return [f"out{k}" for k in range(1, count + 1)] if count > 1 else ["out"]
 
 
 def reflection(impedance, nominal):
@@ -188,7 +210,8 @@ def check(command, index, design, ports, resistors, values):
     if not balanced:
         # What goes in at the input and does not leave by the loads comes back by the
         # reference port.
-        outputs = [f"f{index}b"] + ([f"f{index}c"] if ports[2:3] == ["out2"] else [])
+        outputs = [f"f{index}b"] + [f"f{index}c{k}" for k in range(2, len(ports) - 1)
+                                    if ports[1] == "out1"]
         returned = current_in - sum(v(node) / z_out for node in outputs)
         sensed = values[f"i(vgf{index})"]
         if abs(sensed - returned) > 1e-9 * current_in:
@@ -217,9 +240,12 @@ def check(command, index, design, ports, resistors, values):
     expected_powers = {}
     for resistor in design["resistors"]:
         name = resistor["name"].lower()
-        if standard and resistor["connection"] != "single":
+        if resistor["connection"] != "single" and (standard or resistor["exact"] != 0):
+            # Exact values come in parts only as equal parts in a package, which share alike.
             for number, part in enumerate(resistor["parts"], 1):
-                expected_powers[f"{name}_{number}"] = part["powerStandard"]
+                expected_powers[f"{name}_{number}"] = (
+                    part["powerStandard"] if standard
+                    else resistor["powerExact"] / len(resistor["parts"]))
         else:
             expected_powers[name] = resistor["powerStandard" if standard else "powerExact"]
     for element in resistors:

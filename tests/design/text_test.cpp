@@ -51,6 +51,12 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
        "123.45m"},
       {"pi", "--zin", "123.456789012345m", "--zout", "123.456789012346m", "--table",
        "0.001:0.003:0.001", "--power", "1p"},
+      // Parts of a package, the widest counts and values; a splitter of many ways.
+      {"pi", "--power", "10", "--package", "2512", "--derate", "1", "--table", "35:40:5",
+       "--series", "E192"},
+      {"bridged-t", "--loss", "3", "--zin", "1.2345678M", "--power", "200m", "--package", "0201",
+       "--ambient", "0", "--parts", "2"},
+      {"splitter", "--ways", "16", "--power", "1", "--package", "1206", "--ambient", "100"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -179,6 +185,42 @@ TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
   ASSERT_EQ(rows.end() - next, 5) << "three runners-up";
   EXPECT_TRUE(next[2].starts_with("      1.")) << next[2];
   EXPECT_TRUE(next[4].starts_with("      3.")) << next[4];
+}
+
+// The 3 dB T of 8.55 / 141.9 / 8.55 Ω with 2 W from a 50 Ω source (see the power sharing's
+// test): each position one 2512, R2 at 0.4842 W with a margin of 1 W / 0.4842 W = 2.065, its
+// film at 25 + 85 × 0.4842 = 66.16 °C, and 1.413 W with the output open.
+TEST(DesignText, PartsOfAPackageAndWhatAFaultDoesToThem) {
+  const Outcome r =
+      run({"t", "--loss", "3", "--power", "2", "--package", "2512", "--series", "none"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  const auto has = [&rows](std::string_view text) {
+    return std::any_of(rows.begin(), rows.end(), [text](const std::string& row) {
+      return row.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("In 2512 thick film: 1.000 W a part at 25 °C (1 W to 70 °C, none at 155 °C),"));
+  EXPECT_TRUE(has("R2        141.9 Ω                    484.2 mW   2.065×  66.16 °C")) << r.out;
+  EXPECT_TRUE(has("R2             1.413 W    41.30 mW")) << r.out;
+  EXPECT_TRUE(has("Warning: R2 would take 1.413 W with the output open,")) << r.out;
+  EXPECT_FALSE(has("Rating")) << "the package rates the parts";
+
+  // Twelve of 1206 share R4 of the 20 dB PI at 2 W: 1.636 W / 0.125 W = 13.1, so 14.
+  const Outcome shared = run({"pi", "--loss", "20", "--power", "2", "--package", "1206"});
+  ASSERT_EQ(shared.status, 0) << shared.err;
+  EXPECT_NE(shared.out.find("= 14 × "), std::string::npos) << shared.out;
+}
+
+// Three ways: arms of Z / 2, 9.542 dB to each output and between two, all three drawn.
+TEST(DesignText, SplitterOfMoreWays) {
+  const Outcome r = run({"splitter", "--ways", "3", "--series", "none"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("splitter, 50 Ω to 50 Ω, loss 9.542 dB to each output"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("└────███────o output 3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R4          25.00 Ω"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Isolation between two outputs: 9.542 dB"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ expect "" attenuator --version ""
 expect "" attenuator design --help ""
 expect "" attenuator design pi --help --l
 # The loss is given one way: after any of them, none of the others.
-choice="--loss-tolerance --min-return-loss --parts --alternatives --tolerance"
+choice="--loss-tolerance --min-return-loss --parts --alternatives --tolerance --ways --package"
+choice+=" --film --ambient --part-inductance --part-capacitance --pad-capacitance"
 outputs="--frequency --flatness --bandwidth-return-loss --format --bench --help"
 loss_free="--zin --zout --power --series --derate $choice $outputs"
 expect "$loss_free" attenuator design t --loss 6 ""
@@ -97,7 +98,9 @@ expect "$loss_free" attenuator design t --min-loss ""
 expect "$loss_free" attenuator design t --table 1:20:1 ""
 expect "--zin --zout --pout --power --series --derate $choice $outputs" attenuator design t --pin 10 ""
 expect "--zin --zout --pin --power --series --derate $choice $outputs" attenuator design t --pout 1 ""
-expect "--power --parts" attenuator design t --loss 6 --p
+expect "--power --parts --package --part-inductance --part-capacitance --pad-capacitance" \
+  attenuator design t --loss 6 --p
+expect "1206 1210" attenuator design pi --loss 20 --package 12
 expect "1 2" attenuator design t --loss 6 --parts ""
 expect "" attenuator design t --loss 6 --tolerance ""
 
