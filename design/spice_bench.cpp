@@ -72,13 +72,14 @@ void writeSpiceBench(std::ostream& out, const pads::PadDesign& d) {
   }
   // ngspice's wrs2p writes a Touchstone file referred to this.
   out << ".csparam Rbase=" << inFull(q.impedanceIn) << '\n';
-  out << ".control\nop\necho Each part's dissipation in W:\n";
+  out << ".control\nop\necho Dissipation of each part in W:\n";
   for (const std::string& part : pad.parts) out << "print @r.x1." << lowerCase(part) << "[p]\n";
   if (q.frequency) {
     out << spLine(q.frequency->sweep) << '\n';
     out << "print db(s_2_1) db(s_1_1) db(s_2_2)\n";
   }
-  out << ".endc\n";
+  // Run as it is (ngspice -b) the deck ends with status 0 when all went well.
+  out << "quit 0\n.endc\n";
   writer.finish();
 }
 

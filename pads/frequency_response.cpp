@@ -153,9 +153,13 @@ class BoardSolver {
     std::fill(x_.begin(), x_.end(), Complex{});
     if (port.a >= 0) x_[static_cast<std::size_t>(port.a)] += Complex{1, 0};
     if (port.b >= 0) x_[static_cast<std::size_t>(port.b)] -= Complex{1, 0};
+    // The factoring swapped whole rows, its multipliers with them: every swap first, in
+    // order, then the forward substitution.
     for (int col = 0; col < size_; ++col) {
       std::swap(x_[static_cast<std::size_t>(col)],
                 x_[static_cast<std::size_t>(pivotRow_[static_cast<std::size_t>(col)])]);
+    }
+    for (int col = 0; col < size_; ++col) {
       for (int row = col + 1; row < size_; ++row) {
         x_[static_cast<std::size_t>(row)] -= entry(row, col) * x_[static_cast<std::size_t>(col)];
       }

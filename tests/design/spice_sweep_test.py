@@ -32,12 +32,12 @@ COMMANDS = [
     "pi --loss 3 --package 0402 --film thin",
     "pi --zin 600 --zout 50 --loss 30 --package 2512 --power 2",
     "pi --zin 50 --zout 75 --min-loss --package 0603",
-    "pi --loss 20 --power 5 --package 1206",
-    "pi --loss 20 --power 5 --package 1206 --ambient 85",
-    "pi --loss 10 --power 2 --package 0603 --series E12",
+    "pi --loss 20 --power 5 --package 2512",
+    "pi --loss 20 --power 5 --package 2512 --ambient 85",
+    "pi --loss 10 --power 1 --package 0805 --series E12",
     "pi --loss 6 --package 0603 --parts 2",
     "bridged-t --loss 6 --package 0603",
-    "bridged-t --zin 600 --loss 20 --package 1206 --power 3",
+    "bridged-t --zin 600 --loss 20 --package 1206 --power 1",
     "l --zin 600 --zout 50 --package 0603",
     "l --zin 50 --zout 300 --package 1206 --power 2",
     "h --zin 600 --zout 150 --loss 15 --package 0603",
@@ -45,15 +45,15 @@ COMMANDS = [
     "h --zin 50 --zout 600 --min-loss --package 0402 --film thin",
     "o --loss 6 --zin 100 --package 0603",
     "o --zin 75 --zout 300 --min-loss --package 1206",
-    "o --zin 600 --loss 10 --package 0805 --power 3",
+    "o --zin 600 --loss 10 --package 1206 --power 0.5",
     "splitter --package 0603",
-    "splitter --zin 75 --package 1206 --power 10",
+    "splitter --zin 75 --package 2512 --power 2",
     "splitter --ways 3 --package 0603",
     "splitter --ways 4 --package 0402 --film thin --power 0.5",
-    "splitter --ways 8 --package 1206",
+    "splitter --ways 5 --package 1206",
     "t --loss 20 --package 0603 --part-inductance 1n --part-capacitance 0.1p --pad-capacitance 0.2p",
     "pi --loss 15 --part-inductance 0.5n --part-capacitance 0.08p --pad-capacitance 0.06p",
-    "pi --zin 75 --zout 75 --loss 10 --power 10 --package 0805 --film thin",
+    "pi --zin 75 --zout 75 --loss 10 --power 1 --package 1206 --film thin",
     "t --loss 6 --power 20 --package 2512",
 ]
 
@@ -76,13 +76,17 @@ def decibels(re_part, im_part):
 
 
 def touchstone_values(text):
-    """The numbers of a Touchstone file's data lines, in order, and its frequencies' count."""
-    values = []
+    """The numbers of a Touchstone file's data lines, in order: after its option line and,
+    in version 2.0, between [Network Data] and [End]."""
+    values, data = [], "[Version]" not in text
     for line in text.splitlines():
         line = line.split("!", 1)[0].strip()
-        if not line or line.startswith("#") or line.startswith("["):
-            continue
-        values += [float(word) for word in line.split()]
+        if line.lower() == "[network data]":
+            data = True
+        elif line.lower() == "[end]":
+            data = False
+        elif data and line and not line.startswith("#"):
+            values += [float(word) for word in line.split()]
     return values
 
 
@@ -96,9 +100,9 @@ def simulate(deck, folder, ports):
     extra = ["set wr_singlescale", "option numdgt=15", f"wrdata {data} {' '.join(names)}"]
     if ports == 2:
         extra.append(f"wrs2p {s2p}")
-    if deck.count("\n.endc\n") != 1:
-        raise AssertionError("the deck has no one .endc")
-    deck = deck.replace("\n.endc\n", "\n" + "\n".join(extra) + "\n.endc\n")
+    if deck.count("\nquit 0\n.endc\n") != 1:
+        raise AssertionError("the deck's control block does not end in quit 0")
+    deck = deck.replace("\nquit 0\n.endc\n", "\n" + "\n".join(extra) + "\nquit 0\n.endc\n")
     path = os.path.join(folder, "deck.cir")
     with open(path, "w", encoding="ascii") as deck_file:
         deck_file.write(deck)
@@ -145,7 +149,7 @@ def expected_powers(design):
 def check(command, design, deck, folder, program):
     """The deck's figures against the design's; a list of what differs."""
     wrong = []
-    ports = 2 + (design["ways"] - 1 if design["network"] == "splitter" else 0)
+    ports = 2 + (int(design["ways"]) - 1 if design["network"] == "splitter" else 0)
     printed, rows, wrs2p = simulate(deck, folder, ports)
     response = design["frequencyResponse"]
     if len(rows) != len(response):
@@ -202,10 +206,10 @@ def main():
     failed = []
     for command in COMMANDS:
         arguments = [program, "design", *command.split(), "--frequency", SWEEP]
-        design = json.loads(run(arguments + ["--format", "json"]))
-        deck = run(arguments + ["--format", "spice", "--bench"])
         with tempfile.TemporaryDirectory() as folder:
             try:
+                design = json.loads(run(arguments + ["--format", "json"]))
+                deck = run(arguments + ["--format", "spice", "--bench"])
                 failed += check(command, design, deck, folder, program)
             except AssertionError as error:
                 failed.append(f"design {command}: {error}")

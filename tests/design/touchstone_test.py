@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """`attenuator design --format touchstone` read by Debian's python3-scikit-rf: version 1.1 files
 (one impedance) and version 2.0 ones (each port's own) give the S-parameters of the design's
-JSON within 1e-9, with each port's reference impedance; a splitter's file has a port for its
+JSON within 1e-9, and its reader finds each port's reference impedance; a splitter's file has a port for its
 input and one for each output. scikit-rf 0.15.4 predates the [Two-Port Data Order] keyword, so
 that one line is taken out before reading: 21_12 is the order it reads.
 
@@ -42,7 +42,7 @@ def check(program, command, folder):
     arguments = [program, "design", *command.split()]
     design = json.loads(run(arguments + ["--format", "json"]))
     text = run(arguments + ["--format", "touchstone"])
-    ports = 2 + (design["ways"] - 1 if design["network"] == "splitter" else 0)
+    ports = 2 + (int(design["ways"]) - 1 if design["network"] == "splitter" else 0)
     lines = text.splitlines()
     two_impedances = design["impedanceIn"] != design["impedanceOut"]
     wrong = []
@@ -67,9 +67,11 @@ def check(program, command, folder):
             if abs(network.s[k, i, j] - expected) > TOLERANCE:
                 wrong.append(f"{key} at {point['frequency']!r} Hz: {network.s[k, i, j]!r}, "
                              f"not {expected!r}")
-        for i in range(ports):
-            if abs(network.z0[k, i] - references[i]) > 1e-12 * references[i]:
-                wrong.append(f"port {i + 1} referred to {network.z0[k, i]!r} ohm")
+    # Its Network takes every port's impedance from the option line; its reader has each
+    # port's own from [Reference].
+    read = [float(r) for r in skrf.io.touchstone.Touchstone(path).reference]
+    if read != references:
+        wrong.append(f"the ports are referred to {read} ohm, not {references}")
     return wrong
 
 
