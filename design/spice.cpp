@@ -297,8 +297,15 @@ std::string parasiticElements(const pads::PadDesign& d, const pads::Network& net
 
   std::string lines;
   const auto line = [&lines](const std::string& name, const std::string& a, const std::string& b,
-                             double value) {
-    lines += name + " " + a + " " + b + " " + inFull(value) + "\n";
+                             const std::string& value) {
+    lines += name + " " + a + " " + b + " " + value + "\n";
+  };
+  // An inductance or a capacitance in 15 significant figures: 1.6 nH is 1.6e-09, not the
+  // 1.6000000000000003e-09 of its double, a part in 10^16 that no datasheet gives.
+  const auto parasitic = [](double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return std::string(buffer);
   };
   for (const pads::Wire& w : board.wires) {
     const std::string& a = names[static_cast<std::size_t>(w.nodeA)];
@@ -315,17 +322,18 @@ std::string parasiticElements(const pads::PadDesign& d, const pads::Network& net
     if (partsOf[static_cast<std::size_t>(p.position)] > 1) part += "_" + std::to_string(p.part + 1);
     const std::string suffix = part.substr(1);
     const std::string inner = lowerCase(part) + "_l";
-    line(part, a, inner, p.resistance);
-    line("L" + suffix, inner, b, parasitics.seriesInductance);
-    if (parasitics.parallelCapacitance > 0)
-      line("C" + suffix, a, b, parasitics.parallelCapacitance);
+    line(part, a, inner, inFull(p.resistance));
+    line("L" + suffix, inner, b, parasitic(parasitics.seriesInductance));
+    if (parasitics.parallelCapacitance > 0) {
+      line("C" + suffix, a, b, parasitic(parasitics.parallelCapacitance));
+    }
     if (parasitics.padCapacitance > 0) {
-      if (a != ground) line("CPA" + suffix, a, ground, parasitics.padCapacitance);
-      if (b != ground) line("CPB" + suffix, b, ground, parasitics.padCapacitance);
+      if (a != ground) line("CPA" + suffix, a, ground, parasitic(parasitics.padCapacitance));
+      if (b != ground) line("CPB" + suffix, b, ground, parasitic(parasitics.padCapacitance));
     }
   }
   if (board.groundFloats() && parasitics.padCapacitance > 0) {
-    line("RPLANE", "plane", names[static_cast<std::size_t>(network.input.negative)], 1e12);
+    line("RPLANE", "plane", names[static_cast<std::size_t>(network.input.negative)], "1e12");
   }
   return lines;
 }
