@@ -78,15 +78,17 @@ web-bench: web
 	@cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
 	@ATTENUATOR_SITE="$(CURDIR)/$(WEB)" node bench/web_bench.mjs
 
-# The long check of the numeric model on x86-64: every operation over 10^7 operands and the
+# The long checks on x86-64: the numeric model's every operation over 10^7 operands and the
 # formulas over 10^7 calculations against the x87 long double, the formatting against the
-# big-number decimal (a few minutes).
+# big-number decimal; the design engine's logarithms and powers over 10^7 operands each
+# against quad precision (a few minutes).
 check-numeric:
 	@scripts/ensure-tools.sh run
 	@cmake -S . -B "$(BUILD)-check" -DATTENUATOR_CHECKS=ON -DATTENUATOR_TESTS=OFF \
 		-DATTENUATOR_WERROR=ON
-	@cmake --build "$(BUILD)-check" -j $(JOBS) --target numeric_check
+	@cmake --build "$(BUILD)-check" -j $(JOBS) --target numeric_check portable_math_check
 	@"$(BUILD)-check/checks/numeric_check" $(CHECK_ARGS)
+	@"$(BUILD)-check/checks/portable_math_check" $(PORTABLE_MATH_CHECK_ARGS)
 
 # The program cross-built for 64-bit ARM (Debian's g++-aarch64-linux-gnu), static and without
 # the window, in $(BUILD)-arm64.
@@ -169,7 +171,7 @@ web:
 	@scripts/ensure-tools.sh web
 	@cmake -S . -B "$(BUILD)-web-native" -DATTENUATOR_TESTS=OFF -DATTENUATOR_WERROR=OFF \
 		-DATTENUATOR_WEB_TOOLS=ON >/dev/null
-	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames attenuator
+	@cmake --build "$(BUILD)-web-native" -j $(JOBS) --target web_font_source web_native_frames web_native_designs attenuator
 	@mkdir -p "$(BUILD)-web-wasm/include" && ln -sfn /usr/include/nlohmann "$(BUILD)-web-wasm/include/nlohmann"
 	@"$(BUILD)-web-native/web_font_source" /usr/share/consolefonts "$(BUILD)-web-wasm/font_data.cpp.new"
 	@cmp -s "$(BUILD)-web-wasm/font_data.cpp.new" "$(BUILD)-web-wasm/font_data.cpp" || \
@@ -193,6 +195,7 @@ test-web: web
 	@cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
 	@ATTENUATOR_BINARY="$(CURDIR)/$(BUILD)-web-native/attenuator" \
 		ATTENUATOR_NATIVE_FRAMES="$(CURDIR)/$(BUILD)-web-native/web_native_frames" \
+		ATTENUATOR_NATIVE_DESIGNS="$(CURDIR)/$(BUILD)-web-native/web_native_designs" \
 		ATTENUATOR_SITE="$(CURDIR)/$(WEB)" node --test tests/web/
 
 # Every source formatted in place by the root .clang-format.

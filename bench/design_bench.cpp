@@ -27,8 +27,14 @@ namespace {
 
 constexpr int kRuns = 41;
 
-// Microseconds from spawn to exit; the program must exit with status 0.
-double runOnce(const std::vector<std::string>& command) {
+// One run's wall time from spawn to exit and the processor time it took (user and system),
+// in microseconds; the program must exit with status 0.
+struct Run {
+  double wall;
+  double processor;
+};
+
+Run runOnce(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -42,20 +48,23 @@ double runOnce(const std::vector<std::string>& command) {
     std::exit(1);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
   const auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "design_bench: %s failed\n", argv[0]);
     std::exit(1);
   }
-  return std::chrono::duration<double, std::micro>(end - start).count();
+  const auto micros = [](const timeval& t) { return t.tv_sec * 1e6 + t.tv_usec; };
+  return {std::chrono::duration<double, std::micro>(end - start).count(),
+          micros(usage.ru_utime) + micros(usage.ru_stime)};
 }
 
 // The median times of the command and of /bin/true, run in turns.
 struct Medians {
-  double command;    // microseconds
-  double reference;  // microseconds
+  Run command;    // the median of each figure
+  Run reference;  // of /bin/true
 };
 
 double medianOf(std::vector<double> times) {
@@ -65,15 +74,18 @@ double medianOf(std::vector<double> times) {
 
 Medians medians(const std::vector<std::string>& command) {
   const std::vector<std::string> reference = {"/bin/true"};
-  std::vector<double> commandTimes;
-  std::vector<double> referenceTimes;
+  std::vector<double> wall[2];
+  std::vector<double> processor[2];
   runOnce(command);  // warm the page cache
   runOnce(reference);
   for (int i = 0; i < kRuns; ++i) {
-    referenceTimes.push_back(runOnce(reference));
-    commandTimes.push_back(runOnce(command));
+    for (int which = 0; which < 2; ++which) {
+      const Run r = runOnce(which == 0 ? command : reference);
+      wall[which].push_back(r.wall);
+      processor[which].push_back(r.processor);
+    }
   }
-  return {medianOf(commandTimes), medianOf(referenceTimes)};
+  return {{medianOf(wall[0]), medianOf(processor[0])}, {medianOf(wall[1]), medianOf(processor[1])}};
 }
 
 // The peak resident memory (kB) of one run and the milliseconds from spawn to its first byte
@@ -158,15 +170,19 @@ int main(int argc, char** argv) {
         "--settings", "all"},
        5},
   };
-  std::printf("%-40s %16s %16s %8s %8s\n", "figure (median)", "measured", "/bin/true", "ratio",
-              "goal");
+  // The goal holds the wall time; on a machine busy with other work the processor time is the
+  // steadier ratio.
+  std::printf("%-40s %11s %10s %7s %8s %10s %7s\n", "figure (median)", "wall", "/bin/true", "ratio",
+              "goal", "processor", "ratio");
   for (const Figure& f : figures) {
     const Medians m = medians(f.command);
-    const double ratio = m.command / m.reference;
+    const double ratio = m.command.wall / m.reference.wall;
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %gx", f.goal);
-    std::printf("%-40s %13.2f ms %13.2f ms %7.2fx %7s %s\n", f.name, m.command / 1000,
-                m.reference / 1000, ratio, goal, ratio <= f.goal ? "" : "MISSED");
+    std::printf("%-40s %8.2f ms %7.2f ms %6.2fx %8s %7.2f ms %6.2fx %s\n", f.name,
+                m.command.wall / 1000, m.reference.wall / 1000, ratio, goal,
+                m.command.processor / 1000, m.command.processor / m.reference.processor,
+                ratio <= f.goal ? "" : "MISSED");
   }
   // 5.8 to 105.7 dB in steps of 0.001: 99,901 designs, about 150 MB of JSON.
   const std::vector<std::string> table = {
@@ -174,10 +190,9 @@ int main(int argc, char** argv) {
       "5.8:105.7:0.001", "--series", "E192", "--power", "1",  "--format", "json"};
   const StreamFigures stream = streamOnce(table);
   constexpr long kMostPeakKb = 8000;
-  std::printf("%-40s %13.1f MB %16s %8s %7s %s\n", "100,000-row JSON table: peak memory",
-              stream.peakKb / 1000.0, "", "", "<= 8 MB",
-              stream.peakKb <= kMostPeakKb ? "" : "MISSED");
-  std::printf("%-40s %13.1f ms %16s %8s %7s %s\n", "100,000-row JSON table: first byte",
-              stream.firstByteMs, "", "", "< 50 ms", stream.firstByteMs < 50 ? "" : "MISSED");
+  std::printf("%-40s %8.1f MB %28s\n", "100,000-row JSON table: peak memory",
+              stream.peakKb / 1000.0, stream.peakKb <= kMostPeakKb ? "<= 8 MB" : "<= 8 MB MISSED");
+  std::printf("%-40s %8.1f ms %28s\n", "100,000-row JSON table: first byte", stream.firstByteMs,
+              stream.firstByteMs < 50 ? "< 50 ms" : "< 50 ms MISSED");
   return 0;
 }

@@ -8,23 +8,20 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "design/data.h"
+#include "design/design_writer.h"
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
-#include "design/spice.h"
-#include "design/spice_bench.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
 #include "design/step_spice.h"
 #include "design/step_text.h"
-#include "design/text.h"
-#include "design/touchstone.h"
 #include "output/fd_stream.h"
 #include "output/reader_gone.h"
 #include "pads/power_sharing.h"
@@ -50,75 +47,26 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
 // Each design is written as soon as it is computed, so that a table of any length takes the
 // memory of one design, and its first row is out at once. A failed output stops the designing.
 void writeDesigns(const DesignPlan& plan, std::ostream& out) {
-  if (!plan.table) {
-    const pads::PadDesign d = pads::designPad(plan.request);
-    switch (plan.format) {
-      case OutputFormat::Text:
-        writeText(out, d);
-        break;
-      case OutputFormat::Json: {
-        JsonWriter json(out, false);
-        json.add(d);
-        break;
-      }
-      case OutputFormat::Csv:
-        CsvWriter(out).add(d);
-        break;
-      case OutputFormat::Spice: {
-        if (plan.bench) {
-          writeSpiceBench(out, d);
-          break;
-        }
-        SpiceWriter spice(out);
-        spice.add(d);
-        spice.finish();
-        break;
-      }
-      case OutputFormat::Touchstone:
-        writeTouchstone(out, d);
-        break;
-    }
-    return;
-  }
-  std::optional<TextTableWriter> text;
-  std::optional<JsonWriter> json;
-  std::optional<CsvWriter> csv;
-  std::optional<SpiceWriter> spice;
-  if (plan.format == OutputFormat::Json) json.emplace(out, true);
-  if (plan.format == OutputFormat::Csv) csv.emplace(out);
-  if (plan.format == OutputFormat::Spice) spice.emplace(out);
-  bool first = true;
-  // The rows differ in their loss alone.
+  // A table's header goes out before its first row is designed; a single design's writer
+  // starts once the design is made, so that one that cannot be built writes nothing.
+  std::unique_ptr<DesignWriter> writer;
+  if (plan.table) writer = makeDesignWriter(plan.format, out, true, plan.bench);
+  // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
+  bool first = true;
   for (const pads::DesignRequest request : plan.designs()) {
-    const pads::PadDesign d = pads::designPad(request, basis);
-    switch (plan.format) {
-      case OutputFormat::Text:
-        if (!text) text.emplace(out, d);
-        text->add(d);
-        break;
-      case OutputFormat::Json:
-        json->add(d);
-        break;
-      case OutputFormat::Csv:
-        csv->add(d);
-        break;
-      case OutputFormat::Spice:
-        spice->add(d);
-        break;
-      case OutputFormat::Touchstone:  // refused for a table
-        break;
-    }
+    const pads::PadDesign design = pads::designPad(request, basis);
+    if (!writer) writer = makeDesignWriter(plan.format, out, false, plan.bench);
+    writer->add(design);
     if (first) out.flush();
     first = false;
     if (!out) return;
   }
-  if (json) json->finish();
-  if (spice) spice->finish();
+  if (writer) writer->finish();
 }
 
-// "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125 mW each:
-// 250 mW derated over --derate 2); give a larger --package, or a lower --power or --derate"
+}  // namespace
+
 std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooManyParts& e) {
   const pads::Package& p = *q.package;
   const std::string named = "--package " + std::string(p.name) +
@@ -133,6 +81,8 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
          " each: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " derated over --derate " +
          formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
 }
+
+namespace {
 
 // What the usage says before and after the options, which come from their table.
 constexpr std::string_view kDescription = R"(

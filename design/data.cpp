@@ -1,39 +1,52 @@
 // SPDX-License-Identifier: MIT
 #include "design/data.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "design/fields.h"
 #include "design/json_layout.h"
-#include "design/networks.h"
+#include "design/shortest_decimal.h"
 #include "pads/network.h"
 
 namespace design {
 
 namespace {
 
-void writeSeries(JsonLayout& json, const pads::DesignRequest& request) {
-  json.key("series");
-  if (request.series) {
-    json.string(pads::seriesName(*request.series));
+// A figure as JSON: null, a number or a string.
+void writeValue(JsonLayout& json, const FieldValue& value) {
+  if (const double* number = std::get_if<double>(&value)) {
+    json.number(*number);
+  } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
+    json.string(*word);
   } else {
     json.null();
   }
 }
 
-std::string_view connectionName(pads::Connection connection) {
-  switch (connection) {
-    case pads::Connection::Single:
-      return "single";
-    case pads::Connection::Series:
-      return "series";
-    case pads::Connection::Parallel:
-      return "parallel";
+template <class Of>
+void writeFields(JsonLayout& json, std::span<const Field<Of>> fields, const Of& of) {
+  for (const Field<Of>& field : fields) {
+    json.key(field.name);
+    writeValue(json, field.value(of));
   }
-  return "";
+}
+
+// The object of `key`, or null without it.
+template <class Of>
+void writeObject(JsonLayout& json, std::string_view key, std::span<const Field<Of>> fields,
+                 const std::optional<Of>& of) {
+  json.key(key);
+  if (!of) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  writeFields(json, fields, *of);
+  json.endObject();
 }
 
 // The runners-up: each resistor's value by name, and what they give.
@@ -52,21 +65,6 @@ void writeAlternatives(JsonLayout& json, const pads::PadDesign& d) {
     json.endObject();
   }
   json.endArray();
-}
-
-void writeTolerance(JsonLayout& json, const pads::PadDesign& d) {
-  json.key("tolerance");
-  if (!d.tolerance) {
-    json.null();
-    return;
-  }
-  json.beginObject();
-  json.field("percent", d.tolerance->percent);
-  json.field("lossMin", d.tolerance->lossMin);
-  json.field("lossMax", d.tolerance->lossMax);
-  json.field("returnLossInMin", d.tolerance->returnLossInMin);
-  json.field("returnLossOutMin", d.tolerance->returnLossOutMin);
-  json.endObject();
 }
 
 // The chips the pad is built of and their rating at the ambient; null without a package.
@@ -163,13 +161,7 @@ void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
 
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
-  json.field("network", networkName(d.request.network));
-  json.field("impedanceIn", d.request.impedanceIn);
-  json.field("impedanceOut", d.request.impedanceOut);
-  json.field("loss", d.request.loss);
-  json.field("minimumLoss", d.minimumLoss);
-  json.field("powerIn", d.request.power);
-  writeSeries(json, d.request);
+  writeFields(json, designFields(), d);
   json.key("ways");
   if (d.request.network == pads::NetworkKind::Splitter) {
     json.number(d.request.ways);
@@ -181,12 +173,7 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginArray();
   for (const pads::ResistorFigures& r : d.resistors) {
     json.beginObject();
-    json.field("name", r.name);
-    json.field("exact", r.exact);
-    json.field("standard", r.standard);
-    json.field("powerExact", r.powerExact);
-    json.field("powerStandard", r.powerStandard);
-    json.field("rating", r.rating);
+    writeFields(json, resistorFields(), r);
     json.field("connection", connectionName(r.connection));
     json.key("parts");
     json.beginArray();
@@ -208,20 +195,9 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
     json.endObject();
   }
   json.endArray();
-  json.key("withStandard");
-  if (d.withStandard) {
-    json.beginObject();
-    json.field("loss", d.withStandard->loss);
-    json.field("returnLossIn", d.withStandard->in.returnLoss);
-    json.field("returnLossOut", d.withStandard->out.returnLoss);
-    json.field("vswrIn", d.withStandard->in.vswr);
-    json.field("vswrOut", d.withStandard->out.vswr);
-    json.endObject();
-  } else {
-    json.null();
-  }
+  writeObject(json, "withStandard", matchFields(), d.withStandard);
   writeAlternatives(json, d);
-  writeTolerance(json, d);
+  writeObject(json, "tolerance", toleranceFields(), d.tolerance);
   json.field("isolation", d.isolation);
   writeFrequencyResponse(json, d);
   json.endObject();
@@ -230,9 +206,39 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
 // The shortest text that reads back as the same double; empty for none.
 std::string field(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
-  return std::string(buffer, result.ptr);
+  return shortestDecimal(*value);
+}
+
+// A figure as a CSV field: the shortest text of a number, a word as it is, empty for none.
+std::string csvField(const FieldValue& value) {
+  if (const double* number = std::get_if<double>(&value)) return field(std::optional(*number));
+  if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
+    return std::string(*word);
+  }
+  return "";
+}
+
+// The fields of `of`, each followed by a comma; as many empty ones without it.
+template <class Of>
+std::string csvFields(std::span<const Field<Of>> fields, const Of* of) {
+  std::string row;
+  for (const Field<Of>& each : fields) {
+    if (of) row += csvField(each.value(*of));
+    row += ',';
+  }
+  return row;
+}
+
+// The header's names of `fields`, each followed by a comma, after `prefix`.
+template <class Of>
+std::string csvNames(std::span<const Field<Of>> fields, std::string_view prefix = {}) {
+  std::string names;
+  for (const Field<Of>& each : fields) {
+    names += prefix;
+    names += each.name;
+    names += ',';
+  }
+  return names;
 }
 
 // A resistor's first part in its package, each of its parts alike but for a pair's shares,
@@ -268,33 +274,19 @@ void JsonWriter::finish() {
 }
 
 CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
-  out_ << "network,impedanceIn,impedanceOut,loss,minimumLoss,powerIn,series,name,exact,standard,"
-          "powerExact,powerStandard,rating,withStandard.loss,withStandard.returnLossIn,"
-          "withStandard.returnLossOut,withStandard.vswrIn,withStandard.vswrOut,connection,part1,"
-          "part2,"
-          "tolerance.percent,tolerance.lossMin,tolerance.lossMax,tolerance.returnLossInMin,"
-          "tolerance.returnLossOutMin,ways,isolation,package,film,ambient,partCount,partPower,"
-          "deratedRating,margin,filmTemperature,powerOutputOpen,powerOutputShorted,"
-          "overloadedOutputOpen,overloadedOutputShorted\n";
+  out_ << csvNames(designFields()) << csvNames(resistorFields())
+       << csvNames(matchFields(), "withStandard.") << "connection,part1,part2,"
+       << csvNames(toleranceFields(), "tolerance.")
+       << "ways,isolation,package,film,ambient,partCount,partPower,deratedRating,margin,"
+          "filmTemperature,powerOutputOpen,powerOutputShorted,overloadedOutputOpen,"
+          "overloadedOutputShorted\n";
 }
 
 void CsvWriter::add(const pads::PadDesign& d) {
-  const std::string series =
-      d.request.series ? std::string(pads::seriesName(*d.request.series)) : "";
-  std::optional<double> loss, returnLossIn, returnLossOut, vswrIn, vswrOut;
-  if (d.withStandard) {
-    loss = d.withStandard->loss;
-    returnLossIn = d.withStandard->in.returnLoss;
-    returnLossOut = d.withStandard->out.returnLoss;
-    vswrIn = d.withStandard->in.vswr;
-    vswrOut = d.withStandard->out.vswr;
-  }
-  std::string tolerance = ",,,,";
-  if (d.tolerance) {
-    const pads::ToleranceFigures& t = *d.tolerance;
-    tolerance = field(t.percent) + ',' + field(t.lossMin) + ',' + field(t.lossMax) + ',' +
-                field(t.returnLossInMin) + ',' + field(t.returnLossOutMin);
-  }
+  const std::string design = csvFields(designFields(), &d);
+  const std::string withStandard =
+      csvFields(matchFields(), d.withStandard ? &*d.withStandard : nullptr);
+  const std::string tolerance = csvFields(toleranceFields(), d.tolerance ? &*d.tolerance : nullptr);
   const pads::DesignRequest& q = d.request;
   const std::string splitter = q.network == pads::NetworkKind::Splitter
                                    ? std::to_string(q.ways) + ',' + field(d.isolation)
@@ -304,16 +296,11 @@ void CsvWriter::add(const pads::PadDesign& d) {
                                                     ',' + field(q.ambient)
                                               : std::string(",,");
   for (const pads::ResistorFigures& r : d.resistors) {
-    out_ << networkName(d.request.network) << ',' << field(d.request.impedanceIn) << ','
-         << field(d.request.impedanceOut) << ',' << field(d.request.loss) << ','
-         << field(d.minimumLoss) << ',' << field(d.request.power) << ',' << series << ',' << r.name
-         << ',' << field(r.exact) << ',' << field(r.standard) << ',' << field(r.powerExact) << ','
-         << field(r.powerStandard) << ',' << field(r.rating) << ',' << field(loss) << ','
-         << field(returnLossIn) << ',' << field(returnLossOut) << ',' << field(vswrIn) << ','
-         << field(vswrOut) << ',' << connectionName(r.connection) << ','
+    out_ << design << csvFields(resistorFields(), &r) << withStandard
+         << connectionName(r.connection) << ','
          << field(r.parts.size() > 0 ? std::optional(r.parts[0].value) : std::nullopt) << ','
          << field(r.parts.size() > 1 ? std::optional(r.parts[1].value) : std::nullopt) << ','
-         << tolerance << ',' << splitter << ',' << packageFields << ',' << r.parts.size() << ','
+         << tolerance << splitter << ',' << packageFields << ',' << r.parts.size() << ','
          << packageFigures(r) << '\n';
   }
 }

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "design/design_writer.h"
 #include "design/json_layout.h"
 #include "pads/pad_design.h"
 
@@ -13,11 +14,11 @@ namespace design {
 
 // One object, or with `asArray` an array of them, each written as it is added; finish()
 // closes the array. Nothing is built in memory but the text of one number at a time.
-class JsonWriter {
+class JsonWriter final : public DesignWriter {
  public:
   JsonWriter(std::ostream& out, bool asArray);
-  void add(const pads::PadDesign& design);
-  void finish();
+  void add(const pads::PadDesign& design) override;
+  void finish() override;
 
  private:
   std::ostream& out_;
@@ -26,10 +27,10 @@ class JsonWriter {
 };
 
 // A header row, then one row a resistor and design as each design is added.
-class CsvWriter {
+class CsvWriter final : public DesignWriter {
  public:
   explicit CsvWriter(std::ostream& out);
-  void add(const pads::PadDesign& design);
+  void add(const pads::PadDesign& design) override;
 
  private:
   std::ostream& out_;

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -46,9 +45,10 @@ void appendQuoted(std::string& to, std::string_view text) {
 
 }  // namespace
 
-void JsonLayout::indent(int depth) {
-  pending_.append(2 * static_cast<std::size_t>(depth), ' ');
-}
+// A comma, a line end and the indent of the deepest level: a separator and its indent are one
+// piece of it, appended at once (a table of designs writes some sixty a design).
+constexpr std::string_view kBreak = ",\n                ";
+static_assert(kBreak.size() >= 2 + 2 * 8, "the indent of JsonLayout's deepest level");
 
 void JsonLayout::beforeValue() {
   if (afterKey_) {
@@ -56,15 +56,27 @@ void JsonLayout::beforeValue() {
     return;
   }
   if (depth_ == 0) return;
-  pending_ += any_[depth_] ? ",\n" : "\n";
+  const std::size_t skip = any_[depth_] ? 0 : 1;
+  pending_.append(kBreak.data() + skip, 2 - skip + 2 * static_cast<std::size_t>(depth_));
   any_[depth_] = true;
-  indent(depth_);
 }
 
 void JsonLayout::key(std::string_view name) {
   beforeValue();
-  appendQuoted(pending_, name);
-  pending_ += ": ";
+  // A plain name with its quotes and ": " in one piece.
+  constexpr std::size_t kLongestPiece = 64;
+  if (name.size() + 4 <= kLongestPiece && plain(name)) {
+    std::array<char, kLongestPiece> piece;
+    piece[0] = '"';
+    name.copy(piece.data() + 1, name.size());
+    piece[name.size() + 1] = '"';
+    piece[name.size() + 2] = ':';
+    piece[name.size() + 3] = ' ';
+    pending_.append(piece.data(), name.size() + 4);
+  } else {
+    appendQuoted(pending_, name);
+    pending_ += ": ";
+  }
   afterKey_ = true;
 }
 
@@ -78,16 +90,31 @@ void JsonLayout::begin(char bracket) {
 
 void JsonLayout::end(char bracket) {
   if (any_[depth_]) {
-    pending_ += '\n';
-    indent(depth_ - 1);
+    pending_.append(kBreak.data() + 1, 1 + 2 * static_cast<std::size_t>(depth_ - 1));
   }
   pending_ += bracket;
   --depth_;
   // A whole design (or the whole document) goes out at once.
-  if (depth_ <= 1) {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+  if (depth_ <= 1) flush();
+}
+
+void JsonLayout::flush() {
+  const std::string digits = numbers_.dump();  // "[50.0,0.1,1e-07]": no comma inside a number
+  written_.clear();
+  std::size_t from = 0;  // in pending_
+  std::size_t next = 1;  // in digits: after '[' or ','
+  for (const std::size_t at : numberAt_) {
+    written_.append(pending_, from, at - from);
+    const std::size_t end = digits.find_first_of(",]", next);
+    written_.append(digits, next, end - next);
+    next = end + 1;
+    from = at;
   }
+  written_.append(pending_, from, std::string::npos);
+  out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
+  pending_.clear();
+  numbers_.clear();
+  numberAt_.clear();
 }
 
 void JsonLayout::integer(long long value) {
@@ -101,12 +128,10 @@ void JsonLayout::number(std::optional<double> value) {
     return;
   }
   beforeValue();
-  // The digits nlohmann::json's dump writes for a double (the shortest that read back as it,
-  // "50.0" for a whole number), without a document around it.
-  std::array<char, 64> digits;
-  const char* end =
-      nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), *value);
-  pending_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  // Its digits are nlohmann::json's for a double (the shortest that read back as it, "50.0"
+  // for a whole number), put in its place when the design is written.
+  numberAt_.push_back(pending_.size());
+  numbers_.push_back(*value);
 }
 
 void JsonLayout::string(std::string_view text) {

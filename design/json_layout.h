@@ -2,14 +2,17 @@
 #pragma once
 // JSON text written as it goes, laid out as nlohmann::json's dump(2) lays out a whole
 // document: two spaces a level, `"key": value`, and `{}` or `[]` when empty. Numbers and
-// strings are formatted by nlohmann::json itself, so that they read exactly as its dump.
+// strings are formatted by nlohmann::json itself, so that they read exactly as its dump: the
+// numbers of a design are dumped together, as one array, when the design is complete.
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace design {
 
@@ -51,11 +54,16 @@ class JsonLayout {
   // Before a value: the separator and indent an element of an array needs (a value after a
   // key has had them).
   void beforeValue();
-  void indent(int depth);
+  // Writes what is pending, its numbers in their places.
+  void flush();
 
   std::ostream& out_;
   // What is laid out but not yet written: a design goes to `out_` when it is complete.
   std::string pending_;
+  // The numbers of `pending_` as one array, and where each one goes in it.
+  nlohmann::json numbers_ = nlohmann::json::array();
+  std::vector<std::size_t> numberAt_;
+  std::string written_;               // `pending_` with its numbers, reused
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet
   bool afterKey_ = false;

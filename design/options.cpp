@@ -2,7 +2,6 @@
 #include "design/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "design/number_reading.h"
 #include "design/option_table.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "design/sweep_reading.h"
 #include "output/echo.h"
 #include "pads/formulas.h"
@@ -204,8 +204,7 @@ struct AskedLoss {
 std::string workedOut(double loss) {
   std::string text = formatFigure(loss);
   if (text == formatFigure(kLeastLoss) || text == formatFigure(kLargestLoss)) {
-    char buffer[32];
-    text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, loss).ptr);
+    text = shortestDecimal(loss);
   }
   return text + " dB";
 }
@@ -283,12 +282,8 @@ LossRange readTable(std::string_view text) {
 // The digits after the point of the shortest decimal that reads back as `value`: 0.1 has 1,
 // 0.25 has 2, 60 has 0.
 int decimalsOf(double value) {
-  char buffer[400];
-  const char* end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-  const std::size_t point = text.find('.');
-  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  const int exponent = shortestDigits(value).exponent;
+  return exponent < 0 ? -exponent : 0;
 }
 
 NetworkKind readNetwork(const Given& given) {

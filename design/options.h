@@ -10,12 +10,11 @@
 #include <string_view>
 
 #include "design/option_table.h"
+#include "design/output_format.h"
 #include "design/usage_error.h"
 #include "pads/pad_design.h"
 
 namespace design {
-
-enum class OutputFormat { Text, Json, Csv, Spice, Touchstone };
 
 // The losses of --table: FROM + i STEP for i from 0, each rounded to the decimals of FROM and
 // STEP, so that 0.1:0.5:0.1 gives 0.3 and not the 0.30000000000000004 of the sum.

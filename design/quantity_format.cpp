@@ -2,9 +2,9 @@
 #include "design/quantity_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "design/shortest_decimal.h"
 #include "pads/portable_math.h"
 
 namespace design {
@@ -138,9 +138,7 @@ std::pair<std::string, std::string> formatSiApart(double first, double second,
                                             formatSiGiven(second, unit)};
   if (texts.first == texts.second && first != second) {
     const auto inFull = [unit](double value) {
-      char buffer[32];
-      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr) + " " +
-             std::string(unit);
+      return shortestDecimal(value) + " " + std::string(unit);
     };
     texts = {inFull(first), inFull(second)};
   }

@@ -2,7 +2,6 @@
 #include "design/spice.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "pads/board.h"
 #include "pads/network.h"
 #include "pads/wires.h"
@@ -25,6 +25,8 @@ using pads::NetworkKind;
 // for micro.
 constexpr std::string_view kOhm = "ohm";
 constexpr std::string_view kMicroSign = "\xC2\xB5";
+// The largest ratio of two conductances that a netlist has without a note.
+constexpr double kMostConductanceRatio = 1e15;
 
 std::string ascii(std::string text) {
   for (std::size_t at = text.find(kMicroSign); at != std::string::npos;
@@ -45,8 +47,7 @@ std::string siGiven(double value, std::string_view unit) {
 // The shortest decimal that reads back as the same double, which SPICE reads as it is: no
 // scale suffix, since SPICE takes "1M" for milli.
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 std::string decibels(double value) {
@@ -399,7 +400,7 @@ SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
   comment("Resistive attenuators from attenuator design: one subcircuit a pad, in ohms");
 }
 
-Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
+Subcircuit SpiceWriter::addSubcircuit(const pads::PadDesign& d) {
   std::string name = subcircuitName(d);
   if (name == lastName_) {
     name += "_" + std::to_string(++sameName_);
@@ -422,6 +423,10 @@ Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
   const std::optional<pads::Parasitics> parasitics = pads::partParasitics(q);
   if (parasitics) comment(parasiticsComment(q, *parasitics, nodes));
   std::string elements;
+  // The least and the largest resistance of the elements and the ports' impedances, which any
+  // bench puts around them.
+  double least = std::min(q.impedanceIn, q.impedanceOut);
+  double largest = std::max(q.impedanceIn, q.impedanceOut);
   for (std::size_t i = 0; i < network.resistors.size(); ++i) {
     const pads::Resistor& r = network.resistors[i];
     const pads::ResistorFigures& figures = d.resistors[i];
@@ -442,6 +447,10 @@ Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
                    : "shorted"));
     }
     if (!parasitics) elements += elementLines(d, figures, a, b);
+    if (!pads::isWire(value)) {
+      least = std::min(least, value);
+      largest = std::max(largest, value);
+    }
   }
   if (parasitics) elements = parasiticElements(d, network, nodes, *parasitics);
   if (d.withStandard) {
@@ -458,6 +467,13 @@ Subcircuit SpiceWriter::add(const pads::PadDesign& d) {
   }
   for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
     comment("Next " + std::to_string(i + 1) + ": " + alternativeComment(d, d.alternatives[i]));
+  }
+  // Past some 1e15 between conductances a simulator's pivots lose the smaller ones in the
+  // rounding of the larger: ngspice finds such a circuit singular near 1e18.
+  if (largest / least > kMostConductanceRatio) {
+    comment("Note: the conductances of these elements and ports differ by " +
+            formatFigure(largest / least) +
+            " times, past 1e15: a simulator may find the circuit singular");
   }
   out_ << cardLines(".subckt " + name, nodes.ports) << elements << ".ends " << name << '\n';
 

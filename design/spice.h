@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/design_writer.h"
 #include "pads/pad_design.h"
 
 namespace design {
@@ -27,11 +28,13 @@ struct Subcircuit {
   std::vector<std::string> parts;  // every resistor's element, in order: "R4", "R5_1", "R5_2"
 };
 
-class SpiceWriter {
+class SpiceWriter final : public DesignWriter {
  public:
   explicit SpiceWriter(std::ostream& out);
-  Subcircuit add(const pads::PadDesign& design);
-  void finish();
+  void add(const pads::PadDesign& design) override { addSubcircuit(design); }
+  // The same, saying what it wrote: for a test bench around it.
+  Subcircuit addSubcircuit(const pads::PadDesign& design);
+  void finish() override;
 
  private:
   // One comment, in lines of at most 80 columns.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "design/spice_bench.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "design/spice.h"
 #include "pads/portable_math.h"
 
@@ -17,8 +17,7 @@ namespace {
 // The shortest decimal that reads back as the same double; SPICE takes "1M" for milli, so no
 // scale suffix.
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 std::string lowerCase(std::string text) {
@@ -42,7 +41,7 @@ std::string spLine(const pads::FrequencySweep& sweep) {
 void writeSpiceBench(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   SpiceWriter writer(out);
-  const Subcircuit pad = writer.add(d);
+  const Subcircuit pad = writer.addSubcircuit(d);
   const bool balanced = pad.ports.size() == 4 && pad.ports[1] == "inn";
   const std::size_t outputs = balanced ? 1 : pad.ports.size() - 2;
   const double power = q.power.value_or(1);

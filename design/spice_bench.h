@@ -8,10 +8,21 @@
 
 #include <ostream>
 
+#include "design/design_writer.h"
 #include "pads/pad_design.h"
 
 namespace design {
 
 void writeSpiceBench(std::ostream& out, const pads::PadDesign& design);
+
+// One design's deck; a table is refused before it comes to this.
+class SpiceBenchWriter final : public DesignWriter {
+ public:
+  explicit SpiceBenchWriter(std::ostream& out) : out_(out) {}
+  void add(const pads::PadDesign& design) override { writeSpiceBench(out_, design); }
+
+ private:
+  std::ostream& out_;
+};
 
 }  // namespace design

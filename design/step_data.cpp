@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "design/step_data.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "design/json_layout.h"
 #include "design/networks.h"
+#include "design/shortest_decimal.h"
 #include "design/step_text.h"
 
 namespace design {
@@ -45,6 +45,9 @@ void writeResistors(JsonLayout& json, const pads::StepSection& s) {
       json.field("value", part.value);
       json.field("powerStandard", part.powerStandard);
       json.field("rating", part.rating);
+      json.field("deratedRating", part.deratedRating);
+      json.field("margin", part.margin);
+      json.field("filmTemperature", part.filmTemperature);
       json.endObject();
     }
     json.endArray();
@@ -76,12 +79,33 @@ void writeTolerance(JsonLayout& json, const pads::StepDesign& d) {
   json.endObject();
 }
 
+void writeFrequency(JsonLayout& json, const pads::StepDesign& d) {
+  json.key("frequency");
+  if (!d.frequency) {
+    json.null();
+    return;
+  }
+  const pads::StepFrequencyFigures& f = *d.frequency;
+  json.beginObject();
+  json.field("from", f.sweep.from);
+  json.field("to", f.sweep.to);
+  json.key("points");
+  json.integer(f.sweep.points);
+  json.field("worstFlatness", f.worstFlatness);
+  json.key("worstFlatnessSetting");
+  json.integer(f.worstFlatnessSetting);
+  json.field("worstFlatnessFrequency", f.worstFlatnessFrequency);
+  json.field("worstReturnLoss", f.worstReturnLoss);
+  json.key("worstReturnLossSetting");
+  json.integer(f.worstReturnLossSetting);
+  json.field("worstReturnLossFrequency", f.worstReturnLossFrequency);
+  json.endObject();
+}
+
 // The shortest text that reads back as the same double; empty for none or infinity.
 std::string field(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
-  return std::string(buffer, result.ptr);
+  return shortestDecimal(*value);
 }
 
 }  // namespace
@@ -103,6 +127,21 @@ void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
   json.integer(q.choice.partsPerPosition);
   json.field("powerIn", q.power);
   json.field("derate", q.derate);
+  json.key("package");
+  if (q.package) {
+    const pads::Package& p = *q.package;
+    json.beginObject();
+    json.field("name", p.name);
+    json.field("film", pads::filmName(p.film));
+    json.field("ambient", q.ambient);
+    json.field("ratedPower", p.ratedPower);
+    json.field("deratedPower", pads::deratedPower(p, q.ambient));
+    json.field("zeroPowerTemperature", p.zeroPowerTemperature);
+    json.field("thermalResistance", p.thermalResistance);
+    json.endObject();
+  } else {
+    json.null();
+  }
   json.key("sections");
   json.beginArray();
   for (const pads::StepSection& s : d.sections) {
@@ -145,8 +184,11 @@ void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
   json.field("percent", d.accuracy.percent);
   json.endObject();
   json.field("largestDissipation", d.largestDissipation);
+  json.key("overloaded");
+  json.boolean(d.overloaded);
   json.endObject();
   writeTolerance(json, d);
+  writeFrequency(json, d);
   json.endObject();
   out << '\n';
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/step_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -58,8 +59,8 @@ constexpr StepOptionRow kStepRows[] = {
 
 // The single pad's options that a bank takes as they are.
 constexpr std::string_view kSharedOptions[] = {
-    "--zin",    "--series", "--parts",     "--loss-tolerance", "--min-return-loss",
-    "--derate", "--power",  "--tolerance", "--format"};
+    "--zin",   "--series",    "--parts",   "--loss-tolerance", "--min-return-loss", "--derate",
+    "--power", "--tolerance", "--package", "--film",           "--ambient",         "--format"};
 // The single pad's options that make no sense for a bank, and what to give instead.
 constexpr std::string_view kNotForBanks[] = {"--zout", "--loss",  "--min-loss",    "--pin",
                                              "--pout", "--table", "--alternatives"};
@@ -291,6 +292,8 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
   request.choice = single.choice;
   request.derate = single.derate;
   request.tolerancePercent = single.tolerancePercent;
+  request.package = single.package;
+  request.ambient = single.ambient;
   if (const auto trials = valueOf(given, "--trials")) {
     if (!request.tolerancePercent) {
       failUsage("--trials is the Monte Carlo of --tolerance; give a --tolerance too");
@@ -360,7 +363,9 @@ std::string_view stepUsage() {
         "\nAs for a single pad: --zin (default 50), --series (default E24), --parts,\n"
         "--loss-tolerance, --min-return-loss, --derate, --power (the power into the\n"
         "first section, which every section takes when those before it are through),\n"
-        "--tolerance and --format (text, json, csv or spice).\n"
+        "--tolerance, --package, --film and --ambient (each part rated by its chip,\n"
+        "with its margin and film temperature) and --format (text, json, csv or\n"
+        "spice).\n"
         "\n"
         "Examples:\n"
         "  attenuator design step --bits 6 --step 0.5 --parts 2\n"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "design/step_spice.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -9,6 +8,7 @@
 
 #include "design/networks.h"
 #include "design/quantity_format.h"
+#include "design/shortest_decimal.h"
 #include "design/step_text.h"
 
 namespace design {
@@ -21,8 +21,7 @@ constexpr std::string_view kOpenSwitch = "1e12";    // ohms, an open one
 // The shortest decimal that reads back as the same double: no scale suffix, since SPICE
 // takes "1M" for milli.
 std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+  return shortestDecimal(value);
 }
 
 // SPICE files are read by tools that know only ASCII.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "design/networks.h"
@@ -91,6 +92,24 @@ void writeSections(std::ostream& out, const pads::StepDesign& d) {
   }
 }
 
+// In a package: the least margin of the resistor's parts and its hottest film, "2.41×  61 °C";
+// "-" for a part that dissipates nothing.
+std::string packageCells(const pads::ResistorFigures& r) {
+  std::optional<double> margin;
+  std::optional<double> film;
+  for (const pads::PartFigures& p : r.parts) {
+    if (p.margin) margin = std::min(margin.value_or(*p.margin), *p.margin);
+    if (p.filmTemperature) film = std::max(film.value_or(*p.filmTemperature), *p.filmTemperature);
+  }
+  std::string text = margin ? formatFigure(*margin) + "\xC3\x97" : std::string("-");
+  text = padRight(text, 8);
+  if (film)
+    text += formatFigure(*film) +
+            " \xC2\xB0"
+            "C";
+  return text;
+}
+
 void writeResistors(std::ostream& out, const pads::StepDesign& d) {
   const pads::StepRequest& q = d.request;
   const bool pairs = q.series && q.choice.partsPerPosition == 2;
@@ -98,7 +117,9 @@ void writeResistors(std::ostream& out, const pads::StepDesign& d) {
   std::string head = "  #  Name  " + padRight("Exact", 12);
   if (q.series) head += padRight(pads::seriesName(*q.series), 12);
   if (pairs) head += padRight("Parts", 22);
-  if (q.power) head += padRight("Power", 12) + ratingHeading(q.derate);
+  if (q.power) {
+    head += padRight("Power", 12) + (q.package ? "Margin  Film" : ratingHeading(q.derate));
+  }
   while (!head.empty() && head.back() == ' ') head.pop_back();
   out << head << '\n';
   for (std::size_t k = 0; k < d.sections.size(); ++k) {
@@ -114,7 +135,7 @@ void writeResistors(std::ostream& out, const pads::StepDesign& d) {
       if (pairs) row += padRight(partsText(r), 22);
       if (q.power) {
         const double watts = r.powerStandard.value_or(r.powerExact.value_or(0));
-        row += padRight(formatSi(watts, "W"), 12) + ratingCell(r);
+        row += padRight(formatSi(watts, "W"), 12) + (q.package ? packageCells(r) : ratingCell(r));
       }
       while (!row.empty() && row.back() == ' ') row.pop_back();
       out << row << '\n';
@@ -189,6 +210,29 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
     line("accuracy", accuracyText(d.accuracy) + " with " + parts);
   } else {
     line("accuracy", accuracyText(d.accuracy));
+  }
+  if (d.request.package && d.request.power) {
+    const pads::Package& chip = *d.request.package;
+    line("in " + std::string(chip.name) + " chips",
+         std::string(pads::filmName(chip.film)) + " film, " +
+             formatSi(pads::deratedPower(chip, d.request.ambient), "W") + " each at " +
+             formatGiven(d.request.ambient) +
+             " \xC2\xB0"
+             "C" +
+             (d.overloaded ? ": some part's margin is below --derate "
+                           : ": every margin at least ") +
+             formatGiven(d.request.derate) + "\xC3\x97");
+  }
+  if (d.frequency) {
+    const pads::StepFrequencyFigures& f = *d.frequency;
+    const std::string range =
+        formatSiGiven(f.sweep.from, "Hz") + " to " + formatSiGiven(f.sweep.to, "Hz");
+    line("from " + range, "worst flatness " + decibels(f.worstFlatness) + ", setting " +
+                              std::to_string(f.worstFlatnessSetting) + " at " +
+                              formatSi(f.worstFlatnessFrequency, "Hz"));
+    line("", "worst return loss " + returnLoss(f.worstReturnLoss) + " dB, setting " +
+                 std::to_string(f.worstReturnLossSetting) + " at " +
+                 formatSi(f.worstReturnLossFrequency, "Hz"));
   }
   if (d.largestDissipation) {
     line("largest dissipation",

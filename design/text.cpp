@@ -2,26 +2,22 @@
 #include "design/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "design/frequency_text.h"
 #include "design/networks.h"
 #include "design/quantity_format.h"
-#include "design/splitter_drawing.h"
 #include "pads/network.h"
+#include "pads/packages.h"
+#include "pads/series.h"
 
 namespace design {
 
 namespace {
-
-using pads::NetworkKind;
-
-constexpr std::string_view kOhm = "\xCE\xA9";
-constexpr std::string_view kInfinity = "\xE2\x88\x9E";
 
 // A table's row label and its columns.
 constexpr std::size_t kLabel = 8;
@@ -40,71 +36,6 @@ void appendRight(std::string& row, std::string_view text, std::size_t width) {
 std::string padRight(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);
   return std::string(text) + std::string(w < width ? width - w : 0, ' ');
-}
-
-// An exact value, worked out: "61.11 Ω", "50.00 Ω".
-std::string resistance(double value) {
-  if (std::isinf(value)) return "open";
-  return formatSi(value, kOhm);
-}
-
-// A standard part's value, nominal: "68 Ω", "4.7 kΩ".
-std::string partValue(double value) {
-  if (std::isinf(value)) return "open";
-  return formatSiGiven(value, kOhm);
-}
-
-std::string decibels(double value) {
-  return formatFigure(value) + " dB";
-}
-
-// A loss that was asked for: "10 dB".
-std::string askedDecibels(double value) {
-  return formatGiven(value) + " dB";
-}
-
-std::string returnLoss(const pads::PortMatch& match) {
-  return match.returnLoss ? formatFigure(*match.returnLoss) : std::string(kInfinity);
-}
-
-std::string ratingText(const pads::ResistorFigures& r) {
-  if (r.rating) return formatSiGiven(*r.rating, "W");
-  if (r.exact == 0 || std::isinf(r.exact)) return "-";
-  return "over 1 kW";
-}
-
-// The shortest decimal that reads back as `value`: 50.000001 is "50.000001".
-std::string inFull(double value) {
-  char buffer[32];
-  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
-}
-
-std::string title(const pads::PadDesign& d) {
-  const pads::DesignRequest& q = d.request;
-  std::string text = std::string(networkTitle(q.network));
-  if (q.network != NetworkKind::Splitter) text += " pad";
-  const auto [in, out] = formatSiApart(q.impedanceIn, q.impedanceOut, kOhm);
-  text += ", " + in + " to " + out;
-  return text;
-}
-
-// The derating factor as given, cut to ten characters: 1.5 is "1.5", 12.345678 "12.345678"
-// and 99.99999999999 "99.9999999", never rounded up onto 100.
-std::string derateText(double derate) {
-  constexpr std::size_t kWidest = 10;
-  const std::string full = inFull(derate);
-  return full.substr(0, kWidest);
-}
-
-std::string lossPhrase(const pads::PadDesign& d) {
-  const pads::DesignRequest& q = d.request;
-  if (q.network == NetworkKind::Splitter) return "loss " + decibels(q.loss) + " to each output";
-  if (q.network == NetworkKind::MinimumLoss) return "loss " + decibels(q.loss) + " (the minimum)";
-  if (q.impedanceIn == q.impedanceOut) return "loss " + askedDecibels(q.loss);
-  // At the minimum the loss is the one worked out, not one asked for.
-  if (std::abs(q.loss - d.minimumLoss) <= 1e-9)
-    return "loss " + decibels(q.loss) + " (the minimum)";
-  return "loss " + askedDecibels(q.loss) + " (minimum " + decibels(d.minimumLoss) + ")";
 }
 
 // A line of phrases joined by ", ", broken after a comma wherever the next phrase would pass
@@ -134,50 +65,8 @@ void writeWrapped(std::ostream& out, std::string_view line, std::string_view ind
   out << indent << pending << '\n';
 }
 
-void writeSchematic(std::ostream& out, const pads::DesignRequest& request) {
-  out << '\n'
-      << (request.network == NetworkKind::Splitter && request.ways != pads::kFewestWays
-              ? splitterDrawing(request.ways)
-              : std::string(
-                    networkDrawing(request.network, request.impedanceIn, request.impedanceOut)))
-      << "\n\n";
-}
-
-// "With E24: loss 10.05 dB, return loss 33.14/29.81 dB, VSWR 1.045/1.068 (in/out)"
-std::string standardLine(const pads::PadDesign& d) {
-  const pads::MatchFigures& m = *d.withStandard;
-  return "With " + std::string(pads::seriesName(*d.request.series)) + ": loss " + decibels(m.loss) +
-         ", return loss " + returnLoss(m.in) + "/" + returnLoss(m.out) + " dB, VSWR " +
-         formatFigure(m.in.vswr) + "/" + formatFigure(m.out.vswr) + " (in/out)";
-}
-
-// "9 × 560 Ω in parallel", "2 × 120 Ω in series": equal parts that share a position's power.
-std::string equalPartsText(const pads::ResistorFigures& r) {
-  return std::to_string(r.equalParts) + " \xC3\x97 " + partValue(r.parts[0].value) +
-         (r.connection == pads::Connection::Series ? " in series" : " in parallel");
-}
-
-// "= 240 Ω + 7.5 Ω" or "= 270 Ω ∥ 3 kΩ", "= 9 × 560 Ω in parallel"; empty for one part.
-std::string madeOf(const pads::ResistorFigures& r) {
-  if (r.connection == pads::Connection::Single) return "";
-  if (r.equalParts > 0) return "= " + equalPartsText(r);
-  const std::string_view join = r.connection == pads::Connection::Series ? " + " : " \xE2\x88\xA5 ";
-  return "= " + partValue(r.parts[0].value) + std::string(join) + partValue(r.parts[1].value);
-}
-
-// "5 %", "1.5 %"
-std::string percentText(double percent) {
-  return formatGiven(percent) + " %";
-}
-
-// "loss 19.6 to 20.4 dB, return loss at least 26.1 / 26.3 dB"
-std::string toleranceFigures(const pads::ToleranceFigures& t) {
-  const auto least = [](const std::optional<double>& rl) {
-    return rl ? formatFigure(*rl) : std::string(kInfinity);
-  };
-  return "loss " + formatFigure(t.lossMin) + " to " + formatFigure(t.lossMax) +
-         " dB, return loss at least " + least(t.returnLossInMin) + " / " +
-         least(t.returnLossOutMin) + " dB";
+void writeSchematic(std::ostream& out, std::string_view drawing) {
+  out << '\n' << drawing << "\n\n";
 }
 
 // "2512 thick film, 823.5 mW a part at 85 °C (1 W to 70 °C, none at 155 °C), derate 2×"
@@ -210,9 +99,9 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
     if (r.exact == 0 || std::isinf(r.exact)) continue;
     const pads::PartFigures& part = r.parts.front();
     // One part, equal parts, or a pair as the table above gives it without its "= ".
-    const std::string made = r.connection == pads::Connection::Single ? partValue(part.value)
+    const std::string made = r.connection == pads::Connection::Single ? partValueText(part.value)
                              : r.equalParts > 0                       ? equalPartsText(r)
-                                                                      : madeOf(r).substr(2);
+                                                                      : partsText(r).substr(2);
     const double watts = part.margin ? *part.deratedRating / *part.margin : 0;
     std::string row = padRight(r.name, 10) + padRight(made, 24) + padLeft(formatSi(watts, "W"), 11);
     row += padLeft(part.margin ? formatFigure(*part.margin) + "\xC3\x97" : "-", 9);
@@ -222,7 +111,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
                    10);
     out << row << '\n';
   }
-  out << (q.network == NetworkKind::Splitter
+  out << (q.network == pads::NetworkKind::Splitter
               ? "\nWith output 1 pulled or shorted, the others loaded, while the source drives:\n"
               : "\nWith the load pulled or shorted while the source drives:\n")
       << padRight("Resistor", 10) << padLeft("Output open", 12) << padLeft("Shorted", 12) << '\n';
@@ -249,65 +138,63 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
   }
 }
 
-}  // namespace
-
-ChoiceColumns choiceColumns(const pads::DesignRequest& q) {
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
-  ChoiceColumns columns{std::vector<std::string>(network.choiceCount),
-                        std::vector<std::size_t>(network.choiceCount, 0)};
-  for (std::size_t i = network.resistors.size(); i-- > 0;) {
-    const pads::Resistor& r = network.resistors[i];
-    std::string& name = columns.names[r.choice];
-    name = name.empty() ? r.name : r.name + "," + name;
-    columns.firstResistor[r.choice] = i;
+// The width of a column of the resistors' table; the rating's widens for a long factor, up to
+// 19 columns, so that a row stays within 75.
+std::size_t columnWidth(ViewColumn column, std::string_view heading) {
+  switch (column) {
+    case ViewColumn::Name:
+      return 8;
+    case ViewColumn::Exact:
+    case ViewColumn::Standard:
+      return 11;
+    case ViewColumn::Dissipation:
+      return 14;
+    case ViewColumn::DissipationStandard:
+      return 12;
+    case ViewColumn::Rating:
+      return std::max<std::size_t>(13, displayWidth(heading) + 1);
   }
-  return columns;
+  return 0;
 }
 
-namespace {
-
-// A runner-up as a row of the table's columns: its values, loss and return losses.
-std::string alternativeRow(std::string_view label, const pads::Alternative& alt,
-                           const std::vector<std::size_t>& firstResistor) {
-  std::string row = padLeft(label, kLabel);
-  for (const std::size_t first : firstResistor) {
-    appendRight(row, partValue(alt.values[first]), kColumn);
+// Cells under the columns: the name on the left, the figures on the right of theirs.
+std::string tableRow(const DesignView& view, const std::vector<std::string>& cells) {
+  std::string row;
+  for (std::size_t c = 0; c < cells.size() && c < view.columns.size(); ++c) {
+    const std::size_t width = columnWidth(view.columnKinds[c], view.columns[c]);
+    row += view.columnKinds[c] == ViewColumn::Name ? padRight(cells[c], width)
+                                                   : padLeft(cells[c], width);
   }
-  appendRight(row, formatFigure(alt.figures.loss), kColumn);
-  appendRight(row, returnLoss(alt.figures.in), kColumn);
-  appendRight(row, returnLoss(alt.figures.out), kColumn);
   return row;
 }
 
 // The runners-up of one design under a heading of the table's columns.
-void writeAlternatives(std::ostream& out, const pads::PadDesign& d) {
-  const ChoiceColumns columns = choiceColumns(d.request);
-  std::string head = "\nNext by the same rule:\n" + std::string(kLabel, ' ');
-  for (const std::string& name : columns.names) head += padLeft(name, kColumn);
-  head +=
-      padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
-  out << head << '\n';
-  for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
-    out << alternativeRow(std::to_string(i + 1) + ".", d.alternatives[i], columns.firstResistor)
-        << '\n';
+void writeAlternatives(std::ostream& out, const DesignView& view) {
+  out << "\nNext by the same rule:\n";
+  for (const std::vector<std::string>& cells : view.alternatives) {
+    std::string row = padLeft(cells.front(), kLabel);
+    for (std::size_t c = 1; c < cells.size(); ++c) appendRight(row, cells[c], kColumn);
+    out << row << '\n';
   }
 }
 
 // Below a table's row: how the pairs are made, the runners-up in the same columns, and the
 // range the tolerance gives.
-void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
-                      const std::vector<std::string>& names,
-                      const std::vector<std::size_t>& firstResistor) {
+void writeTableExtras(std::ostream& out, const pads::PadDesign& d, const ChoiceColumns& columns) {
   std::string pairs;
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    const pads::ResistorFigures& r = d.resistors[firstResistor[c]];
+  for (std::size_t c = 0; c < columns.names.size(); ++c) {
+    const pads::ResistorFigures& r = d.resistors[columns.firstResistor[c]];
     if (r.connection == pads::Connection::Single) continue;
-    pairs += (pairs.empty() ? "" : ", ") + names[c] + " " + madeOf(r);
+    pairs += (pairs.empty() ? "" : ", ") + columns.names[c] + " " + partsText(r);
   }
   // Four pairs pass column 80 (a bridged T's): they go on in a second line.
   if (!pairs.empty()) writeWrapped(out, pairs, std::string(kLabel + 2, ' '));
   for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
-    out << alternativeRow("alt " + std::to_string(a + 1), d.alternatives[a], firstResistor) << '\n';
+    const std::vector<std::string> cells =
+        alternativeCells("alt " + std::to_string(a + 1), d.alternatives[a], columns);
+    std::string row = padLeft(cells.front(), kLabel);
+    for (std::size_t c = 1; c < cells.size(); ++c) appendRight(row, cells[c], kColumn);
+    out << row << '\n';
   }
   if (d.tolerance) {
     out << padLeft(percentText(d.tolerance->percent), kLabel) << "  "
@@ -317,126 +204,54 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d,
 
 }  // namespace
 
-std::string designHeading(const pads::PadDesign& d) {
-  std::string heading = title(d) + ", " + lossPhrase(d);
-  if (d.request.power) heading += ", " + formatSiGiven(*d.request.power, "W") + " in";
-  return heading;
-}
-
-std::string resistanceText(double ohms) {
-  return resistance(ohms);
-}
-
-std::string partValueText(double ohms) {
-  return partValue(ohms);
-}
-
-std::string ratingCell(const pads::ResistorFigures& resistor) {
-  return ratingText(resistor);
-}
-
-std::string ratingHeading(double derate) {
-  return "Rating " + derateText(derate) + "\xC3\x97";
-}
-
-std::string standardValuesLine(const pads::PadDesign& design) {
-  return standardLine(design);
-}
-
-std::string partsText(const pads::ResistorFigures& resistor) {
-  return madeOf(resistor);
-}
-
-std::string toleranceLine(const pads::PadDesign& d) {
-  return "With " + percentText(d.tolerance->percent) + " parts: " + toleranceFigures(*d.tolerance);
-}
-
-std::string isolationLine(const pads::PadDesign& d) {
-  return "Isolation between two outputs: " + decibels(*d.isolation);
-}
-
-std::string returnLossText(const pads::PortMatch& match) {
-  return returnLoss(match);
+std::string packagePartsText(const pads::PadDesign& design) {
+  std::ostringstream text;
+  writePackageParts(text, design);
+  return text.str();
 }
 
 void writeText(std::ostream& out, const pads::PadDesign& d) {
-  const pads::DesignRequest& q = d.request;
-  writeWrapped(out, designHeading(d));
-  writeSchematic(out, q);
-
-  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
-  // The rating column widens for a long factor, up to 19 columns: a row stays within 75.
-  const std::string ratingHead = ratingHeading(q.derate);
-  const std::size_t ratingWidth = std::max<std::size_t>(13, displayWidth(ratingHead) + 1);
-  std::string head = padRight("Resistor", 8) + padLeft("Exact", 11);
-  if (q.series) head += padLeft(series, 11);
-  // In a package the parts are rated below, by the package.
-  const bool rated = q.power && !q.package;
-  if (q.power) {
-    head += padLeft("Dissipation", 14);
-    if (q.series) head += padLeft("with " + series, 12);
-    if (rated) head += padLeft(ratingHead, ratingWidth);
-  }
-  out << head << '\n';
-  for (const pads::ResistorFigures& r : d.resistors) {
-    std::string row = padRight(r.name, 8) + padLeft(resistance(r.exact), 11);
-    if (r.standard) row += padLeft(partValue(*r.standard), 11);
-    if (r.powerExact) {
-      row += padLeft(formatSi(*r.powerExact, "W"), 14);
-      if (r.powerStandard) row += padLeft(formatSi(*r.powerStandard, "W"), 12);
-      if (rated) row += padLeft(ratingText(r), ratingWidth);
-    }
-    out << row << '\n';
-    if (r.connection == pads::Connection::Single) continue;
-    out << padRight("", 8) << madeOf(r) << '\n';
-    // Each part with its share of the dissipation and its own rating.
-    for (const pads::PartFigures& part : r.parts) {
-      if (!rated || r.equalParts > 0) break;
-      std::string partRow = padRight("", 8) + padLeft("", 11) + padLeft(partValue(part.value), 11);
-      partRow += padLeft("", 14);
-      if (part.powerStandard) partRow += padLeft(formatSi(*part.powerStandard, "W"), 12);
-      partRow += padLeft(part.rating ? formatSiGiven(*part.rating, "W") : "over 1 kW", ratingWidth);
-      out << partRow << '\n';
+  const DesignView view = designView(d);
+  writeWrapped(out, view.heading);
+  writeSchematic(out, view.drawing);
+  out << tableRow(view, view.columns) << '\n';
+  for (const ViewRow& row : view.rows) {
+    if (row.kind == ViewRowKind::MadeOf) {
+      out << padRight(row.cells[0], columnWidth(ViewColumn::Name, "")) << row.cells[1] << '\n';
+    } else {
+      out << tableRow(view, row.cells) << '\n';
     }
   }
-  if (d.withStandard) {
+  if (!view.standardLine.empty()) {
     out << '\n';
-    writeWrapped(out, standardLine(d));
+    writeWrapped(out, view.standardLine);
   }
-  if (d.tolerance) {
-    if (!d.withStandard) out << '\n';
-    writeWrapped(out, toleranceLine(d));
+  if (!view.toleranceLine.empty()) {
+    if (view.standardLine.empty()) out << '\n';
+    writeWrapped(out, view.toleranceLine);
   }
-  if (d.isolation) {
-    if (!d.withStandard && !d.tolerance) out << '\n';
-    writeWrapped(out, isolationLine(d));
+  if (!view.isolationLine.empty()) {
+    if (view.standardLine.empty() && view.toleranceLine.empty()) out << '\n';
+    writeWrapped(out, view.isolationLine);
   }
-  if (q.package && q.power) writePackageParts(out, d);
-  if (!d.alternatives.empty()) writeAlternatives(out, d);
+  if (d.request.package && d.request.power) writePackageParts(out, d);
+  if (!view.alternatives.empty()) writeAlternatives(out, view);
   writeFrequencyText(out, d);
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
-    : out_(out), power_(first.request.power.has_value()) {
+    : out_(out), columns_(choiceColumns(first.request)), power_(first.request.power.has_value()) {
   const pads::DesignRequest& q = first.request;
-  const pads::Network network = pads::makeNetwork(q.network, q.impedanceIn, q.impedanceOut, q.ways);
-  std::string heading = title(first);
-  if (q.impedanceIn != q.impedanceOut) heading += ", minimum loss " + decibels(first.minimumLoss);
+  std::string heading = designTitle(first);
+  if (q.impedanceIn != q.impedanceOut) {
+    heading += ", minimum loss " + decibelsText(first.minimumLoss);
+  }
   if (q.power) heading += ", " + formatSiGiven(q.power.value(), "W") + " in";
   writeWrapped(out_, heading);
-  writeSchematic(out_, q);
+  writeSchematic(out_, designDrawing(q));
 
-  // One column a choice: the two halves of a balanced arm share theirs ("R1a,R1b").
-  std::vector<std::string>& names = names_;
-  names.assign(network.choiceCount, "");
-  firstResistor_.assign(network.choiceCount, 0);
-  for (std::size_t i = network.resistors.size(); i-- > 0;) {
-    const pads::Resistor& r = network.resistors[i];
-    names[r.choice] = names[r.choice].empty() ? r.name : r.name + "," + names[r.choice];
-    firstResistor_[r.choice] = i;
-  }
   std::string head = padLeft("Loss", kLabel - 2) + "  ";
-  for (const std::string& name : names) head += padLeft(name, kColumn);
+  for (const std::string& name : columns_.names) head += padLeft(name, kColumn);
   if (q.series) {
     head +=
         padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
@@ -447,23 +262,23 @@ TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first
 
 void TextTableWriter::add(const pads::PadDesign& d) {
   exact_.clear();
-  appendRight(exact_, askedDecibels(d.request.loss), kLabel);
+  appendRight(exact_, formatGiven(d.request.loss) + " dB", kLabel);
   standard_.clear();
   appendRight(standard_, series_, kLabel);
   rating_.clear();
   appendRight(rating_, "rating", kLabel);
-  for (const std::size_t first : firstResistor_) {
+  for (const std::size_t first : columns_.firstResistor) {
     const pads::ResistorFigures& r = d.resistors[first];
-    appendRight(exact_, resistance(r.exact), kColumn);
-    if (r.standard) appendRight(standard_, partValue(*r.standard), kColumn);
-    if (r.powerExact) appendRight(rating_, ratingText(r), kColumn);
+    appendRight(exact_, resistanceText(r.exact), kColumn);
+    if (r.standard) appendRight(standard_, partValueText(*r.standard), kColumn);
+    if (r.powerExact) appendRight(rating_, ratingCell(r), kColumn);
   }
   exact_ += '\n';
   out_ << exact_;
   if (d.withStandard) {
     appendRight(standard_, formatFigure(d.withStandard->loss), kColumn);
-    appendRight(standard_, returnLoss(d.withStandard->in), kColumn);
-    appendRight(standard_, returnLoss(d.withStandard->out), kColumn);
+    appendRight(standard_, returnLossText(d.withStandard->in), kColumn);
+    appendRight(standard_, returnLossText(d.withStandard->out), kColumn);
     standard_ += '\n';
     out_ << standard_;
   }
@@ -471,7 +286,16 @@ void TextTableWriter::add(const pads::PadDesign& d) {
     rating_ += '\n';
     out_ << rating_;
   }
-  writeTableExtras(out_, d, names_, firstResistor_);
+  writeTableExtras(out_, d, columns_);
+}
+
+void TextWriter::add(const pads::PadDesign& design) {
+  if (!table_) {
+    writeText(out_, design);
+    return;
+  }
+  if (!rows_) rows_.emplace(out_, design);
+  rows_->add(design);
 }
 
 }  // namespace design

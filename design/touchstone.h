@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "design/design_writer.h"
 #include "pads/pad_design.h"
 
 namespace design {
@@ -20,5 +21,15 @@ std::string touchstoneExtension(const pads::PadDesign& design);
 
 // The design must carry a response (see DesignRequest::frequency).
 void writeTouchstone(std::ostream& out, const pads::PadDesign& design);
+
+// One design's file; a table is refused before it comes to this.
+class TouchstoneWriter final : public DesignWriter {
+ public:
+  explicit TouchstoneWriter(std::ostream& out) : out_(out) {}
+  void add(const pads::PadDesign& design) override { writeTouchstone(out_, design); }
+
+ private:
+  std::ostream& out_;
+};
 
 }  // namespace design

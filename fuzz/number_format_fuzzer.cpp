@@ -5,7 +5,7 @@
 // Checked: the free-format text reads back as the value it came from; every piece of a
 // template is as long as the template text it covers unless its field overflowed, and then
 // it carries the overflow text; a pure "##.##" field shows the value rounded to its
-// decimals; printUsing prints without breaking the screen.
+// decimals (0 for a magnitude under 1E-36); printUsing prints without breaking the screen.
 
 #include <bit>
 #include <cmath>
@@ -86,7 +86,8 @@ void checkPieces(const std::string& templateText, const std::vector<float>& valu
     const int decimals = plainFieldDecimals(templateText);
     if (decimals >= 0 && std::isfinite(value) && piece.find('%') == std::string::npos) {
       const double shown = std::strtod(piece.c_str(), nullptr);
-      const double exact = value;
+      // A magnitude under 1E-36 counts as 0, however many decimals the field has.
+      const double exact = std::fabs(static_cast<double>(value)) < 1e-36 ? 0.0 : value;
       const double step = std::pow(10.0, -decimals);
       FUZZ_REQUIRE(std::fabs(shown - exact) <= step / 2 * (1 + 1e-9) + std::fabs(exact) * 1e-15);
     }

@@ -56,7 +56,9 @@ std::string escapedForMessage(std::string_view text) {
     // U+0080 to U+009F are control characters too: U+009B starts a sequence as Esc [ does.
     const bool c1 = length == 2 && byte == 0xc2 && static_cast<unsigned char>(text[1]) < 0xa0;
     const std::size_t taken = std::max<std::size_t>(length, 1);
-    if (byte == '\n') {
+    if (byte == '\\') {
+      out += "\\\\";
+    } else if (byte == '\n') {
       out += "\\n";
     } else if (byte == '\r') {
       out += "\\r";

@@ -9,8 +9,9 @@
 namespace output {
 
 // `text` with every control character (C0, DEL and C1) and every byte outside valid UTF-8
-// escaped: an Esc is "\x1b", a line end "\n", a tab "\t", a lone 0xff byte "\xff". Valid
-// UTF-8 text such as "50 Ω" stays as it is.
+// escaped: an Esc is "\x1b", a line end "\n", a tab "\t", a lone 0xff byte "\xff"; and a
+// backslash doubled, so that "\x1b" typed as four characters shows as "\\x1b" and never as
+// the Esc. Valid UTF-8 text such as "50 Ω" stays as it is.
 std::string escapedForMessage(std::string_view text);
 
 // `text` in single quotes: 'x'.

@@ -337,9 +337,10 @@ PortSolver::PortSolver(const Network& network, std::span<const double> pattern, 
   if (twin.network) {
     twin_ = twin.network;
     halves_ = twin.halves;
+    system_ = std::make_unique<System>(*twin.network, twin.valueSpan());
+  } else {
+    system_ = std::make_unique<System>(network, pattern);
   }
-  const Network& measured = twin_ ? *twin_ : network;
-  system_ = std::make_unique<System>(measured, twin_ ? twin.valueSpan() : pattern);
 }
 
 PortSolver::~PortSolver() = default;
@@ -347,7 +348,7 @@ PortSolver::~PortSolver() = default;
 void PortSolver::load(std::span<const double> values) {
   const Network& network = twin_ ? *twin_ : *network_;
   std::span<const double> measured = values;
-  std::array<double, kMostNodes> sums{};
+  std::array<double, kMostNodes> sums;  // the first choiceCount of them
   if (twin_) {
     for (int c = 0; c < twin_->choiceCount; ++c) sums[c] = halves_[c] * values[c];
     measured = {sums.data(), static_cast<std::size_t>(twin_->choiceCount)};

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "pads/board.h"
 #include "pads/circuit.h"
@@ -134,7 +133,7 @@ DesignBasis designBasis(const DesignRequest& request) {
 
 PadDesign designPad(DesignRequest request) {
   const DesignBasis basis = designBasis(request);
-  return designPad(std::move(request), basis);
+  return designPad(request, basis);
 }
 
 PadDesign designPad(DesignRequest request, const DesignBasis& basis) {

@@ -78,9 +78,22 @@ Scaled wideExpMinusOne(Wide x) {
 
 // e^x = 2^k (1 + u) from its reduction.
 double exponentialOf(const Scaled& e) {
-  const Wide value = e.fraction + Wide{1, 0};
-  // Scaling by a power of two is exact but for a subnormal result; it is done in two steps
-  // so that 2^k itself never overflows.
+  const Wide value = e.fraction + Wide{1, 0};  // in [0.7, 1.42]
+  constexpr int kLeastExponent = -1074;        // the smallest subnormal is 2^-1074
+  if (e.powerOfTwo <= -1022) {
+    // Below 2^-1021 a result is a whole multiple of 2^-1074: it is rounded once, as that
+    // multiple, rather than to 53 bits first and to the subnormal's fewer bits again.
+    const double scale = std::ldexp(1.0, e.powerOfTwo - kLeastExponent);
+    const Wide units{value.hi * scale, value.lo * scale};  // exact: below 2^53, above 2^-2
+    double whole = std::nearbyint(units.hi);               // to nearest, ties to even
+    const double rest = units.hi - whole;                  // exact
+    // |lo| is at most half an ulp of hi: it decides only a tie of hi alone.
+    if (rest == 0.5 && units.lo > 0) whole += 1;
+    if (rest == -0.5 && units.lo < 0) whole -= 1;
+    return std::ldexp(whole, kLeastExponent);
+  }
+  // Scaling by a power of two is exact here; it is done in two steps so that 2^k itself
+  // never overflows.
   const int half = e.powerOfTwo / 2;
   return std::ldexp(std::ldexp(value.hi + value.lo, half), e.powerOfTwo - half);
 }
@@ -100,9 +113,10 @@ double exponentialMinusOneOf(const Scaled& e) {
   if (e.powerOfTwo == 0) return e.fraction.hi + e.fraction.lo;
   // Past 2^1023 the 1 is far below the last bit (and 2^k itself would overflow).
   if (e.powerOfTwo > 1023) return exponentialOf(e);
-  // 2^k (1 + u) - 1
+  // 2^k (1 + u) - 1, the scaling exact (a product's error term would overflow past 2^996).
   const double scale = std::ldexp(1.0, e.powerOfTwo);
-  const Wide result = (e.fraction + Wide{1, 0}) * scale - Wide{1, 0};
+  const Wide value = e.fraction + Wide{1, 0};
+  const Wide result = Wide{value.hi * scale, value.lo * scale} - Wide{1, 0};
   return result.hi + result.lo;
 }
 

@@ -9,6 +9,7 @@
 #include "pads/formulas.h"
 #include "pads/ratings.h"
 #include "pads/step_choice.h"
+#include "pads/step_frequency.h"
 #include "pads/step_tolerance.h"
 #include "pads/wires.h"
 
@@ -48,14 +49,25 @@ std::vector<ResistorFigures> sectionResistors(const Network& network, std::span<
       figures.powerStandard = standardOperation->resistorPowers[i];
       most = std::max(most, *figures.powerStandard);
     }
-    if (request.power && isPart(figures.exact)) figures.rating = ratingFor(most, request.derate);
+    if (request.power && isPart(figures.exact) && !request.package) {
+      figures.rating = ratingFor(most, request.derate);
+    }
     figures.connection = made.connection;
     const std::array<double, 2> shares = powerShares(made);
     for (int p = 0; p < made.partCount(); ++p) {
-      PartFigures part{made.parts[p], std::nullopt, std::nullopt};
+      PartFigures part{.value = made.parts[p], .powerStandard = {}, .rating = {}};
       if (figures.powerStandard) part.powerStandard = shares[p] * *figures.powerStandard;
-      if (request.power && isPart(made.value))
-        part.rating = ratingFor(shares[p] * most, request.derate);
+      if (request.power && isPart(made.value)) {
+        const double share = shares[p] * most;
+        if (request.package) {
+          const double derated = deratedPower(*request.package, request.ambient);
+          part.deratedRating = derated;
+          if (share > 0) part.margin = derated / share;
+          part.filmTemperature = filmTemperature(*request.package, request.ambient, share);
+        } else {
+          part.rating = ratingFor(share, request.derate);
+        }
+      }
       figures.parts.push_back(part);
     }
     resistors.push_back(std::move(figures));
@@ -114,6 +126,13 @@ StepDesign designStepBank(const StepRequest& request) {
       }
     }
     design.largestDissipation = most;
+    for (const StepSection& s : design.sections) {
+      for (const ResistorFigures& r : s.resistors) {
+        for (const PartFigures& p : r.parts) {
+          design.overloaded = design.overloaded || (p.margin && *p.margin < request.derate);
+        }
+      }
+    }
   }
 
   std::vector<TwoPort> cascaded;
@@ -152,6 +171,10 @@ StepDesign designStepBank(const StepRequest& request) {
     errors = design.tolerance->worstError;
   }
   design.accuracy = fitAccuracySpec(nominal, errors);
+  if (request.package && request.frequency) {
+    design.frequency =
+        bankFrequencyFigures(design, request.package->parasitics, *request.frequency);
+  }
   return design;
 }
 

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "pads/frequency_response.h"
 #include "pads/network.h"
+#include "pads/packages.h"
 #include "pads/pad_design.h"
 #include "pads/series.h"
 #include "pads/spec_fit.h"
@@ -35,12 +37,32 @@ struct StepRequest {
   std::optional<double> power;             // W available at the input; none: no dissipations
   std::optional<double> tolerancePercent;  // none: no tolerance figures
   int trials = 2000;                       // a Monte Carlo's trials where the corners are too many
+  // The chips the bank is built of: with a power, each part is rated by the package's power
+  // at the ambient, with its margin and its film's temperature, instead of a rating sold.
+  std::optional<Package> package = {};
+  double ambient = kDefaultAmbient;  // °C
+  // With a package: the sweep over which every setting's flatness and match are measured with
+  // the chips' parasitics; none: no frequency figures.
+  std::optional<FrequencySweep> frequency = {};
 };
 
 struct StepSection {
   double loss;                             // dB, as asked
   std::vector<ResistorFigures> resistors;  // in the network's order; powers at the full power
   TwoPort ports;                           // as built: the standard values, or the exact ones
+};
+
+// The bank over a frequency sweep, its parts with their package's parasitics.
+struct StepFrequencyFigures {
+  FrequencySweep sweep;
+  // dB, the largest |loss(f) - loss at DC| of any setting at any swept frequency.
+  double worstFlatness = 0;
+  std::uint32_t worstFlatnessSetting = 0;
+  double worstFlatnessFrequency = 0;  // Hz
+  // dB, the lowest return loss of either port of any setting at any swept frequency.
+  double worstReturnLoss = 0;
+  std::uint32_t worstReturnLossSetting = 0;
+  double worstReturnLossFrequency = 0;  // Hz
 };
 
 // One setting: bit k of `setting` is section k switched in.
@@ -79,6 +101,11 @@ struct StepDesign {
   // The accuracy over every setting, with the tolerance's worst errors when there is one.
   AccuracySpec accuracy = {0, 0};
   std::optional<StepTolerance> tolerance;
+  // Over the sweep asked, with the package's parasitics; absent without both.
+  std::optional<StepFrequencyFigures> frequency;
+  // In a package, with a power: whether any part takes more than its derated power over the
+  // derate factor.
+  bool overloaded = false;
   // W, the largest dissipation of any resistor in any setting; absent without a power. Every
   // section takes the full power in the settings that switch out the sections before it, so
   // no order of the sections lowers it.

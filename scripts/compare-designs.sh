@@ -54,6 +54,9 @@ BUNDLES = [
     ["--loss-tolerance", "0.05"], ["--min-return-loss", "40"],
     ["--loss-tolerance", "1", "--min-return-loss", "20", "--alternatives", "2"],
     ["--power", "1p"], ["--power", "10dBW", "--derate", "3"],
+    ["--package", "1206", "--power", "1"], ["--package", "0603", "--power", "10", "--film", "thin"],
+    ["--package", "2512", "--power", "5", "--ambient", "85", "--parts", "2"],
+    ["--package", "0402", "--power", "100m", "--part-inductance", "1n"],
 ]
 
 VALUES = {
@@ -77,6 +80,13 @@ VALUES = {
     "--alternatives": ["0", "1", "3", "20", "21", "2.5", "-1", "x"],
     "--tolerance": ["1", "5", "0", "50", "51", "5%", "-1", "x"],
     "--format": FORMATS + ["xml", "JSON"],
+    "--ways": ["2", "3", "4", "8", "16", "17", "1", "x"],
+    "--package": ["0402", "0603", "0805", "1206", "2512", "9999"],
+    "--film": ["thick", "thin", "x"],
+    "--ambient": ["25", "70", "85", "125", "160", "-40"],
+    "--part-inductance": ["0.4n", "1n", "0", "x"],
+    "--part-capacitance": ["0.05p", "1p", "x"],
+    "--pad-capacitance": ["0.1p", "x"],
 }
 SWITCHES = ["--min-loss", "--help", "-h"]
 UNITS = {"--zin": ["ohm", "\u03a9", "R", "k\u03a9", "kohm"], "--loss": ["dB", "DB"],
@@ -130,6 +140,10 @@ def fixed():
         ["t", "--table", "1:200:0.5", "--power", "1", "--series", "E12"],
         ["pi", "--table", "1:40:1", "--format", "spice", "--power", "1"],
         ["t", "--loss", "6", "--power", "1", "--derate", "99.99999999999"],
+        ["splitter", "--ways", "4", "--power", "1"], ["splitter", "--ways", "16", "--format", "spice"],
+        ["splitter", "--ways", "3", "--package", "1206", "--power", "2"],
+        ["splitter", "--ways", "8", "--format", "json"], ["splitter", "--ways", "5", "--format", "csv"],
+        ["pi", "--loss", "20", "--power", "100", "--package", "0402"],
     ]
 
 def drawn(count):

@@ -13,6 +13,7 @@
 #include "output/reader_gone.h"
 #include "output/write_all.h"
 #include "usage/version.h"
+#include "usage/window_options.h"
 
 namespace usage {
 
@@ -127,20 +128,44 @@ bool isVersionWord(std::string_view word) {
   return word == "--version";
 }
 
-int printHelp(const CommandLine&) {
-  return writeOut(helpText());
-}
+namespace {
 
-int printVersion(const CommandLine&) {
-  return writeOut(versionText());
-}
-
-int reportUnknownWord(const CommandLine& line) {
-  const std::string_view word = line.words.empty() ? "" : line.words.front();
+int reportUnknown(std::string_view word) {
   const std::string message =
       usageError(word.starts_with("-") ? "unknown option" : "unknown command", word);
   output::writeAll(STDERR_FILENO, message, -1);
   return 2;
+}
+
+// The first word that no command knows, or null: --help and --version answer a command line
+// of known words only (theirs, the window's, `design`), so that `--help x` is as wrong as `x`.
+const char* firstUnknownWord(const CommandLine& line) {
+  for (std::size_t i = 0; i < line.words.size(); ++i) {
+    const std::string_view word = line.words[i];
+    if (word == "--scale") {
+      ++i;  // its value
+    } else if (!isHelpWord(word) && !isVersionWord(word) && !isWindowWord(word) &&
+               word != "design") {
+      return line.words[i];
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int printHelp(const CommandLine& line) {
+  if (const char* word = firstUnknownWord(line)) return reportUnknown(word);
+  return writeOut(helpText());
+}
+
+int printVersion(const CommandLine& line) {
+  if (const char* word = firstUnknownWord(line)) return reportUnknown(word);
+  return writeOut(versionText());
+}
+
+int reportUnknownWord(const CommandLine& line) {
+  return reportUnknown(line.words.empty() ? "" : line.words.front());
 }
 
 }  // namespace usage

@@ -14,7 +14,8 @@ bool isHelpWord(std::string_view word);     // --help, -h
 bool isVersionWord(std::string_view word);  // --version
 
 // Each writes its answer and gives the exit status: the help text or the version on standard
-// output (1 when it cannot be written), or the unknown first word on standard error (2).
+// output (1 when it cannot be written), or the first word that no command knows on standard
+// error (2): --help and --version refuse one as every command does.
 int printHelp(const CommandLine& line);
 int printVersion(const CommandLine& line);
 int reportUnknownWord(const CommandLine& line);

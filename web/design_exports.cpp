@@ -4,8 +4,12 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +18,51 @@
 #include "design/networks.h"
 #include "design/option_table.h"
 #include "design/options.h"
-#include "design/quantity_format.h"
 #include "design/text.h"
+#include "design/view.h"
 #include "pads/network.h"
 #include "pads/series.h"
 
+// Each piece of the output as it is written, to the script that called: its bytes stay valid
+// only during the call. The script answers 0 when it wants no more (its own limit is passed,
+// or its callback failed), and the design then stops as on a failed write.
+EM_JS(int, attenuatorTakeOutput, (const char* bytes, int length),
+      { return Module.attenuatorTakeOutput(bytes, length); });
+
 namespace {
 
-std::string lastOutput;
 std::string lastErrors;
 std::string lastJson;
+
+// The design's output, handed to the script in pieces of 64 kB, so that the module's memory
+// holds one piece and not the whole output (a WebAssembly memory never shrinks again).
+class PieceBuffer final : public std::streambuf {
+ public:
+  PieceBuffer() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!handOver()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return handOver() ? 0 : -1; }
+
+ private:
+  bool handOver() {
+    const auto length = static_cast<int>(pptr() - pbase());
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    if (refused_) return false;
+    if (length > 0 && attenuatorTakeOutput(buffer_.data(), length) == 0) refused_ = true;
+    return !refused_;
+  }
+
+  std::array<char, 65536> buffer_;
+  bool refused_ = false;
+};
 
 std::vector<std::string_view> wordsOf(int count, const char* const* words) {
   std::vector<std::string_view> arguments{"design"};
@@ -31,93 +70,49 @@ std::vector<std::string_view> wordsOf(int count, const char* const* words) {
   return arguments;
 }
 
-// The figures of writeText, cell by cell: heading, drawing, the resistors' table (a row for
-// how a two-part value is made, and one a part), the lines of what the standard values and
-// the tolerance give, and the runners-up.
-nlohmann::json designView(const pads::PadDesign& d) {
-  const pads::DesignRequest& q = d.request;
-  nlohmann::json view;
-  view["heading"] = design::designHeading(d);
-  view["drawing"] = std::string(design::networkDrawing(q.network, q.impedanceIn, q.impedanceOut));
-  const std::string series = q.series ? std::string(pads::seriesName(*q.series)) : "";
-  std::vector<std::string> columns{"Resistor", "Exact"};
-  if (q.series) columns.push_back(series);
-  if (q.power) {
-    columns.emplace_back("Dissipation");
-    if (q.series) columns.push_back("with " + series);
-    columns.push_back(design::ratingHeading(q.derate));
-  }
-  view["columns"] = columns;
+// The design's view as JSON, for the page's own table: heading, drawing, the resistors' table
+// cell by cell (a row of two cells tells how a value of several parts is made), the lines of
+// what the standard values, the tolerance and the outputs give, and the runners-up; and the
+// text's lines of the parts in a package.
+nlohmann::json viewJson(const design::DesignView& view, const std::string& packageParts) {
   nlohmann::json rows = nlohmann::json::array();
+  for (const design::ViewRow& row : view.rows) rows.push_back(row.cells);
   nlohmann::json labels = nlohmann::json::array();
-  for (const pads::ResistorFigures& r : d.resistors) {
-    std::vector<std::string> row{r.name, design::resistanceText(r.exact)};
-    if (r.standard) row.push_back(design::partValueText(*r.standard));
-    if (r.powerExact) {
-      row.push_back(design::formatSi(*r.powerExact, "W"));
-      if (r.powerStandard) row.push_back(design::formatSi(*r.powerStandard, "W"));
-      row.push_back(design::ratingCell(r));
-    }
-    rows.push_back(row);
-    const double shown = r.standard ? *r.standard : r.exact;
-    labels.push_back(
-        {{"name", r.name},
-         {"label", r.standard ? design::partValueText(shown) : design::resistanceText(shown)}});
-    if (r.connection == pads::Connection::Single) continue;
-    rows.push_back(std::vector<std::string>{"", design::partsText(r)});
-    for (const pads::PartFigures& part : r.parts) {
-      if (!r.powerExact) break;
-      std::vector<std::string> partRow{"", "", design::partValueText(part.value), ""};
-      if (part.powerStandard) partRow.push_back(design::formatSi(*part.powerStandard, "W"));
-      partRow.push_back(part.rating ? design::formatSiGiven(*part.rating, "W") : "over 1 kW");
-      rows.push_back(partRow);
-    }
+  for (const design::ResistorLabel& r : view.resistors) {
+    labels.push_back({{"name", r.name}, {"label", r.label}});
   }
-  view["rows"] = rows;
-  view["resistors"] = labels;
-  view["standardLine"] = d.withStandard ? design::standardValuesLine(d) : "";
-  view["toleranceLine"] = d.tolerance ? design::toleranceLine(d) : "";
-  nlohmann::json alternatives = nlohmann::json::array();
-  if (!d.alternatives.empty()) {
-    const design::ChoiceColumns choices = design::choiceColumns(q);
-    std::vector<std::string> head{""};
-    head.insert(head.end(), choices.names.begin(), choices.names.end());
-    for (const char* name : {"loss dB", "RL in dB", "RL out dB"}) head.emplace_back(name);
-    alternatives.push_back(head);
-    for (std::size_t i = 0; i < d.alternatives.size(); ++i) {
-      const pads::Alternative& alt = d.alternatives[i];
-      std::vector<std::string> row{std::to_string(i + 1) + "."};
-      for (const std::size_t first : choices.firstResistor) {
-        row.push_back(design::partValueText(alt.values[first]));
-      }
-      row.push_back(design::formatFigure(alt.figures.loss));
-      row.push_back(design::returnLossText(alt.figures.in));
-      row.push_back(design::returnLossText(alt.figures.out));
-      alternatives.push_back(row);
-    }
-  }
-  view["alternatives"] = alternatives;
-  return view;
+  return {{"heading", view.heading},
+          {"drawing", view.drawing},
+          {"columns", view.columns},
+          {"rows", rows},
+          {"resistors", labels},
+          {"standardLine", view.standardLine},
+          {"toleranceLine", view.toleranceLine},
+          {"isolationLine", view.isolationLine},
+          {"packageParts", packageParts},
+          {"alternatives", view.alternatives}};
 }
 
 }  // namespace
 
 extern "C" {
 
-// `attenuator design WORDS…`: returns the exit status; the output and the errors are read
-// with attenuatorOutput and attenuatorErrors.
+// `attenuator design WORDS…`: returns the exit status; the output goes to the script through
+// attenuatorTakeOutput as it is written, and the errors are read with attenuatorErrors.
 EMSCRIPTEN_KEEPALIVE int attenuatorDesign(int count, const char* const* words) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const std::vector<std::string_view> arguments = wordsOf(count, words);
-  const int status = design::runDesign(arguments, out, err);
-  lastOutput = out.str();
-  lastErrors = err.str();
-  return status;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* attenuatorOutput() {
-  return lastOutput.c_str();
+  lastErrors.clear();
+  try {
+    PieceBuffer pieces;
+    std::ostream out(&pieces);
+    std::ostringstream err;
+    const std::vector<std::string_view> arguments = wordsOf(count, words);
+    const int status = design::runDesign(arguments, out, err);
+    lastErrors = err.str();
+    return status;
+  } catch (const std::bad_alloc&) {
+    lastErrors = "attenuator: out of memory\n";
+    return 1;
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* attenuatorErrors() {
@@ -127,17 +122,27 @@ EMSCRIPTEN_KEEPALIVE const char* attenuatorErrors() {
 // The design of WORDS… (one design, not a table) cell by cell as JSON, or "null" when the
 // words are not a design (the message is then in attenuatorErrors).
 EMSCRIPTEN_KEEPALIVE const char* attenuatorDesignView(int count, const char* const* words) {
-  const std::vector<std::string_view> arguments = wordsOf(count, words);
   lastErrors.clear();
+  design::DesignPlan plan;
   try {
-    const design::DesignPlan plan = design::readDesignPlan(std::span(arguments).subspan(1));
+    const std::vector<std::string_view> arguments = wordsOf(count, words);
+    plan = design::readDesignPlan(std::span(arguments).subspan(1));
     if (plan.help || plan.table) {
       lastJson = "null";
     } else {
-      lastJson = designView(pads::designPad(plan.request)).dump();
+      const pads::PadDesign d = pads::designPad(plan.request);
+      const bool inPackage = d.request.package && d.request.power;
+      lastJson =
+          viewJson(design::designView(d), inPackage ? design::packagePartsText(d) : "").dump();
     }
+  } catch (const pads::TooManyParts& error) {
+    lastErrors = "attenuator: " + design::tooManyPartsMessage(plan.request, error) + "\n";
+    lastJson = "null";
   } catch (const design::UsageError& error) {
     lastErrors = "attenuator: " + error.message + "\n";
+    lastJson = "null";
+  } catch (const std::bad_alloc&) {
+    lastErrors = "attenuator: out of memory\n";
     lastJson = "null";
   }
   return lastJson.c_str();

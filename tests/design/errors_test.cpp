@@ -222,6 +222,10 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
        "--bandwidth-return-loss, --format, --bench and --help"},
       {{"t", "--loss", "3", "--derate", "2\n"},
        "cannot read '2\\n' as a factor for --derate; write a number such as 2 or 1.5"},
+      // A backslash typed as it is stands doubled, so that it never reads as an escape: the
+      // four characters \x1b typed are not the one Esc.
+      {{"t", "--loss", "\\x1b"},
+       "cannot read '\\\\x1b' as a loss for --loss; write dB such as 10 or 3,5"},
   });
 }
 

@@ -60,6 +60,9 @@ TEST(DesignStep, BadInputIsOneLineAndStatus2) {
        "settings"},
       {{"step", "--bits", "3", "--step", "1", "--parts", "2", "--series", "none"},
        "--parts 2 combines parts of a series; give a --series other than none"},
+      {{"step", "--bits", "3", "--step", "1", "--package", "0204"},
+       "unknown package '0204' for --package; choose 0201, 0402, 0603, 0805, 1206, 1210, 2010 "
+       "or 2512"},
   });
 }
 
@@ -89,6 +92,20 @@ TEST(DesignStep, TextOfTheTenWorstOrEverySetting) {
   EXPECT_EQ(blank - first, 2 + 128);
   EXPECT_EQ(first[2].substr(0, 20), "        0  .......  ");
   EXPECT_EQ(first[2 + 37].substr(0, 20), "       37  1.1..1.  ");
+}
+
+// In a package, with a power, each resistor's least margin and hottest film stand where its
+// rating would: 1 W into a 10 dB PI of 50 ohms puts 0.5195 W in R4, which a thick-film 2512
+// of 1 W at 25 °C takes with a margin of 1.925, below the derating of 2.
+TEST(DesignStep, PackageMarginsInPlaceOfRatings) {
+  const auto r =
+      run({"step", "--sections", "10", "--series", "none", "--power", "1", "--package", "2512"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Power       Margin  Film\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  1  R4    96.25 \xCE\xA9     519.5 mW    1.925\xC3\x97  "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("some part's margin is below --derate 2\xC3\x97"), std::string::npos);
 }
 
 // One CSV row a setting, after the header; the JSON's settings are the same.

@@ -153,6 +153,13 @@ TEST(FormatUsingItem, OnlyAValueThatRoundsToZeroKeepsItsMinus) {
   }
 }
 
+// 1E-36 is held as 1.00000003593912982...E-36, shown to 16 digits as 1.000000035939130E-036.
+TEST(FormatUsingItem, FortySevenDecimalsShowNothingUnder1EMinus36) {
+  const std::string field = "##." + std::string(47, '#');
+  EXPECT_EQ(line(field, {7.97e-41f}), " 0." + std::string(47, '0'));
+  EXPECT_EQ(line(field, {1E-36f}), " 0." + std::string(35, '0') + "100000003594");
+}
+
 struct LineCase {
   const char* templateText;
   std::vector<float> values;

@@ -33,12 +33,27 @@ TEST(PortableMath, RoundedOnceFromTheExactValue) {
       {"e^-700", pads::exponential, -700.0, 0x1.14f2b0fb9307fp-1010},
       {"e^1e-10 - 1", pads::exponentialMinusOne, 1e-10, 0x1.b7cdfd9dda4e3p-34},
       {"e^0.5 - 1", pads::exponentialMinusOne, 0.5, 0x1.4c2531c3c0d38p-1},
+      {"e^700 - 1", pads::exponentialMinusOne, 700.0, 0x1.d945df4f8ec8ep+1009},
       {"e^1e-20 - 1", pads::exponentialMinusOne, 1e-20, 1e-20},
       {"10^0.5", pads::powerOfTen, 0.5, 0x1.94c583ada5b53p+1},
       {"10^-0.3", pads::powerOfTen, -0.3, 0x1.009b9cf334252p-1},
       {"10^-3", pads::powerOfTen, -3.0, 0.001},
       {"10^22", pads::powerOfTen, 22.0, 1e22},
       {"10^300", pads::powerOfTen, 300.0, 1e300},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.function(c.x), c.expected) << c.name;
+}
+
+// A subnormal result is rounded once, to its multiple of 2^-1074: rounded to 53 bits first,
+// each of these would come out one unit off.
+TEST(PortableMath, SubnormalResultsAreRoundedOnce) {
+  const Case cases[] = {
+      {"e^-709.029", pads::exponential, -0x1.6283b49ef1021p+9, 0x0.87ffb40f2fd0fp-1022},
+      {"e^-709.585", pads::exponential, -0x1.62caed29f2ee8p+9, 0x0.4df681d3f3eabp-1022},
+      {"e^-709.836", pads::exponential, -0x1.62eb0fa7bb215p+9, 0x0.3ca759322a437p-1022},
+      // ln of half the smallest subnormal rounds to 0, and a hair above it to 2^-1074.
+      {"e^-745.1332191019412", pads::exponential, -745.1332191019412, 0.0},
+      {"e^-745.13321910194", pads::exponential, -745.13321910194, 0x0.0000000000001p-1022},
   };
   for (const Case& c : cases) EXPECT_EQ(c.function(c.x), c.expected) << c.name;
 }
@@ -95,8 +110,9 @@ TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
                             3.7e-7,
                             1 + 1e-15,
                             1 - 1e-15};
-  for (double x = 1e-307; x < 1e307; x *= 1.37) xs.push_back(x);
-  for (double d = 1e-16; d < 1; d *= 1.9) {
+  for (int k = -307; k < 307; ++k) xs.push_back(1.37 * pads::powerOfTen(k));
+  for (int k = 1; k <= 16; ++k) {
+    const double d = pads::powerOfTen(-k) * 3.1;
     xs.push_back(1 + d);
     xs.push_back(1 - d / 2);
   }

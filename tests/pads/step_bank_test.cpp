@@ -160,6 +160,19 @@ TEST(StepBank, ExactSectionsAndTheirDissipation) {
   double total = 0;
   for (const pads::ResistorFigures& r : d.sections[0].resistors) total += *r.powerExact;
   EXPECT_NEAR(total, 0.9, 1e-9);
+  EXPECT_FALSE(d.overloaded);
+
+  // In thick-film 1206 chips, 0.25 W each at 25 °C: R4's 0.5195 W leaves a margin of 0.481,
+  // below the derating of 2, and no rating sold is given.
+  request.package = *pads::findPackage("1206", pads::Film::Thick);
+  const pads::StepDesign chips = pads::designStepBank(request);
+  const pads::ResistorFigures& r4 = chips.sections[0].resistors[0];
+  EXPECT_FALSE(r4.rating);
+  ASSERT_TRUE(r4.parts[0].margin);
+  EXPECT_NEAR(*r4.parts[0].margin, 0.25 / (50 / 96.248), 1e-4);
+  EXPECT_NEAR(*r4.parts[0].filmTemperature, 25 + request.package->thermalResistance * 50 / 96.248,
+              0.01);
+  EXPECT_TRUE(chips.overloaded);
 }
 
 // The envelope ±(a + b % of the setting) over every point with the least mean: worked by hand

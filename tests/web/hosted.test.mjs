@@ -49,6 +49,30 @@ test("another page's script imports attenuator.mjs and gets the command line's o
   await page.close();
 });
 
+test("a module Web Worker imports attenuator.mjs and gets the command line's output", async () => {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/FONTS.txt`);
+  const words = [...designCases[2], "--format", "csv"];
+  const result = await page.evaluate(async (args) => {
+    // The worker says when its import is done: a message sent before would find no handler.
+    const source = `import { design } from "${location.origin}/attenuator.mjs";
+      self.onmessage = (event) => self.postMessage(design(event.data));
+      self.postMessage("ready");`;
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })), {
+      type: "module",
+    });
+    return new Promise((resolve, reject) => {
+      worker.onmessage = (event) => {
+        if (event.data === "ready") worker.postMessage(args);
+        else resolve(event.data);
+      };
+      worker.onerror = (event) => reject(new Error(event.message || "the worker failed to start"));
+    });
+  }, words);
+  assert.deepEqual(result, nativeDesign(words));
+  await page.close();
+});
+
 test("served over HTTP, both pages start", async () => {
   const page = await browser.newPage();
   const errors = [];

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "design/shortest_decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+TEST(ShortestDecimal, LaidOutAsTheCppLibraryLaysOutADouble) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{50, "50"},
+           Case{247.5, "247.5"},
+           Case{0.1, "0.1"},
+           Case{-2.5, "-2.5"},
+           Case{0.0, "0"},
+           Case{-0.0, "-0"},
+           Case{1e21, "1e+21"},
+           Case{1.5e-7, "1.5e-07"},
+           Case{0.001, "0.001"},
+           Case{123456789012345.0, "123456789012345"},
+           // 0.1 + 0.2 needs all 17 digits.
+           Case{0.1 + 0.2, "0.30000000000000004"},
+           // 1e23 is held as 99999999999999991611392, whose shortest decimal is 1e23.
+           Case{1e23, "1e+23"},
+           Case{1e-300, "1e-300"},
+           Case{INFINITY, "inf"},
+           Case{-INFINITY, "-inf"},
+       }) {
+    EXPECT_EQ(design::shortestDecimal(c.value), c.text) << c.text;
+  }
+}
+
+// Past 2^53 a whole number is its shortest digits and zeros on every build: 2^60 is
+// 1152921504606846976, and 1.152921504606847e18 (24 away, within half its spacing of 256)
+// is the first decimal of 16 digits that reads back, where 15 are 3024 away.
+TEST(ShortestDecimal, WholeNumbersPast2To53EndInZeros) {
+  EXPECT_EQ(design::shortestDecimal(std::ldexp(1.0, 60)), "1152921504606847000");
+  const design::DecimalDigits d = design::shortestDigits(std::ldexp(1.0, 60));
+  EXPECT_EQ(d.digits, "1152921504606847");
+  EXPECT_EQ(d.exponent, 3);
+}
+
+// Against the C++ library's shortest scientific conversion over random doubles of every
+// magnitude: the same digits always, the same text but for whole numbers past 2^53, which it
+// writes out in full.
+TEST(ShortestDecimal, TheDigitsOfTheLibrarysShortestConversion) {
+  std::mt19937_64 bits(25);
+  int differ = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint64_t pattern = bits();
+    double value;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (!std::isfinite(value)) continue;
+    char text[64];
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const std::string scientific(static_cast<const char*>(text), end);
+    const std::string mantissa = scientific.substr(0, scientific.find('e'));
+    std::string digits;
+    for (const char c : mantissa) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    const design::DecimalDigits ours = design::shortestDigits(value);
+    if (ours.digits != digits) ++differ;
+    const char* plainEnd = std::to_chars(text, text + sizeof text, value).ptr;
+    const std::string plain(static_cast<const char*>(text), plainEnd);
+    if (std::fabs(value) < 0x1p53 || plain.find_first_of(".e") != std::string::npos) {
+      EXPECT_EQ(design::shortestDecimal(value), plain);
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
