@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The computation behind one results screen, without a terminal: one whole design (common
 // quantities, resistances, dissipations) and the drawing of the whole results screen into
-// the console model, which includes the design and all number formatting.
+// the console model, which includes the design and all number formatting. Then the engine of
+// `attenuator design` without its output: one row of a table as the table designs it.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "app/screens.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "pads/pad_design.h"
 
 namespace {
 
@@ -71,5 +73,25 @@ BENCHMARK_CAPTURE(resultsScreen, tee, app::ChosenNetwork::Tee);
 BENCHMARK_CAPTURE(resultsScreen, pi, app::ChosenNetwork::Pi);
 
 }  // namespace
+
+// A 50-ohm PI pad of 20 dB in E96 parts, with the table's basis worked out once; and the same
+// with two parts a position and the corners of 1 % parts.
+void engineDesign(benchmark::State& state, int partsPerPosition, std::optional<double> tolerance) {
+  pads::DesignRequest request{.network = pads::NetworkKind::Pi,
+                              .impedanceIn = 50,
+                              .impedanceOut = 50,
+                              .loss = 20,
+                              .power = std::nullopt,
+                              .series = pads::Series::E96,
+                              .tolerancePercent = tolerance};
+  request.choice.partsPerPosition = partsPerPosition;
+  const pads::DesignBasis basis = pads::designBasis(request);
+  for (auto _ : state) {
+    pads::PadDesign design = pads::designPad(request, basis);
+    benchmark::DoNotOptimize(design);
+  }
+}
+BENCHMARK_CAPTURE(engineDesign, pi_e96, 1, std::nullopt);
+BENCHMARK_CAPTURE(engineDesign, pi_e96_pairs_one_percent, 2, 1.0);
 
 BENCHMARK_MAIN();

@@ -51,7 +51,7 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
   }
   std::vector<int> legs(network.choiceCount, 0);
   for (const Resistor& r : network.resistors) ++legs[r.choice];
-  std::vector<double> measured(separate.choiceCount);
+  std::vector<double> measured(balanced ? separate.choiceCount : 0);  // a balanced one's
 
   const double low = 1 - percent / 100;
   const double high = 1 + percent / 100;
@@ -76,18 +76,18 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
       for (int p = 0; p < v.cornerPartCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
       corner[i] = valueWithFactors(v, factors);
     }
+    std::span<const double> measuring = corner;
     if (balanced) {
       std::fill(measured.begin(), measured.end(), 0.0);
       for (std::size_t i = 0; i < network.resistors.size(); ++i) {
         const int c = network.resistors[i].choice;
         measured[c] += corner[i] / legs[c];
       }
-    } else {
-      measured = corner;
+      measuring = measured;
     }
     // Every corner has the wires and the absent resistors of the first.
-    if (!solver) solver.emplace(separate, measured, impedanceIn, impedanceOut);
-    solver->load(measured);
+    if (!solver) solver.emplace(separate, measuring, impedanceIn, impedanceOut);
+    solver->load(measuring);
     const PortFigures ports = solver->figures();
     leastPowerOut = std::min(leastPowerOut, ports.powerOut);
     mostPowerOut = std::max(mostPowerOut, ports.powerOut);

@@ -25,7 +25,8 @@ pages=$((separators + scripts))
 echo "Stream scripts: $scripts scripts, $pages pages, identical to the x86-64 build's"
 
 # attenuator design's figures, which come from its own double-double arithmetic, to the last
-# digit: every network, the series, two parts, tolerance, a long table.
+# digit: every network, the series, two parts, tolerance, a long table, a step attenuator
+# with its Monte Carlo and with its corners.
 designs=(
   "t --loss 10 --power 1 --format json"
   "pi --zin 50 --zout 75 --loss 10 --power 10 --series E96 --format json"
@@ -36,6 +37,8 @@ designs=(
   "splitter --zin 50 --power 1 --format csv"
   "pi --table 0.1:60:0.1 --series E96 --power 1 --format json"
   "t --table 1:40:1 --parts 2 --series E24 --format spice"
+  "step --bits 7 --step 0.5 --parts 2 --power 1 --tolerance 1 --trials 200 --format json"
+  "step --sections 1,3,10 --network t --series E96 --tolerance 2 --format csv"
 )
 for words in "${designs[@]}"; do
   # shellcheck disable=SC2086  # the words are split on purpose

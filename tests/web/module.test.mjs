@@ -134,6 +134,16 @@ test("a long table is the native program's to the last digit", () => {
   assert.deepEqual(design(words), nativeDesign(words));
 });
 
+// A step attenuator's settings, its choice over the bank and its Monte Carlo from a fixed seed.
+test("a step attenuator is the native program's in every format", () => {
+  const bank = ["step", "--bits", "7", "--step", "0.5", "--parts", "2", "--power", "1",
+    "--tolerance", "1", "--trials", "100"];
+  for (const format of [[], ["--format", "json"], ["--format", "csv"], ["--format", "spice"]]) {
+    const words = [...bank, ...format];
+    assert.deepEqual(design(words), nativeDesign(words), words.join(" "));
+  }
+});
+
 test("anything but an array of whole strings that a command line could hold is refused", () => {
   const holes = ["pi", "--loss", "20"];
   delete holes[1];
