@@ -22,8 +22,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // need not be diagonally dominant) and solved once from each port, in buffers of its own.
 class BoardSolver {
  public:
-  BoardSolver(const Board& board, const Parasitics& parasitics)
-      : board_(board), parasitics_(parasitics) {
+  BoardSolver(const Board& board, const Parasitics& parasitics) : parasitics_(parasitics) {
     const auto count = static_cast<std::size_t>(board.nodeCount);
     std::vector<std::size_t> group(count);
     std::iota(group.begin(), group.end(), 0);
@@ -171,7 +170,6 @@ class BoardSolver {
     }
   }
 
-  const Board& board_;
   Parasitics parasitics_;
   int size_ = 0;  // unknowns
   std::vector<Stamp> parts_;
