@@ -72,9 +72,7 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
   const std::string named = "--package " + std::string(p.name) +
                             (p.film == pads::Film::Thin ? " --film thin" : "") + ": " +
                             e.resistor() + " dissipates " + formatSi(e.dissipation(), "W");
-  const std::string at = formatGiven(q.ambient) +
-                         " \xC2\xB0"
-                         "C";
+  const std::string at = formatGiven(q.ambient) + " \u00B0C";
   if (!(e.perPart() > 0)) return named + ", and at " + at + " a part takes none";
   return named + ", more than " + std::to_string(pads::kMostEqualParts) + " parts take at " + at +
          " (" + formatSi(e.perPart(), "W") +

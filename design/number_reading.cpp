@@ -198,10 +198,7 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
   static constexpr std::string_view kHenries[] = {"H"};
   static constexpr std::string_view kFarads[] = {"F"};
   static constexpr std::string_view kHertz[] = {"Hz"};
-  static constexpr std::string_view kCelsius[] = {
-      "\xC2\xB0"
-      "C",
-      "C"};
+  static constexpr std::string_view kCelsius[] = {"\u00B0C", "C"};
   std::span<const std::string_view> units;
   if (quantity == Quantity::Inductance) units = kHenries;
   if (quantity == Quantity::Capacitance) units = kFarads;
@@ -271,10 +268,7 @@ std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
       takeSuffix(text, "Hz");
       break;
     case Quantity::Temperature:
-      if (!takeSuffix(text,
-                      "\xC2\xB0"
-                      "C"))
-        takeSuffix(text, "C");
+      if (!takeSuffix(text, "\u00B0C")) takeSuffix(text, "C");
       break;
     case Quantity::Factor:
       break;

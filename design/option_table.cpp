@@ -168,8 +168,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::Ways,
      .name = "--ways",
      .valueName = "N",
-     .help = "the splitter's outputs, 2 (default) to 16: a star of N + 1 arms of Z (N - 1) / "
-             "(N + 1), 20 log10 N dB to each output and between two",
+     .help = "the splitter's outputs, 2 (default) to 16: a star of N+1 arms of Z(N-1)/(N+1), "
+             "20 log10 N dB to each output and between two",
      .kind = Number,
      .what = "a count",
      .example = "a whole number such as 4"},
@@ -186,11 +186,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::Film,
      .name = "--film",
      .valueName = "FILM",
-     .help = "thick (default: 50 mW to 1 W at 70 \xC2\xB0"
-             "C, none at 155 \xC2\xB0"
-             "C) or "
-             "thin film (0402 to 2512: 63 to 500 mW, none at 125 \xC2\xB0"
-             "C), with --package",
+     .help = "the film of --package: thick (default), 50 mW to 1 W at 70 \u00B0C and none at "
+             "155 \u00B0C, or thin, 63 to 500 mW (0402 to 2512) and none at 125 \u00B0C",
      .kind = Word,
      .what = "film",
      .words = kFilmWords},
@@ -198,8 +195,7 @@ constexpr OptionRow kRows[] = {
      .name = "--ambient",
      .valueName = "DEGC",
      .help = "the temperature around the parts of --package (default 25); above 70 "
-             "\xC2\xB0"
-             "C their rating falls on a line to none",
+             "\u00B0C their rating falls on a line to none",
      .kind = Number,
      .quantity = Quantity::Temperature,
      .what = "a temperature",

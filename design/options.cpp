@@ -545,16 +545,12 @@ void applyAmbient(const OptionRow& row, std::string_view text, DesignPlan& /*pla
   }
   const pads::Package& p = *request.package;
   if (!(ambient >= kLowestAmbient)) {
-    failUsage(
-        "--ambient must be at least -55 \xC2\xB0"
-        "C, where chip resistors are rated from, not " +
-        std::string(text));
+    failUsage("--ambient must be at least -55 \u00B0C, where chip resistors are rated from, not " +
+              std::string(text));
   }
   if (!(ambient < p.zeroPowerTemperature)) {
     failUsage("--ambient " + std::string(text) + " is at or above the " +
-              formatGiven(p.zeroPowerTemperature) +
-              " \xC2\xB0"
-              "C where " +
+              formatGiven(p.zeroPowerTemperature) + " \u00B0C where " +
               std::string(pads::filmName(p.film)) + "-film parts take no power");
   }
   request.ambient = ambient;
