@@ -6,7 +6,7 @@
 
 (() => {
   // Options the form does not offer: one design at a time, its formats behind buttons.
-  const notInForm = new Set(["--table", "--format", "--help"]);
+  const notInForm = new Set(["--table", "--format", "--help", "--bench"]);
   const lossWays = [
     { id: "loss", label: "In dB", options: ["--loss"] },
     { id: "min-loss", label: "Least loss", options: ["--min-loss"] },
@@ -35,6 +35,9 @@
     "--part-inductance": { label: "Part inductance", unit: "H" },
     "--part-capacitance": { label: "Part capacitance", unit: "F" },
     "--pad-capacitance": { label: "Pad capacitance to ground", unit: "F" },
+    "--frequency": { label: "Frequencies from:to[:points]", unit: "Hz" },
+    "--flatness": { label: "Usable bandwidth's flatness", unit: "dB" },
+    "--bandwidth-return-loss": { label: "Usable bandwidth's return loss", unit: "dB" },
   };
   const mainOptions = new Set(["--zin", "--zout", "--power", "--series", "--ways"]);
   // Options that mean something for one network only.
@@ -90,7 +93,9 @@
     const help = element("small", { id: `${id}-help`, class: advanced ? "help" : "help visually-hidden", text: row.help.replace(/\n/g, " ") });
     const error = element("span", { id: `${id}-error`, class: "error" });
     let input;
-    if (row.kind === "word") {
+    if (row.kind === "switch") {
+      input = element("input", { id, name: paramName(row.name), type: "checkbox" });
+    } else if (row.kind === "word") {
       input = element("select", { id, name: paramName(row.name) });
       for (const word of row.words) {
         input.append(element("option", { value: word, text: word === "none" ? "none: exact values" : word }));
@@ -162,7 +167,19 @@
       saveButton.addEventListener("click", () => save(kind, format));
       box.append(element("span", { class: "export-pair" }, [copyButton, saveButton]));
     }
+    // The SPICE netlist as a whole ngspice deck, its sources and analyses with it.
+    if (table.options.some((row) => row.name === "--bench")) {
+      const bench = element("input", { type: "checkbox", id: "spice-bench" });
+      bench.addEventListener("change", () => {
+        resetCopyButtons();
+        const url = urlOf(formEntries());
+        if (document.body.dataset.state === "ready") $("link").href = url;
+        window.history.replaceState(null, "", url);
+      });
+      box.append(element("span", { class: "bench" }, [bench, element("label", { for: "spice-bench", text: " SPICE as a whole ngspice deck (--bench)" })]));
+    }
   }
+  const withBench = (kind) => kind === "spice" && $("spice-bench") !== null && $("spice-bench").checked;
 
   const network = () => $("network").value;
   function lossWay() {
@@ -213,6 +230,7 @@
   }
 
   function hasValue(entry) {
+    if (entry.row.kind === "switch") return entry.input.checked;
     const value = entry.input.value.trim();
     if (value === "") return false;
     return entry.row.kind !== "word" || value !== entry.row.defaultText || entry.fromLink;
@@ -227,14 +245,16 @@
     const entries = [];
     for (const row of table.options) {
       if (notInForm.has(row.name)) continue;
-      if (row.kind === "switch") {
-        if (row.name === "--min-loss" && (minLossFromLink || (applies(row.name) && lossWay() === "min-loss"))) {
-          entries.push([row.name, null]);
-        }
+      if (row.name === "--min-loss") {
+        if (minLossFromLink || (applies(row.name) && lossWay() === "min-loss")) entries.push([row.name, null]);
         continue;
       }
       const entry = fields.get(row.name);
       if (!entry || !isSent(row.name) || !hasValue(entry)) continue;
+      if (row.kind === "switch") {
+        entries.push([row.name, null]);
+        continue;
+      }
       entries.push([row.name, entry.input.value.trim()]);
     }
     return entries;
@@ -275,6 +295,10 @@
     const ways = [];
     for (const [key, value] of params) {
       if (key === "network" || key === "advanced") continue;
+      if (key === "bench" && value === "" && $("spice-bench")) {
+        $("spice-bench").checked = true;
+        continue;
+      }
       const name = `--${key}`;
       const entry = fields.get(name);
       if (name === "--min-loss") {
@@ -284,6 +308,12 @@
       }
       if (!entry) {
         extras.push([key, value]);
+        continue;
+      }
+      if (entry.row.kind === "switch") {
+        // A switch given a value is passed on as it is, for the command to say what it makes of it.
+        if (value !== "") extras.push([key, value]);
+        else entry.input.checked = entry.fromLink = true;
         continue;
       }
       if (entry.row.kind === "word" && ![...entry.input.options].some((o) => o.value === value)) {
@@ -305,6 +335,7 @@
     }
     for (const [name, value] of extras) parts.push(value === "" ? encodeURIComponent(name) : `${encodeURIComponent(name)}=${encodeURIComponent(value)}`);
     if ($("advanced").open) parts.push("advanced");
+    if ($("spice-bench") && $("spice-bench").checked) parts.push("bench");
     return `${window.location.pathname}?${parts.join("&")}`;
   }
 
@@ -633,7 +664,7 @@
 
   // The command's output in `kind`, or null with its message shown by the buttons.
   function output(kind) {
-    const result = runDesign(module, [...designWords, "--format", kind]);
+    const result = runDesign(module, [...designWords, ...(withBench(kind) ? ["--bench"] : []), "--format", kind]);
     if (result.status !== 0) {
       $("export-status").textContent = result.stderr.trim();
       return null;
@@ -707,7 +738,7 @@
     const form = $("form");
     form.addEventListener("input", (event) => {
       // A list or a choice is read at its change.
-      if (event.target.tagName === "SELECT" || event.target.type === "radio") return;
+      if (event.target.tagName === "SELECT" || event.target.type === "radio" || event.target.type === "checkbox") return;
       const entry = [...fields.values()].find((e) => e.input === event.target);
       if (entry) entry.fromLink = false;
       userInput();

@@ -49,7 +49,7 @@ async function designPage(query, viewport) {
 }
 
 // What a download button saves, read from the download folder.
-const extensions = { json: "json", csv: "csv", spice: "cir" };
+const extensions = { json: "json", csv: "csv", spice: "cir", touchstone: "s2p" };
 async function download(page, kind) {
   const folder = mkdtempSync(join(tmpdir(), "attenuator-download-"));
   const session = await page.createCDPSession();
@@ -73,6 +73,14 @@ test("a link's design downloads as the command line's JSON, CSV and SPICE, byte 
     assert.deepEqual(page.pageErrors, []);
     await page.close();
   }
+  // A frequency response as Touchstone, and a SPICE deck with its bench, from the box by the buttons.
+  const swept = ["pi", "--loss", "20", "--package", "0603", "--frequency", "1M:3G:7"];
+  const page = await designPage(queryOf(swept));
+  assert.equal(await download(page, "touchstone"), nativeDesign([...swept, "--format", "touchstone"]).stdout);
+  await page.click("#spice-bench");
+  await page.waitForFunction(() => new URL(location.href).searchParams.has("bench"));
+  assert.equal(await download(page, "spice"), nativeDesign([...swept, "--bench", "--format", "spice"]).stdout);
+  await page.close();
 });
 
 test("the table shows the figures of the command line's text", async () => {
