@@ -34,7 +34,9 @@ TEST(FrequencyText, ATableOfAboutTenFrequencies) {
   EXPECT_EQ(lines[2], "   Frequency        Loss       RL in      RL out");
   EXPECT_EQ(lines[3].substr(0, 12), "   1.000 MHz");
   EXPECT_EQ(lines[13].substr(0, 12), "   6.000 GHz");
-  EXPECT_EQ(lines[14].substr(0, 30), "Loss within \xC2\xB1" "0.5 dB of DC to ");
+  EXPECT_EQ(lines[14].substr(0, 30),
+            "Loss within \xC2\xB1"
+            "0.5 dB of DC to ");
   for (const std::string& line : lines) EXPECT_LE(line.size(), 84u) << line;
 
   const Outcome few = run({"t", "--loss", "10", "--package", "1206", "--frequency", "1M:1G:4"});
@@ -58,15 +60,17 @@ TEST(FrequencyText, TheUsableBandwidthInASentence) {
   const Outcome low = run({"pi", "--loss", "20", "--package", "0603", "--frequency", "1M:100M",
                            "--bandwidth-return-loss", "60"});
   ASSERT_EQ(low.status, 0) << low.err;
-  EXPECT_NE(joined(low.out).find("Loss within \xC2\xB1" "0.5 dB of DC over the whole sweep (to 100 MHz); "
-                         "return loss \xE2\x89\xA5 60 dB not even at 1 MHz."),
+  EXPECT_NE(joined(low.out).find("Loss within \xC2\xB1"
+                                 "0.5 dB of DC over the whole sweep (to 100 MHz); "
+                                 "return loss \xE2\x89\xA5 60 dB not even at 1 MHz."),
             std::string::npos)
       << low.out;
 
   const Outcome forty = run({"pi", "--loss", "40", "--package", "0603", "--frequency", "1M:20G"});
   ASSERT_EQ(forty.status, 0) << forty.err;
-  EXPECT_NE(joined(forty.out).find("Flatter as two sections of 20 dB each (R4 62 \xCE\xA9, R5 240 \xCE\xA9, "
-                           "R6 62 \xCE\xA9): loss within"),
+  EXPECT_NE(joined(forty.out).find(
+                "Flatter as two sections of 20 dB each (R4 62 \xCE\xA9, R5 240 \xCE\xA9, "
+                "R6 62 \xCE\xA9): loss within"),
             std::string::npos)
       << forty.out;
   const Outcome three = run({"pi", "--loss", "3", "--package", "0603", "--frequency", "1M:20G"});
