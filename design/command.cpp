@@ -50,13 +50,13 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
   // A table's header goes out before its first row is designed; a single design's writer
   // starts once the design is made, so that one that cannot be built writes nothing.
   std::unique_ptr<DesignWriter> writer;
-  if (plan.table) writer = makeDesignWriter(plan.format, out, true);
+  if (plan.table) writer = makeDesignWriter(plan.format, out, true, plan.bench);
   // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
   bool first = true;
   for (const pads::DesignRequest request : plan.designs()) {
     const pads::PadDesign design = pads::designPad(request, basis);
-    if (!writer) writer = makeDesignWriter(plan.format, out, false);
+    if (!writer) writer = makeDesignWriter(plan.format, out, false, plan.bench);
     writer->add(design);
     if (first) out.flush();
     first = false;
@@ -165,6 +165,8 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
       break;
     case OutputFormat::Spice:
       writeStepSpice(out, d, options.setting);
+      break;
+    case OutputFormat::Touchstone:  // refused for a step attenuator
       break;
   }
   return finishOutput(out, err, error);

@@ -283,6 +283,11 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
                     [](const OptionRow& row) { return isShared(row.name); }, formats);
   single = formats.request;
   options.format = formats.format;
+  if (options.format == OutputFormat::Touchstone) {
+    failUsage(
+        "--format touchstone is a single pad's frequency sweep; a step attenuator is "
+        "written as text, json, csv or spice");
+  }
   request.series = single.series;
   request.choice = single.choice;
   request.derate = single.derate;

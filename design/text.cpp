@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/frequency_text.h"
 #include "design/networks.h"
 #include "design/quantity_format.h"
 #include "pads/network.h"
@@ -224,6 +225,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   }
   if (d.request.package && d.request.power) writePackageParts(out, d);
   if (!view.alternatives.empty()) writeAlternatives(out, view);
+  writeFrequencyText(out, d);
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
