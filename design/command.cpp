@@ -50,13 +50,13 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out) {
   // A table's header goes out before its first row is designed; a single design's writer
   // starts once the design is made, so that one that cannot be built writes nothing.
   std::unique_ptr<DesignWriter> writer;
-  if (plan.table) writer = makeDesignWriter(plan.format, out, true);
+  if (plan.table) writer = makeDesignWriter(plan.format, out, true, plan.bench);
   // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
   bool first = true;
   for (const pads::DesignRequest request : plan.designs()) {
     const pads::PadDesign design = pads::designPad(request, basis);
-    if (!writer) writer = makeDesignWriter(plan.format, out, false);
+    if (!writer) writer = makeDesignWriter(plan.format, out, false, plan.bench);
     writer->add(design);
     if (first) out.flush();
     first = false;
@@ -72,9 +72,7 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
   const std::string named = "--package " + std::string(p.name) +
                             (p.film == pads::Film::Thin ? " --film thin" : "") + ": " +
                             e.resistor() + " dissipates " + formatSi(e.dissipation(), "W");
-  const std::string at = formatGiven(q.ambient) +
-                         " \xC2\xB0"
-                         "C";
+  const std::string at = formatGiven(q.ambient) + " \u00B0C";
   if (!(e.perPart() > 0)) return named + ", and at " + at + " a part takes none";
   return named + ", more than " + std::to_string(pads::kMostEqualParts) + " parts take at " + at +
          " (" + formatSi(e.perPart(), "W") +
@@ -167,6 +165,8 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
       break;
     case OutputFormat::Spice:
       writeStepSpice(out, d, options.setting);
+      break;
+    case OutputFormat::Touchstone:  // refused for a step attenuator
       break;
   }
   return finishOutput(out, err, error);

@@ -86,6 +86,79 @@ void writePackage(JsonLayout& json, const pads::DesignRequest& q) {
   json.endObject();
 }
 
+void writeComplex(JsonLayout& json, std::string_view name, pads::Complex s) {
+  json.key(name);
+  json.beginArray();
+  json.number(s.re);
+  json.number(s.im);
+  json.endArray();
+}
+
+// A limit's frequency in Hz, null where it holds over the whole sweep or not even at its
+// first frequency.
+void writeBandwidth(JsonLayout& json, const pads::Bandwidth& b) {
+  json.beginObject();
+  json.field("flatness", b.flatness);
+  json.field("returnLossLimit", b.returnLossLimit);
+  json.field("flatTo", b.flatTo);
+  json.field("flatThroughSweep", b.flatThroughSweep);
+  json.field("matchedTo", b.matchedTo);
+  json.field("matchedThroughSweep", b.matchedThroughSweep);
+  json.endObject();
+}
+
+void writeValues(JsonLayout& json, const std::vector<pads::ResistorFigures>& resistors,
+                 bool standard) {
+  json.beginObject();
+  for (const pads::ResistorFigures& r : resistors) {
+    json.field(r.name, standard && r.standard ? *r.standard : r.exact);
+  }
+  json.endObject();
+}
+
+void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
+  json.key("frequencyResponse");
+  if (!d.response) {
+    json.null();
+    json.key("bandwidth");
+    json.null();
+    json.key("twoSections");
+    json.null();
+    return;
+  }
+  json.beginArray();
+  for (const pads::ResponsePoint& p : d.response->points) {
+    json.beginObject();
+    json.field("frequency", p.frequency);
+    writeComplex(json, "s11", p.s(0, 0));
+    writeComplex(json, "s21", p.s(1, 0));
+    writeComplex(json, "s12", p.s(0, 1));
+    writeComplex(json, "s22", p.s(1, 1));
+    json.field("loss", p.loss());
+    json.field("returnLossIn", p.returnLossIn());
+    json.field("returnLossOut", p.returnLossOut());
+    json.endObject();
+  }
+  json.endArray();
+  json.key("bandwidth");
+  writeBandwidth(json, d.response->bandwidth);
+  json.key("twoSections");
+  if (!d.twoSections) {
+    json.null();
+    return;
+  }
+  const bool standard = d.request.series.has_value();
+  json.beginObject();
+  json.field("sectionLoss", d.twoSections->sectionLoss);
+  json.key("first");
+  writeValues(json, d.twoSections->first, standard);
+  json.key("second");
+  writeValues(json, d.twoSections->second, standard);
+  json.key("bandwidth");
+  writeBandwidth(json, d.twoSections->response.bandwidth);
+  json.endObject();
+}
+
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
   writeFields(json, designFields(), d);
@@ -126,6 +199,7 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   writeAlternatives(json, d);
   writeObject(json, "tolerance", toleranceFields(), d.tolerance);
   json.field("isolation", d.isolation);
+  writeFrequencyResponse(json, d);
   json.endObject();
 }
 

@@ -3,11 +3,14 @@
 
 #include "design/data.h"
 #include "design/spice.h"
+#include "design/spice_bench.h"
 #include "design/text.h"
+#include "design/touchstone.h"
 
 namespace design {
 
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream& out, bool table) {
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream& out, bool table,
+                                               bool bench) {
   switch (format) {
     case OutputFormat::Text:
       return std::make_unique<TextWriter>(out, table);
@@ -15,7 +18,10 @@ std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream
       return std::make_unique<JsonWriter>(out, table);
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(out);
+    case OutputFormat::Touchstone:
+      return std::make_unique<TouchstoneWriter>(out);
     case OutputFormat::Spice:
+      if (bench) return std::make_unique<SpiceBenchWriter>(out);
       break;
   }
   return std::make_unique<SpiceWriter>(out);

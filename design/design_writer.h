@@ -19,7 +19,9 @@ class DesignWriter {
   virtual void finish() {}
 };
 
-// The writer of `format` on `out`: of one design, or with `table` of one design a loss.
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream& out, bool table);
+// The writer of `format` on `out`: of one design, or with `table` of one design a loss; with
+// `bench` the SPICE subcircuit of one design in a whole ngspice deck.
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream& out, bool table,
+                                               bool bench = false);
 
 }  // namespace design

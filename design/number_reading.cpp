@@ -91,7 +91,8 @@ std::optional<Prefix> prefixAt(std::string_view text, Quantity quantity) {
 // Whether a value of the quantity may carry an SI prefix: 4.7k, 250m, 0.4n.
 bool takesPrefix(Quantity quantity) {
   return quantity == Quantity::Resistance || quantity == Quantity::Power ||
-         quantity == Quantity::Inductance || quantity == Quantity::Capacitance;
+         quantity == Quantity::Inductance || quantity == Quantity::Capacitance ||
+         quantity == Quantity::Frequency;
 }
 
 std::string takeDigits(std::string_view& text) {
@@ -196,13 +197,12 @@ bool isUnitWord(std::string_view word, Quantity quantity) {
   static constexpr std::string_view kPercent[] = {"%"};
   static constexpr std::string_view kHenries[] = {"H"};
   static constexpr std::string_view kFarads[] = {"F"};
-  static constexpr std::string_view kCelsius[] = {
-      "\xC2\xB0"
-      "C",
-      "C"};
+  static constexpr std::string_view kHertz[] = {"Hz"};
+  static constexpr std::string_view kCelsius[] = {"\u00B0C", "C"};
   std::span<const std::string_view> units;
   if (quantity == Quantity::Inductance) units = kHenries;
   if (quantity == Quantity::Capacitance) units = kFarads;
+  if (quantity == Quantity::Frequency) units = kHertz;
   if (quantity == Quantity::Temperature) units = kCelsius;
   if (quantity == Quantity::Resistance) units = kOhms;
   if (quantity == Quantity::Power) units = kWatts;
@@ -264,11 +264,11 @@ std::optional<double> readQuantity(std::string_view text, Quantity quantity) {
     case Quantity::Capacitance:
       if (text.ends_with('F')) takeSuffix(text, "F");
       break;
+    case Quantity::Frequency:
+      takeSuffix(text, "Hz");
+      break;
     case Quantity::Temperature:
-      if (!takeSuffix(text,
-                      "\xC2\xB0"
-                      "C"))
-        takeSuffix(text, "C");
+      if (!takeSuffix(text, "\u00B0C")) takeSuffix(text, "C");
       break;
     case Quantity::Factor:
       break;

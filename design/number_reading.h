@@ -2,7 +2,7 @@
 #pragma once
 // Numbers read the way engineers write them: 50, 62.5 and 62,5; SI prefixes (4.7k, 2.2M,
 // 250m, 10u, 10µ); resistor codes (4k7, 2R2, 1M5, R47); an optional unit (Ω, ohm, ohms, R, W,
-// dB, %, H, F, °C), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
+// dB, %, H, F, °C, Hz), with or without a space; powers also in dBm and dBW (40dBm is 10 W).
 
 #include <optional>
 #include <string>
@@ -19,6 +19,7 @@ enum class Quantity {
   Inductance,   // henries: prefixes (0.4n, 400p), optionally with H
   Capacitance,  // farads: prefixes (0.05p, 50f), optionally with F
   Temperature,  // degrees Celsius: a plain number, optionally with °C or C
+  Frequency,    // hertz: prefixes (1M, 2.4G, 100k), optionally with Hz
 };
 
 // The value in base units (ohms, watts, dB), or nothing when the text is not such a number

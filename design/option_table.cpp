@@ -23,7 +23,7 @@ constexpr std::string_view kSynopsisIndent = "      ";
 constexpr std::size_t kHelpColumn = 22;
 
 constexpr std::string_view kSeriesWords[] = {"E6", "E12", "E24", "E48", "E96", "E192", "none"};
-constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice"};
+constexpr std::string_view kFormatWords[] = {"text", "json", "csv", "spice", "touchstone"};
 constexpr std::string_view kPartsWords[] = {"1", "2"};
 constexpr std::string_view kPackageWords[] = {"0201", "0402", "0603", "0805",
                                               "1206", "1210", "2010", "2512"};
@@ -168,8 +168,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::Ways,
      .name = "--ways",
      .valueName = "N",
-     .help = "the splitter's outputs, 2 (default) to 16: a star of N + 1 arms of Z (N - 1) / "
-             "(N + 1), 20 log10 N dB to each output and between two",
+     .help = "the splitter's outputs, 2 (default) to 16: a star of N+1 arms of Z(N-1)/(N+1), "
+             "20 log10 N dB to each output and between two",
      .kind = Number,
      .what = "a count",
      .example = "a whole number such as 4"},
@@ -186,11 +186,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::Film,
      .name = "--film",
      .valueName = "FILM",
-     .help = "thick (default: 50 mW to 1 W at 70 \xC2\xB0"
-             "C, none at 155 \xC2\xB0"
-             "C) or "
-             "thin film (0402 to 2512: 63 to 500 mW, none at 125 \xC2\xB0"
-             "C), with --package",
+     .help = "the film of --package: thick (default), 50 mW to 1 W at 70 \u00B0C and none at "
+             "155 \u00B0C, or thin, 63 to 500 mW (0402 to 2512) and none at 125 \u00B0C",
      .kind = Word,
      .what = "film",
      .words = kFilmWords},
@@ -198,8 +195,7 @@ constexpr OptionRow kRows[] = {
      .name = "--ambient",
      .valueName = "DEGC",
      .help = "the temperature around the parts of --package (default 25); above 70 "
-             "\xC2\xB0"
-             "C their rating falls on a line to none",
+             "\u00B0C their rating falls on a line to none",
      .kind = Number,
      .quantity = Quantity::Temperature,
      .what = "a temperature",
@@ -235,14 +231,50 @@ constexpr OptionRow kRows[] = {
      .kind = Range,
      .quantity = Quantity::Loss,
      .example = "FROM:TO:STEP in dB, such as 1:20:1"},
+    {.id = OptionId::Frequency,
+     .name = "--frequency",
+     .valueName = "FROM:TO[:POINTS]",
+     .help = "the S-parameters of the parts with their parasitics\n"
+             "from FROM to TO Hz at POINTS frequencies (default 201,\n"
+             "at most 10001) spaced logarithmically, such as 1M:6G;\n"
+             "needs --package or all three parasitics",
+     .kind = Range,
+     .quantity = Quantity::Frequency,
+     .example = "FROM:TO[:POINTS] in hertz, such as 1M:6G or 1M:6G:201"},
+    {.id = OptionId::Flatness,
+     .name = "--flatness",
+     .valueName = "DB",
+     .help = "the usable bandwidth's loss: within +/-DB of its value\n"
+             "at DC (default 0.5)",
+     .defaultText = "0.5",
+     .kind = Number,
+     .quantity = Quantity::Loss,
+     .what = "a flatness",
+     .example = "dB such as 0.5 or 0,1"},
+    {.id = OptionId::BandwidthReturnLoss,
+     .name = "--bandwidth-return-loss",
+     .valueName = "DB",
+     .help = "the usable bandwidth's return loss: at least DB at\n"
+             "every port (default 20)",
+     .defaultText = "20",
+     .kind = Number,
+     .quantity = Quantity::Loss,
+     .what = "a return loss",
+     .example = "dB such as 20 or 14"},
     {.id = OptionId::Format,
      .name = "--format",
      .valueName = "FORMAT",
-     .help = "text (default), json, csv or spice (a SPICE subcircuit)",
+     .help = "text (default), json, csv, spice (a SPICE subcircuit) or\n"
+             "touchstone (the sweep of --frequency: .s2p, .s3p ...)",
      .defaultText = "text",
      .kind = Word,
      .what = "format",
      .words = kFormatWords},
+    {.id = OptionId::Bench,
+     .name = "--bench",
+     .help = "with --format spice: a whole ngspice deck, its sources,\n"
+             "loads, each part's dissipation and the sweep",
+     .kind = None},
     {.id = OptionId::Help,
      .name = "--help",
      .help = "this text",

@@ -52,7 +52,11 @@ enum class OptionId {
   PartCapacitance,
   PadCapacitance,
   Table,
+  Frequency,
+  Flatness,
+  BandwidthReturnLoss,
   Format,
+  Bench,
   Help,
 };
 

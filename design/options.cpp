@@ -10,6 +10,7 @@
 #include "design/option_table.h"
 #include "design/quantity_format.h"
 #include "design/shortest_decimal.h"
+#include "design/sweep_reading.h"
 #include "output/echo.h"
 #include "pads/formulas.h"
 #include "pads/packages.h"
@@ -428,6 +429,8 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignPlan& plan,
     plan.format = OutputFormat::Csv;
   } else if (text == "spice") {
     plan.format = OutputFormat::Spice;
+  } else if (text == "touchstone") {
+    plan.format = OutputFormat::Touchstone;
   } else {
     failUnknownWord(row, text);
   }
@@ -542,16 +545,12 @@ void applyAmbient(const OptionRow& row, std::string_view text, DesignPlan& /*pla
   }
   const pads::Package& p = *request.package;
   if (!(ambient >= kLowestAmbient)) {
-    failUsage(
-        "--ambient must be at least -55 \xC2\xB0"
-        "C, where chip resistors are rated from, not " +
-        std::string(text));
+    failUsage("--ambient must be at least -55 \u00B0C, where chip resistors are rated from, not " +
+              std::string(text));
   }
   if (!(ambient < p.zeroPowerTemperature)) {
     failUsage("--ambient " + std::string(text) + " is at or above the " +
-              formatGiven(p.zeroPowerTemperature) +
-              " \xC2\xB0"
-              "C where " +
+              formatGiven(p.zeroPowerTemperature) + " \u00B0C where " +
               std::string(pads::filmName(p.film)) + "-film parts take no power");
   }
   request.ambient = ambient;
@@ -583,6 +582,38 @@ void applyPadCapacitance(const OptionRow& row, std::string_view text, DesignPlan
   request.overrides.padCapacitance = readParasitic(row, text, 1e-9, "1 nF");
 }
 
+void applyFrequency(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                    pads::DesignRequest& request) {
+  request.frequency = pads::FrequencyRequest{.sweep = readSweep(row.name, text)};
+}
+
+// The limits of the usable bandwidth go with a sweep; given without one, they are refused
+// where the plan is judged as a whole.
+constexpr double kMostFlatness = 20;
+void applyFlatness(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                   pads::DesignRequest& request) {
+  const double flatness = readOptionNumber(row, text);
+  if (!(flatness > 0 && flatness <= kMostFlatness)) {
+    failUsage("--flatness must be above 0 and at most 20 dB, not " + std::string(text));
+  }
+  if (request.frequency) request.frequency->flatness = flatness;
+}
+
+void applyBandwidthReturnLoss(const OptionRow& row, std::string_view text, DesignPlan& /*plan*/,
+                              pads::DesignRequest& request) {
+  const double returnLoss = readOptionNumber(row, text);
+  if (!(returnLoss > 0) || returnLoss > kMostReturnLoss) {
+    failUsage("--bandwidth-return-loss must be above 0 and at most 200 dB, not " +
+              std::string(text));
+  }
+  if (request.frequency) request.frequency->returnLossLimit = returnLoss;
+}
+
+void applyBench(const OptionRow& /*row*/, std::string_view /*text*/, DesignPlan& plan,
+                pads::DesignRequest& /*request*/) {
+  plan.bench = true;
+}
+
 // Reads a plain option's text (as given, or its default) into the plan. Throws UsageError.
 using ApplyOption = void (*)(const OptionRow& row, std::string_view text, DesignPlan& plan,
                              pads::DesignRequest& request);
@@ -608,8 +639,49 @@ constexpr PlainOption kPlainOptions[] = {
     {.id = PartInductance, .apply = applyPartInductance},
     {.id = PartCapacitance, .apply = applyPartCapacitance},
     {.id = PadCapacitance, .apply = applyPadCapacitance},
+    {.id = Frequency, .apply = applyFrequency},
+    {.id = Flatness, .apply = applyFlatness},
+    {.id = BandwidthReturnLoss, .apply = applyBandwidthReturnLoss},
     {.id = Format, .apply = applyFormat},
+    {.id = Bench, .apply = applyBench},
 };
+
+// What the sweep and its outputs need of the rest of the plan.
+void checkOutputs(const Given& given, const DesignPlan& plan) {
+  const pads::DesignRequest& request = plan.request;
+  for (const OptionId limit : {Flatness, BandwidthReturnLoss}) {
+    if (valueOf(given, limit) && !request.frequency) {
+      failUsage(std::string(designOption(limit).name) +
+                " is a limit of the usable bandwidth; give --frequency FROM:TO too");
+    }
+  }
+  if (request.frequency && !pads::partParasitics(request)) {
+    failUsage("--frequency " + std::string(*valueOf(given, Frequency)) +
+              " needs the parts' parasitics: give --package (such as --package 0603) or all "
+              "three of --part-inductance, --part-capacitance and --pad-capacitance");
+  }
+  const bool table = valueOf(given, Table).has_value();
+  if (plan.format == OutputFormat::Touchstone) {
+    if (!request.frequency) {
+      failUsage("--format touchstone writes a frequency sweep; give --frequency FROM:TO");
+    }
+    if (table) {
+      failUsage(
+          "--format touchstone writes one network a file, and --table asks for many; "
+          "leave out --table or choose --format json");
+    }
+  }
+  if (plan.bench) {
+    if (plan.format != OutputFormat::Spice) {
+      failUsage("--bench writes a whole ngspice deck; give --format spice with it");
+    }
+    if (table) {
+      failUsage(
+          "--bench writes the deck of one design, and --table asks for many; leave out "
+          "--table or --bench");
+    }
+  }
+}
 
 LossTable readLossTable(std::string_view text, double zin, double zout) {
   const LossRange range = readTable(text);
@@ -687,6 +759,7 @@ DesignPlan readDesignPlan(std::span<const std::string_view> arguments) {
   request.power = ways.power ? ways.power : ways.powerIn;
   applyPlainOptions([&given](const OptionRow& row) { return valueOf(given, row.id); },
                     [](const OptionRow&) { return true; }, plan);
+  checkOutputs(given, plan);
   if (ways.table) {
     plan.table = readLossTable(*ways.table, request.impedanceIn, request.impedanceOut);
   } else if (ways.minimumLoss) {

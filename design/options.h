@@ -66,6 +66,7 @@ struct DesignPlan {
   pads::DesignRequest request{};
   std::optional<LossTable> table = std::nullopt;  // --table: one design a loss
   OutputFormat format = OutputFormat::Text;
+  bool bench = false;  // --bench: a whole ngspice deck around the SPICE subcircuit
 
   int designCount() const { return table ? table->rows : 1; }
   // The design of row `row` (0 for the one design).

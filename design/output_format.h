@@ -4,6 +4,6 @@
 
 namespace design {
 
-enum class OutputFormat { Text, Json, Csv, Spice };
+enum class OutputFormat { Text, Json, Csv, Spice, Touchstone };
 
 }  // namespace design

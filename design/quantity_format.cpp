@@ -153,4 +153,10 @@ std::size_t displayWidth(std::string_view text) {
   return width;
 }
 
+std::string parasiticsText(const pads::Parasitics& parasitics) {
+  return formatGiven(parasitics.seriesInductance * 1e9) + " nH in series, " +
+         formatGiven(parasitics.parallelCapacitance * 1e12) + " pF across, " +
+         formatGiven(parasitics.padCapacitance * 1e12) + " pF at each pad";
+}
+
 }  // namespace design

@@ -10,7 +10,13 @@
 #include <string_view>
 #include <utility>
 
+#include "pads/packages.h"
+
 namespace design {
+
+// A chip's parasitics in the units of its datasheet, ASCII: "0.4 nH in series, 0.05 pF across,
+// 0.05 pF at each pad".
+std::string parasiticsText(const pads::Parasitics& parasitics);
 
 // A worked-out figure with an SI prefix (p to T) before `unit`: "247.5 Ω", "50.00 Ω", "0 W";
 // beyond them with a power of ten, "1.500e16 Ω".

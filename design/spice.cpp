@@ -11,6 +11,7 @@
 #include "design/networks.h"
 #include "design/quantity_format.h"
 #include "design/shortest_decimal.h"
+#include "pads/board.h"
 #include "pads/network.h"
 #include "pads/wires.h"
 
@@ -249,6 +250,95 @@ std::string elementLines(const pads::PadDesign& d, const pads::ResistorFigures& 
   return lines;
 }
 
+// "Each part a 0603 thick-film chip: 400 pH in series, 50 fF across, 50 fF from each pad to
+// ref"
+std::string parasiticsComment(const pads::DesignRequest& q, const pads::Parasitics& p,
+                              const Nodes& nodes) {
+  std::string text = "Each part";
+  if (q.package) {
+    text += " a " + std::string(q.package->name) + " " +
+            std::string(pads::filmName(q.package->film)) + "-film chip";
+  }
+  const bool balanced = nodes.ports.size() == 4 && nodes.ports[1] == "inn";
+  return text + ": " + parasiticsText(p) + " to " + (balanced ? "the plane under the pad" : "ref");
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// The elements of a pad built of parts with parasitics, one line each: every part's
+// resistance in series with its inductance through a node of its own ("r5_l"), its
+// capacitance across both, and a capacitance from each of its pads to the ground; parts in
+// series meet at junctions of their own ("r5_j1"). A balanced pad's ground is the plane under
+// it ("plane"), which no port touches; 1 Tohm to the input's return gives it the path to DC
+// that SPICE needs, and at 1 MHz it carries a millionth of what the pads do.
+std::string parasiticElements(const pads::PadDesign& d, const pads::Network& network,
+                              const Nodes& nodes, const pads::Parasitics& parasitics) {
+  const pads::Board board = pads::boardOf(d);
+  std::vector<int> partsOf(network.resistors.size(), 0);
+  for (const pads::BoardPart& p : board.parts) ++partsOf[static_cast<std::size_t>(p.position)];
+  std::vector<std::string> names(static_cast<std::size_t>(board.nodeCount));
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    if (n < nodes.names.size()) names[n] = nodes.names[n];
+  }
+  if (board.groundFloats()) names[static_cast<std::size_t>(board.ground)] = "plane";
+  for (const pads::BoardPart& p : board.parts) {
+    // A junction of parts in series is the node at a part's second end past the network's.
+    const auto junction = static_cast<std::size_t>(p.nodeB);
+    if (junction >= nodes.names.size() && names[junction].empty()) {
+      names[junction] =
+          lowerCase(network.resistors[static_cast<std::size_t>(p.position)].name) + "_mid" +
+          (partsOf[static_cast<std::size_t>(p.position)] > 2 ? std::to_string(p.part + 1)
+                                                             : std::string());
+    }
+  }
+  const std::string& ground = names[static_cast<std::size_t>(board.ground)];
+
+  std::string lines;
+  const auto line = [&lines](const std::string& name, const std::string& a, const std::string& b,
+                             const std::string& value) {
+    lines += name + " " + a + " " + b + " " + value + "\n";
+  };
+  // An inductance or a capacitance in 15 significant figures: 1.6 nH is 1.6e-09, not the
+  // 1.6000000000000003e-09 of its double, a part in 10^16 that no datasheet gives.
+  const auto parasitic = [](double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return std::string(buffer);
+  };
+  for (const pads::Wire& w : board.wires) {
+    const std::string& a = names[static_cast<std::size_t>(w.nodeA)];
+    const std::string& b = names[static_cast<std::size_t>(w.nodeB)];
+    if (a != b)
+      lines += "V" + network.resistors[static_cast<std::size_t>(w.position)].name + " " + a + " " +
+               b + " 0\n";
+  }
+  for (const pads::BoardPart& p : board.parts) {
+    const std::string& a = names[static_cast<std::size_t>(p.nodeA)];
+    const std::string& b = names[static_cast<std::size_t>(p.nodeB)];
+    if (a == b) continue;
+    std::string part = network.resistors[static_cast<std::size_t>(p.position)].name;
+    if (partsOf[static_cast<std::size_t>(p.position)] > 1) part += "_" + std::to_string(p.part + 1);
+    const std::string suffix = part.substr(1);
+    const std::string inner = lowerCase(part) + "_l";
+    line(part, a, inner, inFull(p.resistance));
+    line("L" + suffix, inner, b, parasitic(parasitics.seriesInductance));
+    if (parasitics.parallelCapacitance > 0) {
+      line("C" + suffix, a, b, parasitic(parasitics.parallelCapacitance));
+    }
+    if (parasitics.padCapacitance > 0) {
+      if (a != ground) line("CPA" + suffix, a, ground, parasitic(parasitics.padCapacitance));
+      if (b != ground) line("CPB" + suffix, b, ground, parasitic(parasitics.padCapacitance));
+    }
+  }
+  if (board.groundFloats() && parasitics.padCapacitance > 0) {
+    line("RPLANE", "plane", names[static_cast<std::size_t>(network.input.negative)], "1e12");
+  }
+  return lines;
+}
+
 // "R4 61.12, R5 247.5, R6 61.12 ohm: loss 20 dB, return loss 86.62/86.62 dB"
 std::string alternativeComment(const pads::PadDesign& d, const pads::Alternative& a) {
   std::string text;
@@ -310,7 +400,7 @@ SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
   comment("Resistive attenuators from attenuator design: one subcircuit a pad, in ohms");
 }
 
-void SpiceWriter::add(const pads::PadDesign& d) {
+Subcircuit SpiceWriter::addSubcircuit(const pads::PadDesign& d) {
   std::string name = subcircuitName(d);
   if (name == lastName_) {
     name += "_" + std::to_string(++sameName_);
@@ -330,6 +420,8 @@ void SpiceWriter::add(const pads::PadDesign& d) {
   comment((q.series ? "Elements with " + series + " values"
                     : std::string("Elements with the exact values")) +
           "; ports" + ports);
+  const std::optional<pads::Parasitics> parasitics = pads::partParasitics(q);
+  if (parasitics) comment(parasiticsComment(q, *parasitics, nodes));
   std::string elements;
   // The least and the largest resistance of the elements and the ports' impedances, which any
   // bench puts around them.
@@ -354,12 +446,13 @@ void SpiceWriter::add(const pads::PadDesign& d) {
                    ? (figures.overloadedOutputShorted ? "open or shorted" : "open")
                    : "shorted"));
     }
-    elements += elementLines(d, figures, a, b);
+    if (!parasitics) elements += elementLines(d, figures, a, b);
     if (!pads::isWire(value)) {
       least = std::min(least, value);
       largest = std::max(largest, value);
     }
   }
+  if (parasitics) elements = parasiticElements(d, network, nodes, *parasitics);
   if (d.withStandard) {
     const pads::MatchFigures& m = *d.withStandard;
     comment("With " + series + ": loss " + decibels(m.loss) + ", return loss " + returnLoss(m.in) +
@@ -383,6 +476,19 @@ void SpiceWriter::add(const pads::PadDesign& d) {
             " times, past 1e15: a simulator may find the circuit singular");
   }
   out_ << cardLines(".subckt " + name, nodes.ports) << elements << ".ends " << name << '\n';
+
+  Subcircuit written{name, nodes.ports, {}};
+  // A resistor's element is a line that starts with R, but the plane's path to DC.
+  std::string_view rest = elements;
+  while (!rest.empty()) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    const std::string_view element = line.substr(0, line.find(' '));
+    if (!element.empty() && element.front() == 'R' && element != "RPLANE") {
+      written.parts.emplace_back(element);
+    }
+  }
+  return written;
 }
 
 // SPICE's cards were 80 columns, and many tools still show a netlist so: a longer comment goes

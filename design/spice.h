@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/design_writer.h"
 #include "pads/pad_design.h"
@@ -20,10 +21,19 @@ namespace design {
 
 // A comment line first (a SPICE file's title line), then a subcircuit as each design is added;
 // finish() writes `.end`.
+// What a test bench needs to know of a subcircuit that was written.
+struct Subcircuit {
+  std::string name;                // "PAD_PI_20DB"
+  std::vector<std::string> ports;  // in the order of its .subckt line: "in", "out", "ref"
+  std::vector<std::string> parts;  // every resistor's element, in order: "R4", "R5_1", "R5_2"
+};
+
 class SpiceWriter final : public DesignWriter {
  public:
   explicit SpiceWriter(std::ostream& out);
-  void add(const pads::PadDesign& design) override;
+  void add(const pads::PadDesign& design) override { addSubcircuit(design); }
+  // The same, saying what it wrote: for a test bench around it.
+  Subcircuit addSubcircuit(const pads::PadDesign& design);
   void finish() override;
 
  private:

@@ -269,20 +269,25 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
 
   // The options a single pad has too, read by its rows (--series before --parts, which needs
   // it), each as given or else its default.
-  pads::DesignRequest single{request.network,
-                             request.impedance,
-                             request.impedance,
-                             1,
-                             std::nullopt,
-                             pads::Series::E24,
-                             2,
-                             {},
-                             std::nullopt};
+  pads::DesignRequest single{.network = request.network,
+                             .impedanceIn = request.impedance,
+                             .impedanceOut = request.impedance,
+                             .loss = 1,
+                             .power = std::nullopt,
+                             .series = pads::Series::E24,
+                             .derate = 2,
+                             .choice = {},
+                             .tolerancePercent = std::nullopt};
   DesignPlan formats{.request = single};
   applyPlainOptions([&given](const OptionRow& row) { return valueOf(given, row.name); },
                     [](const OptionRow& row) { return isShared(row.name); }, formats);
   single = formats.request;
   options.format = formats.format;
+  if (options.format == OutputFormat::Touchstone) {
+    failUsage(
+        "--format touchstone is a single pad's frequency sweep; a step attenuator is "
+        "written as text, json, csv or spice");
+  }
   request.series = single.series;
   request.choice = single.choice;
   request.derate = single.derate;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/frequency_text.h"
 #include "design/networks.h"
 #include "design/quantity_format.h"
 #include "pads/network.h"
@@ -73,16 +74,10 @@ std::string packageLine(const pads::DesignRequest& q) {
   const pads::Package& p = *q.package;
   return "In " + std::string(p.name) + " " + std::string(pads::filmName(p.film)) +
          " film: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " a part at " +
-         formatGiven(q.ambient) +
-         " \xC2\xB0"
-         "C (" +
-         formatSiGiven(p.ratedPower, "W") + " to " + formatGiven(pads::kRatingKnee) +
-         " \xC2\xB0"
-         "C, none at " +
-         formatGiven(p.zeroPowerTemperature) +
-         " \xC2\xB0"
-         "C), derate " +
-         derateText(q.derate) + "\xC3\x97";
+         formatGiven(q.ambient) + " \u00B0C (" + formatSiGiven(p.ratedPower, "W") + " to " +
+         formatGiven(pads::kRatingKnee) + " \u00B0C, none at " +
+         formatGiven(p.zeroPowerTemperature) + " \u00B0C), derate " + derateText(q.derate) +
+         "\xC3\x97";
 }
 
 // The parts of each position in the package: how many and how made, each one's dissipation,
@@ -104,10 +99,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
     const double watts = part.margin ? *part.deratedRating / *part.margin : 0;
     std::string row = padRight(r.name, 10) + padRight(made, 24) + padLeft(formatSi(watts, "W"), 11);
     row += padLeft(part.margin ? formatFigure(*part.margin) + "\xC3\x97" : "-", 9);
-    row += padLeft(formatFigure(*part.filmTemperature) +
-                       " \xC2\xB0"
-                       "C",
-                   10);
+    row += padLeft(formatFigure(*part.filmTemperature) + " \u00B0C", 10);
     out << row << '\n';
   }
   out << (q.network == pads::NetworkKind::Splitter
@@ -131,9 +123,7 @@ void writePackageParts(std::ostream& out, const pads::PadDesign& d) {
                           formatSi(r.parts.front().deratedRating.value_or(0) *
                                        static_cast<double>(r.parts.size()),
                                    "W") +
-                          " at " + formatGiven(q.ambient) +
-                          " \xC2\xB0"
-                          "C");
+                          " at " + formatGiven(q.ambient) + " \u00B0C");
   }
 }
 
@@ -235,6 +225,7 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   }
   if (d.request.package && d.request.power) writePackageParts(out, d);
   if (!view.alternatives.empty()) writeAlternatives(out, view);
+  writeFrequencyText(out, d);
 }
 
 TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)

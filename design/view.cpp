@@ -222,7 +222,8 @@ DesignView designView(const pads::PadDesign& d) {
   }
   if (d.withStandard) view.standardLine = standardValuesLine(d);
   if (d.tolerance) view.toleranceLine = toleranceLine(d);
-  if (d.isolation) view.isolationLine = isolationLine(d);
+  // A splitter of two ways prints as it always has; its isolation is in its JSON.
+  if (d.isolation && d.request.ways != pads::kFewestWays) view.isolationLine = isolationLine(d);
   if (!d.alternatives.empty()) {
     const ChoiceColumns columns = choiceColumns(q);
     std::vector<std::string> head{""};

@@ -40,8 +40,9 @@ Board boardOf(const PadDesign& design) {
     const Resistor& r = network.resistors[i];
     const ResistorFigures& figures = design.resistors[i];
     const std::vector<double> values = partValues(design, figures);
+    const int position = static_cast<int>(i);
     if (values.size() == 1 && values.front() == 0) {
-      board.wires.push_back({r.nodeA, r.nodeB});
+      board.wires.push_back({r.nodeA, r.nodeB, position});
       continue;
     }
     if (values.size() == 1 && std::isinf(values.front())) continue;
@@ -50,11 +51,13 @@ Board boardOf(const PadDesign& design) {
       int from = r.nodeA;
       for (std::size_t p = 0; p < values.size(); ++p) {
         const int to = p + 1 == values.size() ? r.nodeB : board.nodeCount++;
-        board.parts.push_back({from, to, values[p]});
+        board.parts.push_back({from, to, values[p], position, static_cast<int>(p)});
         from = to;
       }
     } else {
-      for (const double value : values) board.parts.push_back({r.nodeA, r.nodeB, value});
+      for (std::size_t p = 0; p < values.size(); ++p) {
+        board.parts.push_back({r.nodeA, r.nodeB, values[p], position, static_cast<int>(p)});
+      }
     }
   }
   if (isBalanced(network)) board.ground = board.nodeCount++;
@@ -74,9 +77,11 @@ Board cascade(const Board& first, const Board& second) {
   };
   board.nodeCount = first.nodeCount + second.nodeCount;
   for (const BoardPart& p : second.parts) {
-    board.parts.push_back({node(p.nodeA), node(p.nodeB), p.resistance});
+    board.parts.push_back({node(p.nodeA), node(p.nodeB), p.resistance, p.position, p.part});
   }
-  for (const Wire& w : second.wires) board.wires.push_back({node(w.nodeA), node(w.nodeB)});
+  for (const Wire& w : second.wires) {
+    board.wires.push_back({node(w.nodeA), node(w.nodeB), w.position});
+  }
   board.ports.resize(1);
   board.impedances.resize(1);
   for (std::size_t i = 1; i < second.ports.size(); ++i) {

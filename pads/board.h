@@ -17,12 +17,15 @@ struct BoardPart {
   int nodeA;
   int nodeB;
   double resistance;  // ohms
+  int position;       // the network's resistor it is a part of, 0-based in the network's order
+  int part;           // 0-based among the position's parts
 };
 
 // Two nodes that a wire (a position of 0 ohms) makes one.
 struct Wire {
   int nodeA;
   int nodeB;
+  int position;  // the network's resistor that is the wire
 };
 
 struct Board {

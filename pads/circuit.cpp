@@ -224,6 +224,7 @@ struct Twin {
   std::array<int, kMostNodes> halves{};  // by choice: how many resistors share it
 
   std::span<const double> valueSpan() const {
+    if (!network) return {};
     return {values.data(), static_cast<std::size_t>(network->choiceCount)};
   }
 };

@@ -15,96 +15,92 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The complex conductance matrix of the board's nodes at one angular frequency, with wires
-// folded in (the two ends of a wire are one unknown) and node 0's group as the reference.
-// Factored once with partial pivoting (an inductance's admittance has a negative imaginary
-// part, so the matrix need not be diagonally dominant), it is solved for each port.
-class ComplexNodalSystem {
+// The board's nodal analysis, prepared once for every frequency: wires folded in (the two ends
+// of a wire are one unknown), node 0's group the reference, and each element's place in the
+// matrix worked out. At each frequency the complex conductance matrix is stamped, factored with
+// partial pivoting (an inductance's admittance has a negative imaginary part, so the matrix
+// need not be diagonally dominant) and solved once from each port, in buffers of its own.
+class BoardSolver {
  public:
-  ComplexNodalSystem(const Board& board, const Parasitics& parasitics, double omega)
-      : unknownOf_(static_cast<std::size_t>(board.nodeCount), -1) {
-    const Complex padAdmittance{0, omega * parasitics.padCapacitance};
-    const bool pads = padAdmittance.im != 0;
-    groupOf_.resize(unknownOf_.size());
-    std::iota(groupOf_.begin(), groupOf_.end(), 0);
-    for (const Wire& w : board.wires) groupOf_[find(w.nodeA)] = find(w.nodeB);
-
-    // An unknown for each group that something touches, but node 0's: a floating ground
-    // plane with no capacitance to it (at DC) is left out, and so are the nodes a cascade
-    // leaves unused.
-    std::vector<bool> touched(unknownOf_.size(), false);
-    for (const BoardPart& p : board.parts) touched[at(p.nodeA)] = touched[at(p.nodeB)] = true;
-    for (const Port& p : board.ports) touched[at(p.positive)] = touched[at(p.negative)] = true;
-    if (pads) touched[at(board.ground)] = true;
-    std::vector<int> unknownOfGroup(unknownOf_.size(), -1);
-    const std::size_t reference = at(0);
-    for (std::size_t node = 0; node < unknownOf_.size(); ++node) {
-      const std::size_t g = at(static_cast<int>(node));
+  BoardSolver(const Board& board, const Parasitics& parasitics) : parasitics_(parasitics) {
+    const auto count = static_cast<std::size_t>(board.nodeCount);
+    std::vector<std::size_t> group(count);
+    std::iota(group.begin(), group.end(), 0);
+    const auto find = [&group](int node) {
+      auto n = static_cast<std::size_t>(node);
+      while (group[n] != n) n = group[n] = group[group[n]];
+      return n;
+    };
+    for (const Wire& w : board.wires) group[find(w.nodeA)] = find(w.nodeB);
+    // An unknown for each group that a part or a port touches, and for a ground plane of its
+    // own, but none for node 0's group; the nodes a cascade leaves unused have none.
+    std::vector<bool> touched(count, false);
+    for (const BoardPart& p : board.parts) touched[find(p.nodeA)] = touched[find(p.nodeB)] = true;
+    for (const Port& p : board.ports) touched[find(p.positive)] = touched[find(p.negative)] = true;
+    touched[find(board.ground)] = true;
+    std::vector<int> unknownOfGroup(count, -1);
+    std::vector<int> unknownOf(count, -1);
+    const std::size_t reference = find(0);
+    for (std::size_t node = 0; node < count; ++node) {
+      const std::size_t g = find(static_cast<int>(node));
       if (g == reference || !touched[g]) continue;
       if (unknownOfGroup[g] < 0) unknownOfGroup[g] = size_++;
-      unknownOf_[node] = unknownOfGroup[g];
+      unknownOf[node] = unknownOfGroup[g];
     }
-    matrix_.assign(static_cast<std::size_t>(size_ * size_), Complex{});
-    pivotRow_.resize(static_cast<std::size_t>(size_));
-
-    const Complex one{1, 0};
+    const auto unknown = [&unknownOf](int node) {
+      return unknownOf[static_cast<std::size_t>(node)];
+    };
     for (const BoardPart& p : board.parts) {
-      const Complex seriesBranch{p.resistance, omega * parasitics.seriesInductance};
-      add(p.nodeA, p.nodeB,
-          one / seriesBranch + Complex{0, omega * parasitics.parallelCapacitance});
-      if (pads) {
-        add(p.nodeA, board.ground, padAdmittance);
-        add(p.nodeB, board.ground, padAdmittance);
-      }
+      parts_.push_back({unknown(p.nodeA), unknown(p.nodeB), p.resistance});
+      pads_.push_back({unknown(p.nodeA), unknown(board.ground), 0});
+      pads_.push_back({unknown(p.nodeB), unknown(board.ground), 0});
     }
     for (std::size_t i = 0; i < board.ports.size(); ++i) {
-      add(board.ports[i].positive, board.ports[i].negative, Complex{1 / board.impedances[i], 0});
+      ports_.push_back({unknown(board.ports[i].positive), unknown(board.ports[i].negative),
+                        board.impedances[i]});
     }
-    factor();
+    plane_ = board.groundFloats() ? unknown(board.ground) : -1;
+    matrix_.resize(static_cast<std::size_t>(size_ * size_));
+    pivotRow_.resize(static_cast<std::size_t>(size_));
+    x_.resize(static_cast<std::size_t>(size_));
   }
 
-  // The voltage across each port for one ampere into port `driven` at its positive node and
-  // out at its negative one.
-  std::vector<Complex> portVoltages(const Board& board, std::size_t driven) const {
-    std::vector<Complex> x(static_cast<std::size_t>(size_));
-    const Port& port = board.ports[driven];
-    if (const int i = unknown(port.positive); i >= 0) x[i] += Complex{1, 0};
-    if (const int i = unknown(port.negative); i >= 0) x[i] -= Complex{1, 0};
-    for (int col = 0; col < size_; ++col) {
-      std::swap(x[col], x[pivotRow_[col]]);
-      for (int row = col + 1; row < size_; ++row) x[row] -= entry(row, col) * x[col];
+  // The S-parameters at `frequency` Hz. Driven by one ampere beside its own impedance Zj (a
+  // source of Zj volts behind Zj), every port terminated: a_j = sqrt(Zj) / 2, b_i = V_i /
+  // sqrt(Zi) for i != j and (2 V_j - Zj) / (2 sqrt(Zj)) for j, so S_ij = 2 V_i / sqrt(Zi Zj) -
+  // [i == j].
+  SMatrix sParameters(double frequency) {
+    const double omega = kTwoPi * frequency;
+    stamp(omega);
+    factor();
+    const auto ports = static_cast<int>(ports_.size());
+    SMatrix s(ports);
+    for (int j = 0; j < ports; ++j) {
+      solveFrom(ports_[static_cast<std::size_t>(j)]);
+      for (int i = 0; i < ports; ++i) {
+        const Stamp& p = ports_[static_cast<std::size_t>(i)];
+        const double scale = 2 / std::sqrt(p.value * ports_[static_cast<std::size_t>(j)].value);
+        s(i, j) = scale * (voltage(p.a) - voltage(p.b)) - Complex{i == j ? 1.0 : 0.0, 0};
+      }
     }
-    for (int row = size_ - 1; row >= 0; --row) {
-      for (int k = row + 1; k < size_; ++k) x[row] -= entry(row, k) * x[k];
-      x[row] = x[row] / entry(row, row);
-    }
-    std::vector<Complex> voltages;
-    voltages.reserve(board.ports.size());
-    for (const Port& p : board.ports)
-      voltages.push_back(voltage(x, p.positive) - voltage(x, p.negative));
-    return voltages;
+    return s;
   }
 
  private:
-  std::size_t find(int node) {
-    auto n = static_cast<std::size_t>(node);
-    while (groupOf_[n] != n) n = groupOf_[n] = groupOf_[groupOf_[n]];
-    return n;
-  }
-  std::size_t at(int node) { return find(node); }
-  int unknown(int node) const { return unknownOf_[static_cast<std::size_t>(node)]; }
-  Complex voltage(const std::vector<Complex>& x, int node) const {
-    const int i = unknown(node);
-    return i < 0 ? Complex{} : x[static_cast<std::size_t>(i)];
-  }
+  // An element between two unknowns (-1: the reference) and its value: a part's resistance,
+  // a port's impedance.
+  struct Stamp {
+    int a;
+    int b;
+    double value;
+  };
+
   Complex& entry(int row, int col) { return matrix_[static_cast<std::size_t>(row * size_ + col)]; }
-  Complex entry(int row, int col) const {
-    return matrix_[static_cast<std::size_t>(row * size_ + col)];
+  Complex voltage(int unknown) const {
+    return unknown < 0 ? Complex{} : x_[static_cast<std::size_t>(unknown)];
   }
 
-  void add(int a, int b, Complex y) {
-    const int i = unknown(a);
-    const int j = unknown(b);
+  void add(int i, int j, Complex y) {
     if (i == j) return;  // both ends one node: no current flows
     if (i >= 0) entry(i, i) += y;
     if (j >= 0) entry(j, j) += y;
@@ -114,13 +110,31 @@ class ComplexNodalSystem {
     }
   }
 
+  void stamp(double omega) {
+    std::fill(matrix_.begin(), matrix_.end(), Complex{});
+    const Complex across{0, omega * parasitics_.parallelCapacitance};
+    for (const Stamp& p : parts_) {
+      const Complex seriesBranch{p.value, omega * parasitics_.seriesInductance};
+      add(p.a, p.b, Complex{1, 0} / seriesBranch + across);
+    }
+    const Complex pad{0, omega * parasitics_.padCapacitance};
+    if (pad.im != 0) {
+      for (const Stamp& p : pads_) add(p.a, p.b, pad);
+    } else if (plane_ >= 0) {
+      // At DC, or without pads, the plane is joined to nothing: its own 0 V keeps the matrix
+      // regular and touches no other unknown.
+      entry(plane_, plane_) = Complex{1, 0};
+    }
+    for (const Stamp& p : ports_) add(p.a, p.b, Complex{1 / p.value, 0});
+  }
+
   void factor() {
     for (int col = 0; col < size_; ++col) {
       int pivot = col;
       for (int row = col + 1; row < size_; ++row) {
         if (norm(entry(row, col)) > norm(entry(pivot, col))) pivot = row;
       }
-      pivotRow_[col] = pivot;
+      pivotRow_[static_cast<std::size_t>(col)] = pivot;
       if (pivot != col) {
         for (int k = 0; k < size_; ++k) std::swap(entry(col, k), entry(pivot, k));
       }
@@ -132,20 +146,66 @@ class ComplexNodalSystem {
     }
   }
 
-  std::vector<std::size_t> groupOf_;  // union-find over the nodes, by wires
-  std::vector<int> unknownOf_;        // per node: its unknown, or -1
-  int size_ = 0;
+  // Every unknown's voltage for one ampere into the port at its positive node and out at its
+  // negative one.
+  void solveFrom(const Stamp& port) {
+    std::fill(x_.begin(), x_.end(), Complex{});
+    if (port.a >= 0) x_[static_cast<std::size_t>(port.a)] += Complex{1, 0};
+    if (port.b >= 0) x_[static_cast<std::size_t>(port.b)] -= Complex{1, 0};
+    // The factoring swapped whole rows, its multipliers with them: every swap first, in
+    // order, then the forward substitution.
+    for (int col = 0; col < size_; ++col) {
+      std::swap(x_[static_cast<std::size_t>(col)],
+                x_[static_cast<std::size_t>(pivotRow_[static_cast<std::size_t>(col)])]);
+    }
+    for (int col = 0; col < size_; ++col) {
+      for (int row = col + 1; row < size_; ++row) {
+        x_[static_cast<std::size_t>(row)] -= entry(row, col) * x_[static_cast<std::size_t>(col)];
+      }
+    }
+    for (int row = size_ - 1; row >= 0; --row) {
+      Complex& xr = x_[static_cast<std::size_t>(row)];
+      for (int k = row + 1; k < size_; ++k) xr -= entry(row, k) * x_[static_cast<std::size_t>(k)];
+      xr = xr / entry(row, row);
+    }
+  }
+
+  Parasitics parasitics_;
+  int size_ = 0;  // unknowns
+  std::vector<Stamp> parts_;
+  std::vector<Stamp> pads_;      // two a part: each of its ends to the ground
+  std::vector<Stamp> ports_;     // in the board's order
+  int plane_ = -1;               // the floating ground plane's unknown, or -1
   std::vector<Complex> matrix_;  // size_ x size_, row by row; L and U once factored
   std::vector<int> pivotRow_;    // the row swapped into each column's place
+  std::vector<Complex> x_;       // the right-hand side, then the unknowns' voltages
 };
 
 // Whether the point keeps the loss within the flatness of DC, and whether it keeps the match.
-bool isFlat(const ResponsePoint& p, double lossAtDc, double flatness) {
-  return std::fabs(p.loss() - lossAtDc) <= flatness;
-}
-bool isMatched(const ResponsePoint& p, double returnLossLimit) {
-  return p.worstReturnLoss() >= returnLossLimit;
-}
+// The limits as bounds on |S|^2, worked out once, so that a point is judged without a
+// logarithm: the loss within `flatness` dB of `lossAtDc` is |S21|^2 between
+// 10^(-(lossAtDc + flatness) / 10) and 10^(-(lossAtDc - flatness) / 10).
+struct Limits {
+  Limits(double lossAtDc, double flatness, double returnLossLimit)
+      : leastTransmission(powerOfTen(-(lossAtDc + flatness) / 10)),
+        mostTransmission(powerOfTen(-(lossAtDc - flatness) / 10)),
+        mostReflection(powerOfTen(-returnLossLimit / 10)) {}
+
+  bool isFlat(const SMatrix& s) const {
+    const double t = norm(s(1, 0));
+    return t >= leastTransmission && t <= mostTransmission;
+  }
+  bool isMatched(const SMatrix& s) const {
+    for (int i = 0; i < s.ports(); ++i) {
+      if (!(norm(s(i, i)) <= mostReflection)) return false;
+    }
+    return true;
+  }
+
+  double leastTransmission;
+  double mostTransmission;
+  double mostReflection;
+};
 
 // The frequency between `good` (holds) and `bad` (does not) where `holds` turns, to a
 // millionth of it.
@@ -164,29 +224,18 @@ std::vector<double> sweepFrequencies(const FrequencySweep& sweep) {
   std::vector<double> frequencies;
   frequencies.reserve(static_cast<std::size_t>(sweep.points));
   if (sweep.points == 1) return {sweep.from};
-  const double span = naturalLog(sweep.to / sweep.from);
-  for (int k = 0; k < sweep.points; ++k) {
-    frequencies.push_back(
-        k + 1 == sweep.points ? sweep.to : sweep.from * exponential(span * k / (sweep.points - 1)));
-  }
+  // Each a step of the same ratio up from the one before: the rounding of the products adds
+  // up to a few parts in 10^13 over the longest sweep, where an exponential a point would
+  // take most of the sweep's time.
+  const double ratio = exponential(naturalLog(sweep.to / sweep.from) / (sweep.points - 1));
+  double f = sweep.from;
+  for (int k = 0; k + 1 < sweep.points; ++k, f *= ratio) frequencies.push_back(f);
+  frequencies.push_back(sweep.to);
   return frequencies;
 }
 
 SMatrix sParameters(const Board& board, const Parasitics& parasitics, double frequency) {
-  const ComplexNodalSystem system(board, parasitics, kTwoPi * frequency);
-  const auto ports = static_cast<int>(board.ports.size());
-  SMatrix s(ports);
-  // Driven by one ampere beside its own impedance Zj (a source of Zj volts behind Zj), every
-  // port terminated: a_j = sqrt(Zj) / 2, b_i = V_i / sqrt(Zi) for i != j and
-  // (2 V_j - Zj) / (2 sqrt(Zj)) for j, so S_ij = 2 V_i / sqrt(Zi Zj) - [i == j].
-  for (int j = 0; j < ports; ++j) {
-    const std::vector<Complex> v = system.portVoltages(board, static_cast<std::size_t>(j));
-    for (int i = 0; i < ports; ++i) {
-      const double scale = 2 / std::sqrt(board.impedances[i] * board.impedances[j]);
-      s(i, j) = scale * v[i] - Complex{i == j ? 1.0 : 0.0, 0};
-    }
-  }
-  return s;
+  return BoardSolver(board, parasitics).sParameters(frequency);
 }
 
 double decibelsBelow(Complex s) {
@@ -203,14 +252,22 @@ double ResponsePoint::worstReturnLoss() const {
 FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,
                                     const FrequencySweep& sweep, double flatness,
                                     double returnLossLimit) {
+  return frequencyResponse(board, parasitics, sweepFrequencies(sweep), flatness, returnLossLimit);
+}
+
+FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,
+                                    std::span<const double> frequencies, double flatness,
+                                    double returnLossLimit) {
+  BoardSolver solver(board, parasitics);
   FrequencyResponse response;
-  response.lossAtDc = decibelsBelow(sParameters(board, parasitics, 0)(1, 0));
+  response.lossAtDc = decibelsBelow(solver.sParameters(0)(1, 0));
   response.bandwidth.flatness = flatness;
   response.bandwidth.returnLossLimit = returnLossLimit;
-  for (const double f : sweepFrequencies(sweep)) {
-    response.points.push_back({f, sParameters(board, parasitics, f)});
+  response.points.reserve(frequencies.size());
+  for (const double f : frequencies) {
+    response.points.push_back({f, solver.sParameters(f)});
   }
-  const auto at = [&](double f) { return ResponsePoint{f, sParameters(board, parasitics, f)}; };
+  const auto at = [&](double f) { return ResponsePoint{f, solver.sParameters(f)}; };
   const auto limit = [&](const auto& holds, std::optional<double>& to, bool& throughSweep) {
     const auto out = std::find_if(response.points.begin(), response.points.end(),
                                   [&](const ResponsePoint& p) { return !holds(p); });
@@ -222,9 +279,9 @@ FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasi
     }
   };
   Bandwidth& b = response.bandwidth;
-  limit([&](const ResponsePoint& p) { return isFlat(p, response.lossAtDc, flatness); }, b.flatTo,
-        b.flatThroughSweep);
-  limit([&](const ResponsePoint& p) { return isMatched(p, returnLossLimit); }, b.matchedTo,
+  const Limits limits(response.lossAtDc, flatness, returnLossLimit);
+  limit([&](const ResponsePoint& p) { return limits.isFlat(p.s); }, b.flatTo, b.flatThroughSweep);
+  limit([&](const ResponsePoint& p) { return limits.isMatched(p.s); }, b.matchedTo,
         b.matchedThroughSweep);
   return response;
 }

@@ -5,6 +5,7 @@
 // analyser measures, each port referred to its own impedance.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "pads/board.h"
@@ -77,16 +78,20 @@ struct FrequencyResponse {
   Bandwidth bandwidth;
 };
 
-// What a design's response is asked with.
+// What a design's response is asked with; the parts' parasitics are the design's own (see
+// partParasitics).
 struct FrequencyRequest {
   FrequencySweep sweep;
-  Parasitics parasitics;        // of each part
   double flatness = 0.5;        // dB, see Bandwidth
   double returnLossLimit = 20;  // dB, see Bandwidth
 };
 
 FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,
                                     const FrequencySweep& sweep, double flatness,
+                                    double returnLossLimit);
+// The same at the given frequencies, in increasing order.
+FrequencyResponse frequencyResponse(const Board& board, const Parasitics& parasitics,
+                                    std::span<const double> frequencies, double flatness,
                                     double returnLossLimit);
 
 }  // namespace pads

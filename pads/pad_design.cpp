@@ -242,10 +242,11 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
     }
     design.resistors.push_back(figures);
   }
-  if (const std::optional<FrequencyRequest>& f = request.frequency) {
-    design.response = frequencyResponse(boardOf(design), f->parasitics, f->sweep, f->flatness,
-                                        f->returnLossLimit);
-    design.twoSections = flatterAsTwoSections(design, *design.response, *f);
+  const std::optional<Parasitics> parasitics = partParasitics(request);
+  if (const std::optional<FrequencyRequest>& f = request.frequency; f && parasitics) {
+    design.response =
+        frequencyResponse(boardOf(design), *parasitics, f->sweep, f->flatness, f->returnLossLimit);
+    design.twoSections = flatterAsTwoSections(design, *design.response, *parasitics, *f);
   }
   return design;
 }

@@ -171,6 +171,7 @@ double quickDecimalLog(double x) {
   constexpr double kLn2High = 0x1.62e42fefa39efp-1;
   constexpr double kLn2Low = 0x1.abc9e3b39803fp-56;
   constexpr double kLog10EHigh = 0x1.bcb7b1526e50ep-2;
+  if (!(x > 0) || std::isinf(x)) return decimalLog(x);  // 0, below 0, NaN and infinity as there
   int exponent = 0;
   double m = std::frexp(x, &exponent);
   if (m < 0.70710678118654752) {

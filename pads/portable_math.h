@@ -24,9 +24,10 @@ ExponentialPair exponentialAndMinusOne(double x);
 // 10^x; exact for the whole powers 10^0 to 10^22, which doubles hold exactly.
 double powerOfTen(double x);
 
-// log10 x for a finite x > 0 in double arithmetic alone, within a few ulps: for ranking the
-// many combinations of standard values, where a figure is compared and never printed. Its bits
-// are the same on every machine, as a C library's log10 need not be.
+// log10 x in double arithmetic alone, within a few ulps (0, infinity, NaN and the negative as
+// decimalLog gives them): for ranking the many combinations of standard values, where a figure
+// is compared and never printed. Its bits are the same on every machine, as a C library's log10
+// need not be.
 double quickDecimalLog(double x);
 
 }  // namespace pads

@@ -2,6 +2,7 @@
 #include "pads/two_sections.h"
 
 #include <limits>
+#include <vector>
 
 #include "pads/board.h"
 #include "pads/formulas.h"
@@ -20,6 +21,7 @@ double flatReach(const Bandwidth& b) {
 
 std::optional<TwoSections> flatterAsTwoSections(const PadDesign& design,
                                                 const FrequencyResponse& response,
+                                                const Parasitics& parasitics,
                                                 const FrequencyRequest& asked) {
   const DesignRequest& q = design.request;
   if (q.network == NetworkKind::MinimumLoss || q.network == NetworkKind::Splitter) return {};
@@ -38,8 +40,11 @@ std::optional<TwoSections> flatterAsTwoSections(const PadDesign& design,
   const PadDesign first = designPad(section);
   const PadDesign last = designPad(second);
   TwoSections two{half, first.resistors, last.resistors, {}};
-  two.response = frequencyResponse(cascade(boardOf(first), boardOf(last)), asked.parasitics,
-                                   asked.sweep, asked.flatness, asked.returnLossLimit);
+  std::vector<double> frequencies;
+  frequencies.reserve(response.points.size());
+  for (const ResponsePoint& p : response.points) frequencies.push_back(p.frequency);
+  two.response = frequencyResponse(cascade(boardOf(first), boardOf(last)), parasitics, frequencies,
+                                   asked.flatness, asked.returnLossLimit);
   const double once = flatReach(response.bandwidth);
   const double twice = flatReach(two.response.bandwidth);
   if (!(twice >= kFlatterEnough * once) || twice == 0) return {};

@@ -20,6 +20,7 @@ inline constexpr double kFlatterEnough = 1.5;
 // minimum, or when the one pad is flat over the whole sweep.
 std::optional<TwoSections> flatterAsTwoSections(const PadDesign& design,
                                                 const FrequencyResponse& response,
+                                                const Parasitics& parasitics,
                                                 const FrequencyRequest& asked);
 
 }  // namespace pads

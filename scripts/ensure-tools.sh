@@ -20,12 +20,14 @@ case "${1:-run}" in
   test)
     # Xvfb, xdotool and ImageMagick run the window on a virtual display, type into it and
     # take its picture.
-    # python3-jsonschema checks design's JSON against its schema; ngspice simulates its netlists.
+    # python3-jsonschema checks design's JSON against its schema; ngspice simulates its netlists;
+    # python3-scikit-rf reads its Touchstone files.
     need_commands+=(tmux Xvfb xdotool import groff desktop-file-validate man xmllint python3
       ngspice)
     need_packages+=(tmux googletest libgtest-dev locales xvfb xdotool imagemagick groff-base
-      desktop-file-utils man-db libxml2-utils python3 python3-jsonschema ngspice)
-    need_headers+=(/usr/include/gtest/gtest.h /usr/lib/python3/dist-packages/jsonschema/__init__.py)
+      desktop-file-utils man-db libxml2-utils python3 python3-jsonschema ngspice python3-scikit-rf)
+    need_headers+=(/usr/include/gtest/gtest.h /usr/lib/python3/dist-packages/jsonschema/__init__.py
+      /usr/lib/python3/dist-packages/skrf/__init__.py)
     ;;
   fuzz)
     need_commands+=(clang++)

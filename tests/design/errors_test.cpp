@@ -23,7 +23,8 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "unknown option '--foo'; the options are --zin, --zout, --loss, --min-loss, --pin, "
        "--pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
        "--alternatives, --tolerance, --ways, --package, --film, --ambient, --part-inductance, "
-       "--part-capacitance, --pad-capacitance, --table, --format and --help"},
+       "--part-capacitance, --pad-capacitance, --table, --frequency, --flatness, "
+       "--bandwidth-return-loss, --format, --bench and --help"},
       {{"t", "--loss"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "--zin", "50"}, "--loss needs a value: dB such as 10 or 3,5"},
       {{"t", "--loss", "3", "--zin", "5x"},
@@ -148,7 +149,7 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
-       "unknown format 'xml' for --format; choose text, json, csv or spice"},
+       "unknown format 'xml' for --format; choose text, json, csv, spice or touchstone"},
       {{"t", "--loss", "3", "--derate", "0.5"},
        "--derate must be at least 1, not 0.5: a part run above its rating fails"},
       {{"t", "--loss", "6", "--power", "1", "--derate", "1e9"},
@@ -212,18 +213,51 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
       // A lone 0xff, a sequence cut short, C1's CSI (U+009B) and an overlong "/"; then Ω.
       {{"t", "--loss", "3", "--format", "\xff\xce-\xc2\x9b\xc0\xaf\xce\xa9"},
        "unknown format '\\xff\\xce-\\xc2\\x9b\\xc0\\xaf\xce\xa9' for --format; choose text, "
-       "json, csv or spice"},
+       "json, csv, spice or touchstone"},
       {{"t", "--loss", "3", "--\x1b]0;x\x07"},
        "unknown option '--\\x1b]0;x\\x07'; the options are --zin, --zout, --loss, --min-loss, "
        "--pin, --pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
        "--alternatives, --tolerance, --ways, --package, --film, --ambient, --part-inductance, "
-       "--part-capacitance, --pad-capacitance, --table, --format and --help"},
+       "--part-capacitance, --pad-capacitance, --table, --frequency, --flatness, "
+       "--bandwidth-return-loss, --format, --bench and --help"},
       {{"t", "--loss", "3", "--derate", "2\n"},
        "cannot read '2\\n' as a factor for --derate; write a number such as 2 or 1.5"},
       // A backslash typed as it is stands doubled, so that it never reads as an escape: the
       // four characters \x1b typed are not the one Esc.
       {{"t", "--loss", "\\x1b"},
        "cannot read '\\\\x1b' as a loss for --loss; write dB such as 10 or 3,5"},
+  });
+}
+
+// The sweep and what goes with it; the sweep's own text is held by the reading's test.
+TEST(DesignErrors, TheSweepAndItsFormats) {
+  expectUsageErrors({
+      {{"pi", "--loss", "20", "--frequency", "1M:6G"},
+       "--frequency 1M:6G needs the parts' parasitics: give --package (such as --package 0603) "
+       "or all three of --part-inductance, --part-capacitance and --pad-capacitance"},
+      {{"pi", "--loss", "20", "--frequency", "0:6G"},
+       "--frequency 0:6G: every frequency of a sweep must be above 0 Hz, as in 1M:6G"},
+      {{"pi", "--loss", "20", "--frequency", "6G:1M:11"},
+       "--frequency 6G:1M:11 runs down from 6 GHz to 1 MHz; give the lower frequency first"},
+      {{"pi", "--loss", "20", "--frequency", "1M:6G:10002"},
+       "--frequency 1M:6G:10002 asks for more points than a sweep has, 10001 at most"},
+      {{"pi", "--loss", "20", "--flatness", "1"},
+       "--flatness is a limit of the usable bandwidth; give --frequency FROM:TO too"},
+      {{"pi", "--loss", "20", "--bandwidth-return-loss", "14"},
+       "--bandwidth-return-loss is a limit of the usable bandwidth; give --frequency FROM:TO "
+       "too"},
+      {{"pi", "--loss", "20", "--flatness", "0"},
+       "--flatness must be above 0 and at most 20 dB, not 0"},
+      {{"pi", "--loss", "20", "--format", "touchstone"},
+       "--format touchstone writes a frequency sweep; give --frequency FROM:TO"},
+      {{"pi", "--loss", "20", "--bench"},
+       "--bench writes a whole ngspice deck; give --format spice with it"},
+      {{"pi", "--table", "10:20:5", "--format", "spice", "--bench"},
+       "--bench writes the deck of one design, and --table asks for many; leave out --table or "
+       "--bench"},
+      {{"step", "--bits", "3", "--step", "1", "--format", "touchstone"},
+       "--format touchstone is a single pad's frequency sweep; a step attenuator is written as "
+       "text, json, csv or spice"},
   });
 }
 

@@ -27,9 +27,10 @@ std::vector<std::string> keysOf(const Json& object) {
 
 void expectShape(const Json& design, std::size_t resistorCount) {
   EXPECT_EQ(keysOf(design),
-            (std::vector<std::string>{"alternatives", "impedanceIn", "impedanceOut", "isolation",
-                                      "loss", "minimumLoss", "network", "package", "powerIn",
-                                      "resistors", "series", "tolerance", "ways", "withStandard"}));
+            (std::vector<std::string>{
+                "alternatives", "bandwidth", "frequencyResponse", "impedanceIn", "impedanceOut",
+                "isolation", "loss", "minimumLoss", "network", "package", "powerIn", "resistors",
+                "series", "tolerance", "twoSections", "ways", "withStandard"}));
   ASSERT_EQ(design["resistors"].size(), resistorCount);
   for (const Json& r : design["resistors"]) {
     EXPECT_EQ(keysOf(r), (std::vector<std::string>{

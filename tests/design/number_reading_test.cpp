@@ -84,6 +84,12 @@ TEST(ReadQuantity, TheWaysEngineersWriteNumbers) {
        "C",
        Quantity::Temperature, 85},
       {"85C", Quantity::Temperature, 85},
+      // Frequencies of a sweep: M is mega, m milli.
+      {"6G", Quantity::Frequency, 6e9},
+      {"2.4GHz", Quantity::Frequency, 2.4e9},
+      {"1MHz", Quantity::Frequency, 1e6},
+      {"100m", Quantity::Frequency, 0.1},
+      {"50f", Quantity::Frequency, std::nullopt},
       {"70k", Quantity::Temperature, std::nullopt},  // no prefixes on a temperature
       {"1f", Quantity::Resistance, std::nullopt},    // nor femto on a resistance
       // Not numbers.

@@ -69,10 +69,10 @@ expect "$networks ${design_options/--zin /}" attenuator design --zin 50 ""
 expect "--series" attenuator design pi --zin 50 --se
 expect "E6 E12 E24 E48 E96 E192 none" attenuator design pi --series ""
 expect "E12 E192" attenuator design pi --series E1
-expect "text json csv spice" attenuator design t --format ""
+expect "text json csv spice touchstone" attenuator design t --format ""
 expect "json" attenuator design t --format j
 # --format=json: bash splits the word at the "=".
-expect "text json csv spice" attenuator design t --format =
+expect "text json csv spice touchstone" attenuator design t --format =
 expect "csv" attenuator design t --format = c
 expect "${design_options/--format /}" attenuator design t --format = csv ""
 # Numbers are the user's own.
@@ -91,12 +91,13 @@ expect "" attenuator design pi --help --l
 # The loss is given one way: after any of them, none of the others.
 choice="--loss-tolerance --min-return-loss --parts --alternatives --tolerance --ways --package"
 choice+=" --film --ambient --part-inductance --part-capacitance --pad-capacitance"
-loss_free="--zin --zout --power --series --derate $choice --format --help"
+outputs="--frequency --flatness --bandwidth-return-loss --format --bench --help"
+loss_free="--zin --zout --power --series --derate $choice $outputs"
 expect "$loss_free" attenuator design t --loss 6 ""
 expect "$loss_free" attenuator design t --min-loss ""
 expect "$loss_free" attenuator design t --table 1:20:1 ""
-expect "--zin --zout --pout --power --series --derate $choice --format --help" attenuator design t --pin 10 ""
-expect "--zin --zout --pin --power --series --derate $choice --format --help" attenuator design t --pout 1 ""
+expect "--zin --zout --pout --power --series --derate $choice $outputs" attenuator design t --pin 10 ""
+expect "--zin --zout --pin --power --series --derate $choice $outputs" attenuator design t --pout 1 ""
 expect "--power --parts --package --part-inductance --part-capacitance --pad-capacitance" \
   attenuator design t --loss 6 --p
 expect "1206 1210" attenuator design pi --loss 20 --package 12

@@ -112,7 +112,7 @@ TEST(SParameters, PartsInSeriesMeetAtAJunctionOfTheirOwn) {
   const pads::Parasitics p = kThick0603;
   pads::Board board;
   board.nodeCount = 3;
-  board.parts = {{1, 2, 100}, {2, 0, 150}};
+  board.parts = {{1, 2, 100, 0, 0}, {2, 0, 150, 0, 1}};
   board.ports = {{1, 0}};
   board.impedances = {50};
   const double f = 5e9;
@@ -127,13 +127,132 @@ TEST(SParameters, PartsInSeriesMeetAtAJunctionOfTheirOwn) {
   EXPECT_NEAR(s(0, 0).im, s11.imag(), 1e-12);
 }
 
+// The S-parameters of a board worked out another way: every node its own unknown (wires as
+// conductances of 1e9 S), a ground plane of its own tied to nothing but the pads, and
+// Gauss-Jordan elimination with full pivoting in std::complex<long double>.
+std::vector<std::vector<Phasor>> referenceS(const pads::Board& board, const pads::Parasitics& p,
+                                            double f) {
+  using Wide = std::complex<long double>;
+  const double w = 2 * kPi * f;
+  const auto n = static_cast<std::size_t>(board.nodeCount);
+  std::vector<std::vector<Wide>> y(n, std::vector<Wide>(n));
+  const auto add = [&y](int a, int b, Wide admittance) {
+    const auto i = static_cast<std::size_t>(a);
+    const auto j = static_cast<std::size_t>(b);
+    y[i][i] += admittance;
+    y[j][j] += admittance;
+    y[i][j] -= admittance;
+    y[j][i] -= admittance;
+  };
+  for (const pads::BoardPart& part : board.parts) {
+    add(part.nodeA, part.nodeB, Wide(partAdmittance(part.resistance, p, w)));
+    add(part.nodeA, board.ground, Wide(0, w * p.padCapacitance));
+    add(part.nodeB, board.ground, Wide(0, w * p.padCapacitance));
+  }
+  for (const pads::Wire& wire : board.wires) add(wire.nodeA, wire.nodeB, Wide(1e9));
+  for (std::size_t k = 0; k < board.ports.size(); ++k) {
+    add(board.ports[k].positive, board.ports[k].negative, 1.0L / Wide(board.impedances[k]));
+  }
+  // Node 0 is the reference; a node nothing touches is held at 0 V.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == 0 || std::abs(y[i][i]) == 0) {
+      std::fill(y[i].begin(), y[i].end(), Wide());
+      y[i][i] = 1;
+    }
+  }
+  const std::size_t ports = board.ports.size();
+  std::vector<std::vector<Phasor>> s(ports, std::vector<Phasor>(ports));
+  for (std::size_t j = 0; j < ports; ++j) {
+    std::vector<std::vector<Wide>> m = y;
+    std::vector<Wide> rhs(n);
+    rhs[static_cast<std::size_t>(board.ports[j].positive)] += 1;
+    rhs[static_cast<std::size_t>(board.ports[j].negative)] -= 1;
+    rhs[0] = 0;
+    std::vector<std::size_t> column(n);
+    for (std::size_t k = 0; k < n; ++k) column[k] = k;
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t pr = k, pc = k;
+      for (std::size_t r = k; r < n; ++r) {
+        for (std::size_t c = k; c < n; ++c) {
+          if (std::abs(m[r][c]) > std::abs(m[pr][pc])) pr = r, pc = c;
+        }
+      }
+      std::swap(m[k], m[pr]);
+      std::swap(rhs[k], rhs[pr]);
+      for (auto& row : m) std::swap(row[k], row[pc]);
+      std::swap(column[k], column[pc]);
+      for (std::size_t r = 0; r < n; ++r) {
+        if (r == k) continue;
+        const Wide factor = m[r][k] / m[k][k];
+        for (std::size_t c = k; c < n; ++c) m[r][c] -= factor * m[k][c];
+        rhs[r] -= factor * rhs[k];
+      }
+    }
+    std::vector<Wide> v(n);
+    for (std::size_t k = 0; k < n; ++k) v[column[k]] = rhs[k] / m[k][k];
+    for (std::size_t i = 0; i < ports; ++i) {
+      const Wide across = v[static_cast<std::size_t>(board.ports[i].positive)] -
+                          v[static_cast<std::size_t>(board.ports[i].negative)];
+      const Wide value =
+          2.0L * across / std::sqrt(Wide(board.impedances[i] * board.impedances[j])) -
+          Wide(i == j ? 1 : 0);
+      s[i][j] = Phasor(static_cast<double>(value.real()), static_cast<double>(value.imag()));
+    }
+  }
+  return s;
+}
+
+// Designs whose positions are many parts in series and in parallel (a package at a power),
+// balanced and unbalanced, a splitter of eight ways, up where the parts resonate: the matrix
+// needs its rows swapped to be solved, at some frequencies and not at others.
+TEST(SParameters, AgreeWithAnotherSolverOnBoardsOfManyParts) {
+  struct Case {
+    NetworkKind kind;
+    double zin, zout, loss, power;
+    const char* package;
+    int ways = 2;
+  };
+  const Case cases[] = {
+      {NetworkKind::BalancedTee, 600, 600, 20, 2, "1206"},
+      {NetworkKind::Tee, 600, 600, 20, 2, "1206"},
+      {NetworkKind::BalancedPi, 75, 300, 10, 0.5, "0805"},
+      {NetworkKind::Pi, 50, 50, 20, 5, "2512"},
+      {NetworkKind::Splitter, 50, 50, 0, 1, "0805", 8},
+  };
+  for (const Case& c : cases) {
+    pads::DesignRequest request{};
+    request.network = c.kind;
+    request.impedanceIn = c.zin;
+    request.impedanceOut = c.zout;
+    request.loss = c.loss;
+    request.power = c.power;
+    request.series = pads::Series::E24;
+    request.ways = c.ways;
+    request.package = *pads::findPackage(c.package, pads::Film::Thick);
+    const pads::PadDesign d = pads::designPad(request);
+    const pads::Board board = pads::boardOf(d);
+    const pads::Parasitics& p = request.package->parasitics;
+    for (const double f : {1e7, 1.58e9, 1.6e9, 5e9, 12.5e9, 2e10}) {
+      SCOPED_TRACE(std::string(c.package) + " at " + std::to_string(f));
+      const pads::SMatrix s = pads::sParameters(board, p, f);
+      const std::vector<std::vector<Phasor>> expected = referenceS(board, p, f);
+      for (int i = 0; i < s.ports(); ++i) {
+        for (int j = 0; j < s.ports(); ++j) {
+          EXPECT_NEAR(s(i, j).re, expected[i][j].real(), 1e-9) << i << j;
+          EXPECT_NEAR(s(i, j).im, expected[i][j].imag(), 1e-9) << i << j;
+        }
+      }
+    }
+  }
+}
+
 // At DC the figures are the resistances' alone. The 68/270/68 PI pad: S21 is
 // 2 * Vout / Vsource = 0.101442..., a loss of 19.883 dB (where power into the pad over power
 // into the load is 19.871 dB); the two halves of an H act as one arm of their sum, like a T's.
 TEST(SParameters, AtDcTheResistancesAlone) {
   pads::Board pi;
   pi.nodeCount = 3;
-  pi.parts = {{1, 0, 68}, {1, 2, 270}, {2, 0, 68}};
+  pi.parts = {{1, 0, 68, 0, 0}, {1, 2, 270, 1, 0}, {2, 0, 68, 2, 0}};
   pi.ports = {{1, 0}, {2, 0}};
   pi.impedances = {50, 50};
   const double shunt = 68.0 * 50 / 118;  // 68 || 50
@@ -253,14 +372,19 @@ TEST(Bandwidth, LimitsOutsideTheSweep) {
 namespace {
 
 pads::DesignRequest sweptPi(double loss, const pads::Parasitics& parasitics) {
+  pads::PartOverrides overrides;
+  overrides.seriesInductance = parasitics.seriesInductance;
+  overrides.parallelCapacitance = parasitics.parallelCapacitance;
+  overrides.padCapacitance = parasitics.padCapacitance;
   pads::DesignRequest request{};
   request.network = NetworkKind::Pi;
   request.impedanceIn = 50;
   request.impedanceOut = 50;
   request.loss = loss;
   request.series = pads::Series::E24;
-  request.frequency = pads::FrequencyRequest{
-      .sweep = {1e6, 1e11, 201}, .parasitics = parasitics, .flatness = 0.5, .returnLossLimit = 20};
+  request.overrides = overrides;
+  request.frequency =
+      pads::FrequencyRequest{.sweep = {1e6, 1e11, 201}, .flatness = 0.5, .returnLossLimit = 20};
   return request;
 }
 
@@ -280,6 +404,37 @@ TEST(TwoSections, AHighLossIsFlatterInTwo) {
   const pads::PadDesign three = pads::designPad(sweptPi(3, kThick0603));
   ASSERT_TRUE(three.response);
   EXPECT_FALSE(three.twoSections);
+}
+
+}  // namespace
+
+namespace {
+
+// The sweep's figures at DC are the design's own: the loss and both return losses of the
+// standard values, as the choice measured them.
+TEST(SParameters, AtDcTheDesignsOwnFigures) {
+  struct Case {
+    NetworkKind kind;
+    double zin, zout, loss;
+  };
+  for (const Case& c : std::vector<Case>{{NetworkKind::Pi, 50, 50, 20},
+                                         {NetworkKind::Tee, 50, 75, 12},
+                                         {NetworkKind::BalancedTee, 600, 150, 15},
+                                         {NetworkKind::BalancedPi, 300, 300, 6},
+                                         {NetworkKind::BridgedTee, 600, 600, 10}}) {
+    pads::DesignRequest request{};
+    request.network = c.kind;
+    request.impedanceIn = c.zin;
+    request.impedanceOut = c.zout;
+    request.loss = c.loss;
+    request.series = pads::Series::E12;
+    const pads::PadDesign d = pads::designPad(request);
+    const pads::SMatrix s = pads::sParameters(pads::boardOf(d), kThick0603, 0);
+    ASSERT_TRUE(d.withStandard);
+    EXPECT_NEAR(pads::decibelsBelow(s(1, 0)), d.withStandard->loss, 1e-9);
+    EXPECT_NEAR(pads::decibelsBelow(s(0, 0)), d.withStandard->in.returnLoss.value_or(1e300), 1e-6);
+    EXPECT_NEAR(pads::decibelsBelow(s(1, 1)), d.withStandard->out.returnLoss.value_or(1e300), 1e-6);
+  }
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
     EXPECT_NEAR(pads::quickDecimalLog(x), expected, 4 * ulp) << x;
   }
   EXPECT_EQ(pads::quickDecimalLog(1.0), 0.0);
+  EXPECT_EQ(pads::quickDecimalLog(0.0), -kInfinity);
+  EXPECT_EQ(pads::quickDecimalLog(kInfinity), kInfinity);
+  EXPECT_TRUE(std::isnan(pads::quickDecimalLog(-1.0)));
+  EXPECT_NEAR(pads::quickDecimalLog(4.9e-324), -323.3062, 1e-4);  // the least subnormal, 2^-1074
 }
 
 }  // namespace
