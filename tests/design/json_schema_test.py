@@ -58,6 +58,7 @@ COMMANDS = [
     "step --bits 3 --step 1 --network t --tolerance 5",
     "step --sections 3,6 --network bridged-t --series E96",
     "step --bits 4 --step 2 --power 1 --package 0603 --film thin --ambient 85 --parts 2",
+    "step --bits 3 --step 10 --package 1206 --frequency 1M:3G:21",
 ]
 
 
