@@ -59,8 +59,9 @@ constexpr StepOptionRow kStepRows[] = {
 
 // The single pad's options that a bank takes as they are.
 constexpr std::string_view kSharedOptions[] = {
-    "--zin",   "--series",    "--parts",   "--loss-tolerance", "--min-return-loss", "--derate",
-    "--power", "--tolerance", "--package", "--film",           "--ambient",         "--format"};
+    "--zin",     "--series",    "--parts",     "--loss-tolerance", "--min-return-loss",
+    "--derate",  "--power",     "--tolerance", "--package",        "--film",
+    "--ambient", "--frequency", "--format"};
 // The single pad's options that make no sense for a bank, and what to give instead.
 constexpr std::string_view kNotForBanks[] = {"--zout", "--loss",  "--min-loss",    "--pin",
                                              "--pout", "--table", "--alternatives"};
@@ -294,6 +295,12 @@ StepOptions readStepOptions(std::span<const std::string_view> arguments) {
   request.tolerancePercent = single.tolerancePercent;
   request.package = single.package;
   request.ambient = single.ambient;
+  if (single.frequency) {
+    if (!request.package) {
+      failUsage("--frequency measures the bank with its chips' parasitics; give a --package too");
+    }
+    request.frequency = single.frequency->sweep;
+  }
   if (const auto trials = valueOf(given, "--trials")) {
     if (!request.tolerancePercent) {
       failUsage("--trials is the Monte Carlo of --tolerance; give a --tolerance too");
@@ -364,8 +371,10 @@ std::string_view stepUsage() {
         "--loss-tolerance, --min-return-loss, --derate, --power (the power into the\n"
         "first section, which every section takes when those before it are through),\n"
         "--tolerance, --package, --film and --ambient (each part rated by its chip,\n"
-        "with its margin and film temperature) and --format (text, json, csv or\n"
-        "spice).\n"
+        "with its margin and film temperature), --frequency FROM:TO[:POINTS] with a\n"
+        "package (the worst flatness and return loss of every setting over the\n"
+        "sweep, the chips' parasitics in each section) and --format (text, json,\n"
+        "csv or spice).\n"
         "\n"
         "Examples:\n"
         "  attenuator design step --bits 6 --step 0.5 --parts 2\n"

@@ -45,6 +45,7 @@ if [ "${ATTENUATOR_FRESH_NAMESPACE:-}" != 1 ]; then
   # shellcheck disable=SC2317  # run by the traps
   stopNamespace() {
     local copy copies
+    trap '' INT TERM HUP  # a second signal must not cut the wait short
     copies=$(pgrep -P "$namespace" || true)
     kill -KILL "$namespace" 2>/dev/null || true
     for copy in $copies; do
@@ -88,6 +89,7 @@ child=
 # shellcheck disable=SC2317  # run by the trap
 cleanUp() {
   local i
+  trap '' INT TERM HUP  # a second signal (unshare's end sends one) must not cut it short
   # In its namespace the script is process 1: every other process there is the run's.
   if [ "$$" = 1 ]; then kill -KILL -1 2>/dev/null || true; fi
   [ -z "$child" ] || wait "$child" 2>/dev/null || true

@@ -37,6 +37,13 @@ COMMANDS = [
     "pi --loss 20 --power 10 --parts 2 --tolerance 5 --alternatives 3",
     "h --table 13:15:1 --zin 600 --zout 150 --power 1 --parts 2 --tolerance 1 --alternatives 2",
     "t --zin 50 --zout 75 --min-loss --tolerance 2 --series none",
+    # Frequency sweeps: one with its two sections, a splitter's, a table's, a balanced pad's,
+    # limits that hold over the whole sweep and one that fails at its first frequency.
+    "pi --loss 40 --package 0603 --frequency 1M:20G:21",
+    "splitter --ways 3 --package 0603 --frequency 1M:1G:5",
+    "t --table 10:20:5 --package 0402 --film thin --frequency 1M:10G:3",
+    "h --zin 600 --zout 150 --loss 15 --package 1206 --frequency 2.4G:2.4G --series none",
+    "o --loss 6 --package 0805 --frequency 1k:1M --flatness 0.1 --bandwidth-return-loss 60",
     # Parts of a package, splitters of more ways.
     "pi --loss 20 --power 5 --package 2512 --ambient 85",
     "t --loss 3 --power 2 --package 2512 --film thin --series none",
@@ -51,6 +58,7 @@ COMMANDS = [
     "step --bits 3 --step 1 --network t --tolerance 5",
     "step --sections 3,6 --network bridged-t --series E96",
     "step --bits 4 --step 2 --power 1 --package 0603 --film thin --ambient 85 --parts 2",
+    "step --bits 3 --step 10 --package 1206 --frequency 1M:3G:21",
 ]
 
 
@@ -98,6 +106,19 @@ MUTATIONS = [
 ]
 
 
+# A fault in a copy of a valid design with a sweep and its two sections.
+SWEEP_MUTATIONS = [
+    ("a point without its loss", lambda d: d["frequencyResponse"][0].pop("loss")),
+    ("an S-parameter of three numbers", lambda d: d["frequencyResponse"][1]["s21"].append(0.0)),
+    ("an S-parameter as text", lambda d: d["frequencyResponse"][1].update(s11="0+0j")),
+    ("a frequency of 0 Hz", lambda d: d["frequencyResponse"][0].update(frequency=0.0)),
+    ("an empty sweep", lambda d: d.update(frequencyResponse=[])),
+    ("a bandwidth without its flatTo", lambda d: d["bandwidth"].pop("flatTo")),
+    ("a renamed bandwidth field", lambda d: rename(d["bandwidth"], "matchedTo", "matched")),
+    ("two sections without their loss", lambda d: d["twoSections"].pop("sectionLoss")),
+]
+
+
 # A fault in a copy of a valid step attenuator.
 STEP_MUTATIONS = [
     ("a renamed summary field", lambda d: rename(d["summary"], "rmsLossError", "rms")),
@@ -138,6 +159,13 @@ def main():
                 kind = "a table" if isinstance(document, list) else "a design"
                 print(f"{what} in {kind} passes the schema")
                 failed += 1
+    swept = run_json(program, "pi --loss 40 --package 0603 --frequency 1M:20G:21")
+    for what, mutate in SWEEP_MUTATIONS:
+        broken = copy.deepcopy(swept)
+        mutate(broken)
+        if not errors_of(validator, broken):
+            print(f"{what} in a sweep passes the schema")
+            failed += 1
     step = run_json(program, "step --bits 3 --step 1 --power 1 --tolerance 1")
     for what, mutate in STEP_MUTATIONS:
         broken = copy.deepcopy(step)
@@ -148,7 +176,7 @@ def main():
     if failed:
         return 1
     print(f"json schema: {len(COMMANDS)} outputs valid, "
-          f"{len(MUTATIONS) + len(STEP_MUTATIONS)} faults refused")
+          f"{len(MUTATIONS) + len(SWEEP_MUTATIONS) + len(STEP_MUTATIONS)} faults refused")
     return 0
 
 

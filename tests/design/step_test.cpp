@@ -60,6 +60,8 @@ TEST(DesignStep, BadInputIsOneLineAndStatus2) {
        "settings"},
       {{"step", "--bits", "3", "--step", "1", "--parts", "2", "--series", "none"},
        "--parts 2 combines parts of a series; give a --series other than none"},
+      {{"step", "--bits", "3", "--step", "1", "--frequency", "1M:6G"},
+       "--frequency measures the bank with its chips' parasitics; give a --package too"},
       {{"step", "--bits", "3", "--step", "1", "--package", "0204"},
        "unknown package '0204' for --package; choose 0201, 0402, 0603, 0805, 1206, 1210, 2010 "
        "or 2512"},
@@ -106,6 +108,19 @@ TEST(DesignStep, PackageMarginsInPlaceOfRatings) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("some part's margin is below --derate 2\xC3\x97"), std::string::npos);
+}
+
+// With a package and a sweep, the summary gives the worst flatness and return loss over every
+// setting and frequency; without parasitics' effect at 1 Hz, none to speak of.
+TEST(DesignStep, FlatnessOverTheSweep) {
+  const auto r =
+      run({"step", "--bits", "3", "--step", "10", "--package", "0603", "--frequency", "1M:6G:11"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("  from 1 MHz to 6 GHz  worst flatness "), std::string::npos) << r.out;
+  const auto low = run({"step", "--bits", "3", "--step", "10", "--package", "0603", "--frequency",
+                        "1:2:2", "--format", "json"});
+  ASSERT_EQ(low.status, 0) << low.err;
+  EXPECT_NE(low.out.find("\"worstFlatness\": 0.0"), std::string::npos) << low.out;
 }
 
 // One CSV row a setting, after the header; the JSON's settings are the same.
