@@ -26,7 +26,7 @@ echo "Stream scripts: $scripts scripts, $pages pages, identical to the x86-64 bu
 
 # attenuator design's figures, which come from its own double-double arithmetic, to the last
 # digit: every network, the series, two parts, tolerance, a long table, a step attenuator
-# with its Monte Carlo and with its corners.
+# with its Monte Carlo and with its corners, frequency sweeps in their complex arithmetic.
 designs=(
   "t --loss 10 --power 1 --format json"
   "pi --zin 50 --zout 75 --loss 10 --power 10 --series E96 --format json"
@@ -38,6 +38,9 @@ designs=(
   "pi --table 0.1:60:0.1 --series E96 --power 1 --format json"
   "t --table 1:40:1 --parts 2 --series E24 --format spice"
   "step --bits 7 --step 0.5 --parts 2 --power 1 --tolerance 1 --trials 200 --format json"
+  "pi --loss 40 --package 0603 --frequency 1M:20G --format json"
+  "h --zin 600 --zout 150 --loss 15 --package 1206 --power 1 --frequency 1M:20G:101 --format touchstone"
+  "splitter --ways 4 --package 0402 --film thin --frequency 10M:10G:51 --format json"
   "step --sections 1,3,10 --network t --series E96 --tolerance 2 --format csv"
 )
 for words in "${designs[@]}"; do

@@ -215,7 +215,7 @@ TEST(SParameters, AgreeWithAnotherSolverOnBoardsOfManyParts) {
   const Case cases[] = {
       {NetworkKind::BalancedTee, 600, 600, 20, 2, "1206"},
       {NetworkKind::Tee, 600, 600, 20, 2, "1206"},
-      {NetworkKind::BalancedPi, 75, 300, 10, 0.5, "0805"},
+      {NetworkKind::BalancedPi, 75, 300, 15, 0.5, "0805"},
       {NetworkKind::Pi, 50, 50, 20, 5, "2512"},
       {NetworkKind::Splitter, 50, 50, 0, 1, "0805", 8},
   };
