@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Holds one build of `attenuator design` to another: a fixed list of several thousand command
 # lines (every network and its aliases, every format, every option, tables, the step
-# attenuator, the usage errors and --help), each run by both programs, whose standard output, standard error and exit
+# attenuator, the frequency response, the usage errors and --help), each run by both programs, whose standard output, standard error and exit
 # status must agree byte for byte. The list is the same on every run: a systematic part and a
 # part drawn from a fixed seed.
 # Usage: scripts/compare-designs.sh OLD_BINARY NEW_BINARY   (JOBS= how many run at once, 4)
@@ -146,6 +146,28 @@ def fixed():
         ["pi", "--loss", "20", "--power", "100", "--package", "0402"],
     ]
 
+# The frequency response: text, Touchstone, JSON and CSV of a sweep, and a SPICE bench.
+def sweeps():
+    lines = []
+    for net in ["t", "pi", "bridged-t", "h", "o", "splitter", "l"]:
+        need = (["--zin", "50", "--zout", "75"] if net == "l" else
+                [] if net == "splitter" else ["--loss", "10"])
+        for fmt in FORMATS + ["touchstone"]:
+            lines.append([net] + need + ["--package", "0603", "--frequency", "1M:3G:7",
+                                         "--format", fmt])
+        lines.append([net] + need + ["--format", "spice", "--bench"])
+    return lines + [
+        ["pi", "--loss", "10", "--frequency", "1M:1G"],
+        ["pi", "--loss", "10", "--format", "touchstone"],
+        ["pi", "--loss", "10", "--frequency", "1G:1M", "--package", "0603"],
+        ["pi", "--loss", "10", "--frequency", "x", "--package", "0603"],
+        ["t", "--loss", "6", "--frequency", "10M:2G:4", "--part-inductance", "1n",
+         "--part-capacitance", "0.05p", "--pad-capacitance", "0.1p"],
+        ["splitter", "--ways", "4", "--package", "1206", "--frequency", "1M:1G:3",
+         "--format", "touchstone"],
+        ["t", "--bench", "--loss", "3"],
+    ]
+
 def drawn(count):
     chooser = random.Random(20240611)
     lines = []
@@ -187,7 +209,7 @@ def steps():
     return lines
 
 def command_lines():
-    return systematic() + fixed() + steps() + drawn(2400)
+    return systematic() + fixed() + steps() + sweeps() + drawn(2400)
 
 def run(binary, line):
     done = subprocess.run([binary, "design"] + line, stdin=subprocess.DEVNULL,
