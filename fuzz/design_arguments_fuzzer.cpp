@@ -53,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out.str().starts_with("Usage:")) return 0;
     // A step attenuator's loss errors are signed: below its nominal loss is a negative one.
     if (step) return 0;
-    // An ambient below 0 °C is a figure of its own, and so are the film temperatures near it.
+    // An ambient below 0 °C is a figure of its own, and so are the film temperatures near it;
+    // a sweep's S-parameters are complex numbers whose parts take either sign.
     for (const std::string& piece : pieces) {
-      if (piece.starts_with("--ambient")) return 0;
+      if (piece.starts_with("--ambient") || piece.starts_with("--frequency")) return 0;
     }
     // A minus starting a number would be a negative figure ("1e-05" and "bridged-t" are not).
     const std::string printed = out.str();

@@ -70,7 +70,8 @@ bool overloads(const PartChoice& choice, double watts, double capacity) {
 }
 
 // The equal parts each choice needs in the package for the larger of each of its resistors'
-// dissipations, at least `counts` already. Throws TooManyParts.
+// dissipations, at least `counts` already; mirrors of a symmetric pad take the larger of
+// their two counts, so that they stay one value. Throws TooManyParts.
 std::vector<int> sharedCounts(const Network& network, const DesignRequest& request,
                               std::span<const double> powers, std::vector<int> counts) {
   const double perPart = deratedPower(*request.package, request.ambient) / request.derate;
@@ -79,6 +80,11 @@ std::vector<int> sharedCounts(const Network& network, const DesignRequest& reque
     const int need = partsToShare(powers[i], perPart);
     if (need > kMostEqualParts) throw TooManyParts(r.name, powers[i], perPart);
     counts[r.choice] = std::max(counts[r.choice], need);
+  }
+  for (const Mirror m : mirrorsBetween(network.kind, request.impedanceIn, request.impedanceOut)) {
+    const int larger = std::max(counts[m.first], counts[m.second]);
+    counts[m.first] = larger;
+    counts[m.second] = larger;
   }
   return counts;
 }

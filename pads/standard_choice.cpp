@@ -41,8 +41,8 @@ SearchSpace searchSpace(const Network& network, std::span<const double> exact, S
   SearchSpace space;
   space.source.resize(exact.size());
   for (std::size_t c = 0; c < exact.size(); ++c) space.source[c] = static_cast<int>(c);
-  // Mirrors of unequal counts stay free: the input's shunt of a watt-level PI may need four
-  // parts where the output's takes one.
+  // Mirrors of unequal counts stay free of each other; a design gives a mirror pair the same
+  // count, so that they stay equal.
   for (const Mirror m : mirrorsBetween(network.kind, impedanceIn, impedanceOut)) {
     if (countOf(m.first) == countOf(m.second)) space.source[m.second] = m.first;
   }

@@ -72,7 +72,8 @@ TEST(EqualPartCandidates, BothConnectionsNearestFirstParallelOnATie) {
 // The 5 W, 20 dB, 50 Ω PI: exact values 61.11 / 247.5 / 61.11 Ω dissipate 250 / 61.11 =
 // 4.091 W, 202.5 / 247.5 = 0.818 W and 2.5 / 61.11 = 0.041 W. A thick-film 2512 takes 1 W
 // to 70 °C and 1 × 70 / 85 = 0.824 W at 85 °C; with the derate of 2, R4 needs 9 parts at
-// 25 °C (4.09 / 0.5 = 8.2) and 10 at 85 °C (4.09 / 0.412 = 9.9), R5 2 and R6 1.
+// 25 °C (4.09 / 0.5 = 8.2) and 10 at 85 °C (4.09 / 0.412 = 9.9), R5 2, and R6, which needs
+// 1, takes as many as its mirror R4.
 TEST(PowerSharing, WattLevelPiInEqualParts) {
   struct Case {
     double ambient;
@@ -85,7 +86,8 @@ TEST(PowerSharing, WattLevelPiInEqualParts) {
     ASSERT_EQ(d.resistors.size(), 3u);
     EXPECT_EQ(d.resistors[0].equalParts, c.r4);
     EXPECT_EQ(d.resistors[1].equalParts, c.r5);
-    EXPECT_EQ(d.resistors[2].equalParts, 0);
+    EXPECT_EQ(d.resistors[2].equalParts, c.r4);
+    EXPECT_EQ(d.resistors[2].standard, d.resistors[0].standard);
     EXPECT_EQ(d.resistors[0].parts.size(), static_cast<std::size_t>(c.r4));
     const double derated = c.ambient > 70 ? 70.0 / 85 : 1;
     for (const pads::ResistorFigures& r : d.resistors) {
@@ -123,13 +125,36 @@ TEST(PowerSharing, MoreThanSixteenPartsNamesThePosition) {
                pads::TooManyParts);
 }
 
+// A 10 dB, 50 Ω T of 25.97 / 35.14 / 25.97 Ω with 0.5 W in: 0.1 A through R1 dissipates
+// 0.2597 W, 0.0316 A through R3 0.0260 W, and R2 the rest, 0.1643 W. A thin-film 0805 takes
+// 0.125 W to 70 °C and 0.125 × 40 / 55 = 0.0909 W at 85 °C, 0.0455 W a part with the derate
+// of 2: R1 needs 6 parts (5.7), R2 4 (3.6) and R3 1, which its mirror raises to 6. The two
+// then take one value, and the pad is as well matched at its output as at its input.
+TEST(PowerSharing, MirrorsTakeTheLargerCountAndStayEqual) {
+  pads::DesignRequest request{NetworkKind::Tee, 50, 50, 10, 0.5, Series::E24, 2, {}, {}};
+  request.package = *pads::findPackage("0805", Film::Thin);
+  request.ambient = 85;
+  const pads::PadDesign d = pads::designPad(request);
+  ASSERT_EQ(d.resistors.size(), 3u);
+  EXPECT_EQ(d.resistors[0].equalParts, 6);
+  EXPECT_EQ(d.resistors[1].equalParts, 4);
+  EXPECT_EQ(d.resistors[2].equalParts, 6);
+  EXPECT_EQ(d.resistors[2].standard, d.resistors[0].standard);
+  EXPECT_EQ(d.resistors[2].connection, d.resistors[0].connection);
+  EXPECT_EQ(d.resistors[2].parts[0].value, d.resistors[0].parts[0].value);
+  EXPECT_NEAR(*d.withStandard->in.returnLoss, *d.withStandard->out.returnLoss, 1e-9);
+}
+
+// A 20 dB PI with 2.5 W in: R4 dissipates 125 / 61.11 = 2.05 W, 5 parts of 0.5 W, and R5
+// 101.25 / 247.5 = 0.41 W, which one part takes and a pair may make.
 TEST(PowerSharing, PairsStayWhereOnePartSufficesAndExactValuesShareInParallel) {
-  pads::DesignRequest request = inPackage(NetworkKind::Pi, 20, 5, Series::E24, "2512", 25);
+  pads::DesignRequest request = inPackage(NetworkKind::Pi, 20, 2.5, Series::E24, "2512", 25);
   request.choice.partsPerPosition = 2;
   const pads::PadDesign pairs = pads::designPad(request);
-  EXPECT_EQ(pairs.resistors[0].equalParts, 9);
-  EXPECT_EQ(pairs.resistors[2].equalParts, 0);
-  EXPECT_LE(pairs.resistors[2].parts.size(), 2u);
+  EXPECT_EQ(pairs.resistors[0].equalParts, 5);
+  EXPECT_EQ(pairs.resistors[1].equalParts, 0);
+  EXPECT_LE(pairs.resistors[1].parts.size(), 2u);
+  EXPECT_EQ(pairs.resistors[2].equalParts, 5);
 
   // Without a series the parts are exact: 9 × 550 Ω in parallel for 61.11 Ω.
   const pads::PadDesign exact = pads::designPad(inPackage(NetworkKind::Pi, 20, 5, {}, "2512", 25));
