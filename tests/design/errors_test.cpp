@@ -271,8 +271,7 @@ TEST(DesignErrors, TheSweepAndItsFormats) {
        "text, json, csv or spice"},
   });
   // Where the parasitics are used: the 1 nH goes into the netlist's inductors.
-  for (const std::vector<std::string_view>& arguments :
-       std::vector<std::vector<std::string_view>>{
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
            {"t", "--loss", "3", "--package", "0603", "--part-inductance", "1n", "--format",
             "spice"},
            {"t", "--loss", "3", "--part-inductance", "1n", "--part-capacitance", "0.1p",
