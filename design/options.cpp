@@ -660,6 +660,22 @@ void checkOutputs(const Given& given, const DesignPlan& plan) {
               " needs the parts' parasitics: give --package (such as --package 0603) or all "
               "three of --part-inductance, --part-capacitance and --pad-capacitance");
   }
+  // The parasitics of the parts go into the frequency response and the SPICE netlist, and
+  // nowhere else; in place of a package's, or the three together as a package of their own.
+  for (const OptionId parasitic : {PartInductance, PartCapacitance, PadCapacitance}) {
+    if (!valueOf(given, parasitic)) continue;
+    const std::string name(designOption(parasitic).name);
+    if (!request.frequency && plan.format != OutputFormat::Spice) {
+      failUsage(name +
+                " is a parasitic of the parts, which only the frequency response and the SPICE "
+                "netlist use; give --frequency FROM:TO or --format spice too");
+    }
+    if (!pads::partParasitics(request)) {
+      failUsage(name +
+                " replaces a parasitic of --package; give --package too, or all three of "
+                "--part-inductance, --part-capacitance and --pad-capacitance");
+    }
+  }
   const bool table = valueOf(given, Table).has_value();
   if (plan.format == OutputFormat::Touchstone) {
     if (!request.frequency) {

@@ -246,6 +246,17 @@ TEST(DesignErrors, TheSweepAndItsFormats) {
       {{"pi", "--loss", "20", "--bandwidth-return-loss", "14"},
        "--bandwidth-return-loss is a limit of the usable bandwidth; give --frequency FROM:TO "
        "too"},
+      // The parasitics go into the sweep and the netlist only, and need a package to stand
+      // in for unless all three are given.
+      {{"t", "--loss", "3", "--part-inductance", "1n"},
+       "--part-inductance is a parasitic of the parts, which only the frequency response and "
+       "the SPICE netlist use; give --frequency FROM:TO or --format spice too"},
+      {{"t", "--loss", "3", "--package", "0603", "--pad-capacitance", "0.1p"},
+       "--pad-capacitance is a parasitic of the parts, which only the frequency response and "
+       "the SPICE netlist use; give --frequency FROM:TO or --format spice too"},
+      {{"t", "--loss", "3", "--format", "spice", "--part-capacitance", "0.1p"},
+       "--part-capacitance replaces a parasitic of --package; give --package too, or all three "
+       "of --part-inductance, --part-capacitance and --pad-capacitance"},
       {{"pi", "--loss", "20", "--flatness", "0"},
        "--flatness must be above 0 and at most 20 dB, not 0"},
       {{"pi", "--loss", "20", "--format", "touchstone"},
@@ -259,6 +270,20 @@ TEST(DesignErrors, TheSweepAndItsFormats) {
        "--format touchstone is a single pad's frequency sweep; a step attenuator is written as "
        "text, json, csv or spice"},
   });
+  // Where the parasitics are used: the 1 nH goes into the netlist's inductors.
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+           {"t", "--loss", "3", "--package", "0603", "--part-inductance", "1n", "--format",
+            "spice"},
+           {"t", "--loss", "3", "--part-inductance", "1n", "--part-capacitance", "0.1p",
+            "--pad-capacitance", "0.1p", "--format", "spice"},
+           {"t", "--loss", "3", "--package", "0603", "--part-inductance", "1n", "--frequency",
+            "1M:1G"}}) {
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (arguments.back() == "spice") {
+      EXPECT_NE(r.out.find("L1 r1_l mid 1e-09\n"), std::string::npos) << r.out;
+    }
+  }
 }
 
 // A comma with three digits after it may separate thousands or decimals; the message says how
