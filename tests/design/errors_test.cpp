@@ -143,9 +143,15 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--part-capacitance must be from 0 to 1 nF, not 0.05"},
       // 4.091 W over 1206 parts of 250 mW, each at most half that: 33 parts.
       {{"pi", "--loss", "20", "--power", "5", "--package", "1206"},
-       "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125.0 mW "
-       "each: 250.0 mW derated over --derate 2); give a larger --package, or a lower --power or "
-       "--derate"},
+       "--package 1206: R4 dissipates 4.091 W, more than 16 parts can share: each part may "
+       "take 125.0 mW (its 250.0 mW rating at 25 °C over --derate 2); give a larger --package, "
+       "or a lower --power or --derate"},
+      // At 100 °C a thick-film 0603 takes 100 mW × 55 / 85 = 64.71 mW, half that a part; R1
+      // of the 10 dB T dissipates 2 W × 0.5195 = 1.039 W, which needs 33.
+      {{"t", "--loss", "10", "--power", "2", "--package", "0603", "--ambient", "100"},
+       "--package 0603: R1 dissipates 1.039 W, more than 16 parts can share: each part may "
+       "take 32.35 mW (its 64.71 mW rating at 100 °C over --derate 2); give a larger "
+       "--package, or a lower --power or --derate"},
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
