@@ -74,9 +74,9 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
                             e.resistor() + " dissipates " + formatSi(e.dissipation(), "W");
   const std::string at = formatGiven(q.ambient) + " \u00B0C";
   if (!(e.perPart() > 0)) return named + ", and at " + at + " a part takes none";
-  return named + ", more than " + std::to_string(pads::kMostEqualParts) + " parts take at " + at +
-         " (" + formatSi(e.perPart(), "W") +
-         " each: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " derated over --derate " +
+  return named + ", more than " + std::to_string(pads::kMostEqualParts) +
+         " parts can share: each part may take " + formatSi(e.perPart(), "W") + " (its " +
+         formatSi(pads::deratedPower(p, q.ambient), "W") + " rating at " + at + " over --derate " +
          formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
 }
 

@@ -24,9 +24,9 @@ int runDesign(int argc, char** argv);
 std::string_view designUsage();
 
 // The usage error of a design whose position needs more parts of its package than there may
-// be: "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125.0 mW
-// each: 250.0 mW derated over --derate 2); give a larger --package, or a lower --power or
-// --derate".
+// be: "--package 1206: R4 dissipates 4.091 W, more than 16 parts can share: each part may
+// take 125.0 mW (its 250.0 mW rating at 25 °C over --derate 2); give a larger --package, or a
+// lower --power or --derate".
 std::string tooManyPartsMessage(const pads::DesignRequest& request, const pads::TooManyParts& e);
 
 }  // namespace design

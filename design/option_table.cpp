@@ -203,7 +203,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::PartInductance,
      .name = "--part-inductance",
      .valueName = "HENRY",
-     .help = "each part's series inductance, in place of the package's (0.4n)",
+     .help = "each part's series inductance in place of the package's, for --frequency and "
+             "--format spice",
      .kind = Number,
      .quantity = Quantity::Inductance,
      .what = "an inductance",
@@ -211,7 +212,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::PartCapacitance,
      .name = "--part-capacitance",
      .valueName = "FARAD",
-     .help = "each part's capacitance across it, in place of the package's (0.05p)",
+     .help = "each part's capacitance across it in place of the package's, for --frequency "
+             "and --format spice",
      .kind = Number,
      .quantity = Quantity::Capacitance,
      .what = "a capacitance",
@@ -219,7 +221,8 @@ constexpr OptionRow kRows[] = {
     {.id = OptionId::PadCapacitance,
      .name = "--pad-capacitance",
      .valueName = "FARAD",
-     .help = "each pad's capacitance to ground, in place of the package's (0.03p)",
+     .help = "each pad's capacitance to ground in place of the package's, for --frequency "
+             "and --format spice",
      .kind = Number,
      .quantity = Quantity::Capacitance,
      .what = "a capacitance",

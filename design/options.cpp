@@ -2,6 +2,7 @@
 #include "design/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -419,8 +420,11 @@ void applyDerate(const OptionRow& row, std::string_view text, DesignPlan& /*plan
   request.derate = derate;
 }
 
-void applyFormat(const OptionRow& row, std::string_view text, DesignPlan& plan,
+void applyFormat(const OptionRow& row, std::string_view written, DesignPlan& plan,
                  pads::DesignRequest& /*request*/) {
+  // JSON and json alike, as the series' names are read in either case.
+  std::string text(written);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (text == "text") {
     plan.format = OutputFormat::Text;
   } else if (text == "json") {
@@ -432,7 +436,7 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignPlan& plan,
   } else if (text == "touchstone") {
     plan.format = OutputFormat::Touchstone;
   } else {
-    failUnknownWord(row, text);
+    failUnknownWord(row, written);
   }
 }
 
@@ -660,6 +664,22 @@ void checkOutputs(const Given& given, const DesignPlan& plan) {
               " needs the parts' parasitics: give --package (such as --package 0603) or all "
               "three of --part-inductance, --part-capacitance and --pad-capacitance");
   }
+  // The parasitics of the parts go into the frequency response and the SPICE netlist, and
+  // nowhere else; in place of a package's, or the three together as a package of their own.
+  for (const OptionId parasitic : {PartInductance, PartCapacitance, PadCapacitance}) {
+    if (!valueOf(given, parasitic)) continue;
+    const std::string name(designOption(parasitic).name);
+    if (!request.frequency && plan.format != OutputFormat::Spice) {
+      failUsage(name +
+                " is a parasitic of the parts, which only the frequency response and the SPICE "
+                "netlist use; give --frequency FROM:TO or --format spice too");
+    }
+    if (!pads::partParasitics(request)) {
+      failUsage(name +
+                " replaces a parasitic of --package; give --package too, or all three of "
+                "--part-inductance, --part-capacitance and --pad-capacitance");
+    }
+  }
   const bool table = valueOf(given, Table).has_value();
   if (plan.format == OutputFormat::Touchstone) {
     if (!request.frequency) {
@@ -670,6 +690,11 @@ void checkOutputs(const Given& given, const DesignPlan& plan) {
           "--format touchstone writes one network a file, and --table asks for many; "
           "leave out --table or choose --format json");
     }
+  }
+  if (plan.format == OutputFormat::Csv && request.frequency) {
+    failUsage(
+        "--format csv has one row a design and no room for its frequency response; choose "
+        "--format json or --format touchstone for the sweep");
   }
   if (plan.bench) {
     if (plan.format != OutputFormat::Spice) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
 
 namespace design {
@@ -58,20 +58,20 @@ std::optional<Decimal> nearestOf(double magnitude, int count) {
 DecimalDigits shortestDigits(double value) {
   const double magnitude = std::fabs(value);
   if (magnitude == 0) return {"0", 0};
-  // Grisu2 finds digits that read back, in integer arithmetic, nearly always the fewest: fewer
-  // are looked for until none will do, and of that many the nearest is taken, as the C++
-  // library's shortest conversion takes it.
-  char buffer[32];
-  int length = 0;
-  int exponent = 0;
-  nlohmann::detail::dtoa_impl::grisu2(buffer, length, exponent, magnitude);
-  int count = length;
-  while (count > 1 && nearestOf(magnitude, count - 1)) --count;
-  Decimal d = nearestOf(magnitude, count).value_or(Decimal{0, 0});
-  if (d.significand == 0) {
-    // Grisu2's own digits, which read back.
-    return {std::string(buffer, static_cast<std::size_t>(length)), exponent};
+  // A normal double that reads back from 15 digits or fewer does so from just one decimal of
+  // that many, and rounding to 15 digits finds it with zeros after it (every decimal of 15
+  // digits survives the trip through a normal double). Past 15, of the fewest digits that do,
+  // the nearest is taken, as the C++ library's shortest conversion takes it. A subnormal, whose
+  // precision is less, is looked for from 17 digits down until fewer will not do.
+  std::optional<Decimal> found;
+  if (magnitude >= std::numeric_limits<double>::min()) {
+    for (int count = 15; !found && count <= 17; ++count) found = nearestOf(magnitude, count);
+  } else {
+    int count = 17;
+    while (count > 1 && nearestOf(magnitude, count - 1)) --count;
+    found = nearestOf(magnitude, count);
   }
+  Decimal d = found.value_or(roundedTo(magnitude, 17));
   while (d.significand % 10 == 0) {
     d.significand /= 10;
     ++d.exponent;

@@ -143,9 +143,15 @@ TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
        "--part-capacitance must be from 0 to 1 nF, not 0.05"},
       // 4.091 W over 1206 parts of 250 mW, each at most half that: 33 parts.
       {{"pi", "--loss", "20", "--power", "5", "--package", "1206"},
-       "--package 1206: R4 dissipates 4.091 W, more than 16 parts take at 25 °C (125.0 mW "
-       "each: 250.0 mW derated over --derate 2); give a larger --package, or a lower --power or "
-       "--derate"},
+       "--package 1206: R4 dissipates 4.091 W, more than 16 parts can share: each part may "
+       "take 125.0 mW (its 250.0 mW rating at 25 °C over --derate 2); give a larger --package, "
+       "or a lower --power or --derate"},
+      // At 100 °C a thick-film 0603 takes 100 mW × 55 / 85 = 64.71 mW, half that a part; R1
+      // of the 10 dB T dissipates 2 W × 0.5195 = 1.039 W, which needs 33.
+      {{"t", "--loss", "10", "--power", "2", "--package", "0603", "--ambient", "100"},
+       "--package 0603: R1 dissipates 1.039 W, more than 16 parts can share: each part may "
+       "take 32.35 mW (its 64.71 mW rating at 100 °C over --derate 2); give a larger "
+       "--package, or a lower --power or --derate"},
       {{"t", "--loss", "3", "--series", "E10"},
        "unknown series 'E10' for --series; choose E6, E12, E24, E48, E96, E192 or none"},
       {{"t", "--loss", "3", "--format", "xml"},
@@ -246,10 +252,24 @@ TEST(DesignErrors, TheSweepAndItsFormats) {
       {{"pi", "--loss", "20", "--bandwidth-return-loss", "14"},
        "--bandwidth-return-loss is a limit of the usable bandwidth; give --frequency FROM:TO "
        "too"},
+      // The parasitics go into the sweep and the netlist only, and need a package to stand
+      // in for unless all three are given.
+      {{"t", "--loss", "3", "--part-inductance", "1n"},
+       "--part-inductance is a parasitic of the parts, which only the frequency response and "
+       "the SPICE netlist use; give --frequency FROM:TO or --format spice too"},
+      {{"t", "--loss", "3", "--package", "0603", "--pad-capacitance", "0.1p"},
+       "--pad-capacitance is a parasitic of the parts, which only the frequency response and "
+       "the SPICE netlist use; give --frequency FROM:TO or --format spice too"},
+      {{"t", "--loss", "3", "--format", "spice", "--part-capacitance", "0.1p"},
+       "--part-capacitance replaces a parasitic of --package; give --package too, or all three "
+       "of --part-inductance, --part-capacitance and --pad-capacitance"},
       {{"pi", "--loss", "20", "--flatness", "0"},
        "--flatness must be above 0 and at most 20 dB, not 0"},
       {{"pi", "--loss", "20", "--format", "touchstone"},
        "--format touchstone writes a frequency sweep; give --frequency FROM:TO"},
+      {{"pi", "--loss", "20", "--package", "0603", "--frequency", "1M:1G", "--format", "csv"},
+       "--format csv has one row a design and no room for its frequency response; choose "
+       "--format json or --format touchstone for the sweep"},
       {{"pi", "--loss", "20", "--bench"},
        "--bench writes a whole ngspice deck; give --format spice with it"},
       {{"pi", "--table", "10:20:5", "--format", "spice", "--bench"},
@@ -259,6 +279,20 @@ TEST(DesignErrors, TheSweepAndItsFormats) {
        "--format touchstone is a single pad's frequency sweep; a step attenuator is written as "
        "text, json, csv or spice"},
   });
+  // Where the parasitics are used: the 1 nH goes into the netlist's inductors.
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+           {"t", "--loss", "3", "--package", "0603", "--part-inductance", "1n", "--format",
+            "spice"},
+           {"t", "--loss", "3", "--part-inductance", "1n", "--part-capacitance", "0.1p",
+            "--pad-capacitance", "0.1p", "--format", "spice"},
+           {"t", "--loss", "3", "--package", "0603", "--part-inductance", "1n", "--frequency",
+            "1M:1G"}}) {
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (arguments.back() == "spice") {
+      EXPECT_NE(r.out.find("L1 r1_l mid 1e-09\n"), std::string::npos) << r.out;
+    }
+  }
 }
 
 // A comma with three digits after it may separate thousands or decimals; the message says how

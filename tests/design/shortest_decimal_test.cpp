@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -57,7 +58,15 @@ TEST(ShortestDecimal, TheDigitsOfTheLibrarysShortestConversion) {
   std::mt19937_64 bits(25);
   int differ = 0;
   for (int i = 0; i < 50000; ++i) {
-    const std::uint64_t pattern = bits();
+    // Every bit pattern alike, then the figures a design prints (0.001 to 10^6, most of
+    // them 17 digits, some of 15 or fewer), then subnormals, whose precision is less.
+    std::uint64_t pattern = bits();
+    if (i % 3 == 1) {
+      const double figure = std::ldexp(static_cast<double>(pattern >> 11), -53) * 1e6;
+      pattern = std::bit_cast<std::uint64_t>(i % 2 == 0 ? figure : std::round(figure * 4) / 4);
+    } else if (i % 3 == 2) {
+      pattern >>= 12;
+    }
     double value;
     std::memcpy(&value, &pattern, sizeof value);
     if (!std::isfinite(value)) continue;
