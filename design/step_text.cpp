@@ -218,10 +218,9 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
              formatSi(pads::deratedPower(chip, d.request.ambient), "W") + " each at " +
              formatGiven(d.request.ambient) +
              " \xC2\xB0"
-             "C" +
-             (d.overloaded ? ": some part's margin is below --derate "
-                           : ": every margin at least ") +
-             formatGiven(d.request.derate) + "\xC3\x97");
+             "C:");
+    line("", (d.overloaded ? "some part's margin is below --derate " : "every margin at least ") +
+                 formatGiven(d.request.derate) + "\xC3\x97");
   }
   if (d.frequency) {
     const pads::StepFrequencyFigures& f = *d.frequency;
@@ -237,7 +236,7 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
   if (d.largestDissipation) {
     line("largest dissipation",
          formatSi(*d.largestDissipation, "W") + " in " + hottest(d) + ", in any order:");
-    line("", "each section takes the full power when those before it are through");
+    line("", "the full power in each section, those before it through");
   }
 }
 
