@@ -2,6 +2,7 @@
 #include "design/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -419,8 +420,11 @@ void applyDerate(const OptionRow& row, std::string_view text, DesignPlan& /*plan
   request.derate = derate;
 }
 
-void applyFormat(const OptionRow& row, std::string_view text, DesignPlan& plan,
+void applyFormat(const OptionRow& row, std::string_view written, DesignPlan& plan,
                  pads::DesignRequest& /*request*/) {
+  // JSON and json alike, as the series' names are read in either case.
+  std::string text(written);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (text == "text") {
     plan.format = OutputFormat::Text;
   } else if (text == "json") {
@@ -432,7 +436,7 @@ void applyFormat(const OptionRow& row, std::string_view text, DesignPlan& plan,
   } else if (text == "touchstone") {
     plan.format = OutputFormat::Touchstone;
   } else {
-    failUnknownWord(row, text);
+    failUnknownWord(row, written);
   }
 }
 
@@ -686,6 +690,11 @@ void checkOutputs(const Given& given, const DesignPlan& plan) {
           "--format touchstone writes one network a file, and --table asks for many; "
           "leave out --table or choose --format json");
     }
+  }
+  if (plan.format == OutputFormat::Csv && request.frequency) {
+    failUsage(
+        "--format csv has one row a design and no room for its frequency response; choose "
+        "--format json or --format touchstone for the sweep");
   }
   if (plan.bench) {
     if (plan.format != OutputFormat::Spice) {

@@ -267,6 +267,9 @@ TEST(DesignErrors, TheSweepAndItsFormats) {
        "--flatness must be above 0 and at most 20 dB, not 0"},
       {{"pi", "--loss", "20", "--format", "touchstone"},
        "--format touchstone writes a frequency sweep; give --frequency FROM:TO"},
+      {{"pi", "--loss", "20", "--package", "0603", "--frequency", "1M:1G", "--format", "csv"},
+       "--format csv has one row a design and no room for its frequency response; choose "
+       "--format json or --format touchstone for the sweep"},
       {{"pi", "--loss", "20", "--bench"},
        "--bench writes a whole ngspice deck; give --format spice with it"},
       {{"pi", "--table", "10:20:5", "--format", "spice", "--bench"},

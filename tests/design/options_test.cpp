@@ -38,6 +38,9 @@ TEST(DesignOptions, AUnitAfterASpaceIsTheValuesUnit) {
   EXPECT_EQ(percent.status, 0) << percent.err;
   EXPECT_EQ(percent.out, run({"t", "--loss", "3", "--tolerance", "5"}).out);
   EXPECT_EQ(percent.out, run({"t", "--loss", "3", "--tolerance", "5%"}).out);
+  // Names of formats and series in either case.
+  EXPECT_EQ(run({"t", "--loss", "3", "--format", "JSON", "--series", "e24"}).out,
+            run({"t", "--loss", "3", "--format", "json", "--series", "E24"}).out);
   // A unit that the option does not take stays a word of its own.
   expectUsageErrors({
       {{"t", "--loss", "3", "W"},
