@@ -218,8 +218,8 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
              formatSi(pads::deratedPower(chip, d.request.ambient), "W") + " each at " +
              formatGiven(d.request.ambient) +
              " \xC2\xB0"
-             "C" +
-             ": every margin at least " + formatGiven(d.request.derate) + "\xC3\x97");
+             "C:");
+    line("", "every margin at least " + formatGiven(d.request.derate) + "\xC3\x97");
   }
   if (d.frequency) {
     const pads::StepFrequencyFigures& f = *d.frequency;
@@ -235,7 +235,7 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
   if (d.largestDissipation) {
     line("largest dissipation",
          formatSi(*d.largestDissipation, "W") + " in " + hottest(d) + ", in any order:");
-    line("", "each section takes the full power when those before it are through");
+    line("", "the full power in each section, those before it through");
   }
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "design/quantity_format.h"
 #include "run_design.h"
 
 namespace {
@@ -119,6 +121,19 @@ TEST(DesignStep, PackageMarginsInPlaceOfRatings) {
                              "each part may take 500.0 mW"),
             std::string::npos)
       << refused.err;
+}
+
+// The summary with every line it may have, each within 80 columns.
+TEST(DesignStep, SummaryFitsEightyColumns) {
+  const auto r = run({"step", "--bits", "6", "--step", "0.5", "--package", "0603", "--frequency",
+                      "1M:3G", "--power", "20m", "--tolerance", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::size_t start = 0;
+  for (std::size_t end = r.out.find('\n'); end != std::string::npos;
+       start = end + 1, end = r.out.find('\n', start)) {
+    const std::string_view row = std::string_view(r.out).substr(start, end - start);
+    EXPECT_LE(design::displayWidth(row), 80u) << row;
+  }
 }
 
 // With a package and a sweep, the summary gives the worst flatness and return loss over every

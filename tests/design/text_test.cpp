@@ -57,6 +57,7 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
       {"bridged-t", "--loss", "3", "--zin", "1.2345678M", "--power", "200m", "--package", "0201",
        "--ambient", "0", "--parts", "2"},
       {"splitter", "--ways", "16", "--power", "1", "--package", "1206", "--ambient", "100"},
+      {"t", "--loss", "10", "--power", "1", "--package", "0603", "--frequency", "1M:6G"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -200,7 +201,16 @@ TEST(DesignText, PartsOfAPackageAndWhatAFaultDoesToThem) {
       return row.find(text) != std::string::npos;
     });
   };
-  EXPECT_TRUE(has("In 2512 thick film: 1.000 W a part at 25 °C (1 W to 70 °C, none at 155 °C),"));
+  // Up to 70 °C the part takes its rating, written once.
+  EXPECT_TRUE(
+      has("In 2512 thick film: 1 W a part at 25 °C (its rating to 70 °C, none at 155 °C),"));
+  // Above it the derated figure, and the rating it comes from: a thin-film 0805's 125 mW
+  // falls to 0 at 125 °C, to 125 × 40 / 55 = 90.91 mW at 85 °C.
+  EXPECT_NE(run({"t", "--loss", "10", "--power", "0.5", "--package", "0805", "--film", "thin",
+                 "--ambient", "85"})
+                .out.find("In 0805 thin film: 90.91 mW a part at 85 °C (125 mW to 70 °C, none at "
+                          "125 °C),\n"),
+            std::string::npos);
   EXPECT_TRUE(has("R2        141.9 Ω                    484.2 mW   2.065×  66.16 °C")) << r.out;
   EXPECT_TRUE(has("R2             1.413 W    41.30 mW")) << r.out;
   EXPECT_TRUE(has("Warning: R2 would take 1.413 W with the output open,")) << r.out;
