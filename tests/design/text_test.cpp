@@ -180,6 +180,14 @@ TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
   EXPECT_EQ(at[7], "                         7.5 Ω                  49.59 mW       100 mW");
   EXPECT_NE(r.out.find("With E24: loss 20.00 dB, return loss ∞/∞ dB"), std::string::npos);
   EXPECT_NE(r.out.find("\nWith 5 % parts: loss 19."), std::string::npos) << r.out;
+  // Both ports' figures as every other line writes them, "in/out": of a symmetric pad, whose
+  // corners mirror each other, the same.
+  const std::string worst = "return loss at least ";
+  const std::size_t from = r.out.find(worst, r.out.find("\nWith 5 % parts")) + worst.size();
+  const std::string figures = r.out.substr(from, r.out.find(" dB", from) - from);
+  const std::size_t slash = figures.find('/');
+  ASSERT_NE(slash, std::string::npos) << figures;
+  EXPECT_EQ(figures.substr(0, slash), figures.substr(slash + 1)) << figures;
   const auto next = std::find(rows.begin(), rows.end(), "Next by the same rule:");
   ASSERT_NE(next, rows.end()) << r.out;
   EXPECT_EQ(next[1], "                R4        R5        R6   loss dB  RL in dB RL out dB");
