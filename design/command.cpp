@@ -81,6 +81,37 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
          formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
 }
 
+// A step attenuator whose parts in their package would run past --derate: the part with the
+// least margin, which section and resistor it is, and what its chip may take.
+std::string overloadedStepMessage(const pads::StepDesign& d) {
+  const pads::StepRequest& q = d.request;
+  const pads::Package& p = *q.package;
+  std::string where;
+  double least = 0;
+  double dissipation = 0;
+  for (std::size_t k = 0; k < d.sections.size(); ++k) {
+    for (const pads::ResistorFigures& r : d.sections[k].resistors) {
+      for (const pads::PartFigures& part : r.parts) {
+        if (!part.margin || !part.deratedRating || (!where.empty() && *part.margin >= least)) {
+          continue;
+        }
+        least = *part.margin;
+        dissipation = *part.deratedRating / *part.margin;
+        where = "section " + std::to_string(k + 1) + "'s " + r.name;
+      }
+    }
+  }
+  const std::string at = formatGiven(q.ambient) + " \u00B0C";
+  return "--package " + std::string(p.name) + (p.film == pads::Film::Thin ? " --film thin" : "") +
+         ": " + where + " dissipates " + formatSi(dissipation, "W") +
+         " in a part, and each part may take " +
+         formatSi(pads::deratedPower(p, q.ambient) / q.derate, "W") + " (its " +
+         formatSi(pads::deratedPower(p, q.ambient), "W") + " rating at " + at + " over --derate " +
+         formatGiven(q.derate) +
+         "); a step attenuator's sections keep one part a position (or two with --parts 2): give "
+         "a larger --package, or a lower --power or --derate";
+}
+
 namespace {
 
 // What the usage says before and after the options, which come from their table.
@@ -154,6 +185,10 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
     return finishOutput(out, err, error);
   }
   const pads::StepDesign d = pads::designStepBank(options.request);
+  if (d.overloaded) {
+    err << "attenuator: " << overloadedStepMessage(d) << '\n';
+    return 2;
+  }
   switch (options.format) {
     case OutputFormat::Text:
       writeStepText(out, d, options.allSettings);

@@ -219,8 +219,7 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
              formatGiven(d.request.ambient) +
              " \xC2\xB0"
              "C:");
-    line("", (d.overloaded ? "some part's margin is below --derate " : "every margin at least ") +
-                 formatGiven(d.request.derate) + "\xC3\x97");
+    line("", "every margin at least " + formatGiven(d.request.derate) + "\xC3\x97");
   }
   if (d.frequency) {
     const pads::StepFrequencyFigures& f = *d.frequency;
