@@ -52,7 +52,8 @@ Modes:
                   --table FROM:TO:STEP of losses. Gives the nearest standard
                   values with their loss and return loss, and power ratings, as
                   text, JSON (its schema: share/attenuator/design.schema.json),
-                  CSV or a SPICE netlist. Every option: attenuator design --help
+                  CSV or a SPICE netlist. Every option:
+                  attenuator design --help
 
 Examples:
   attenuator
