@@ -241,9 +241,9 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
 
 }  // namespace
 
-std::string accuracyText(const pads::AccuracySpec& spec) {
-  const double a = roundedUp(spec.offset);
-  const double b = roundedUp(spec.percent);
+std::string accuracyText(const pads::StatedAccuracy& stated) {
+  const double a = roundedUp(stated.offset);
+  const double b = roundedUp(stated.percent);
   // Rounded up to two figures, the statement is a nominal one: "0.011 dB", not "0.01100 dB".
   if (b == 0) return "\xC2\xB1" + givenDecibels(a);
   const std::string percent = formatGiven(b) + " % of the setting";
