@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "design/design_writer.h"
+#include "design/networks.h"
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
@@ -209,7 +210,7 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
 
 int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
                   const std::function<int()>& error) {
-  if (arguments.size() > 1 && arguments[1] == "step") {
+  if (arguments.size() > 1 && arguments[1] == kStepName) {
     return stepOrUsage(arguments.subspan(2), out, err, error);
   }
   DesignPlan plan;
