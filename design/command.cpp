@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "design/design_writer.h"
+#include "design/networks.h"
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
@@ -78,6 +79,37 @@ std::string tooManyPartsMessage(const pads::DesignRequest& q, const pads::TooMan
          " parts can share: each part may take " + formatSi(e.perPart(), "W") + " (its " +
          formatSi(pads::deratedPower(p, q.ambient), "W") + " rating at " + at + " over --derate " +
          formatGiven(q.derate) + "); give a larger --package, or a lower --power or --derate";
+}
+
+// A step attenuator whose parts in their package would run past --derate: the part with the
+// least margin, which section and resistor it is, and what its chip may take.
+std::string overloadedStepMessage(const pads::StepDesign& d) {
+  const pads::StepRequest& q = d.request;
+  const pads::Package& p = *q.package;
+  std::string where;
+  double least = 0;
+  double dissipation = 0;
+  for (std::size_t k = 0; k < d.sections.size(); ++k) {
+    for (const pads::ResistorFigures& r : d.sections[k].resistors) {
+      for (const pads::PartFigures& part : r.parts) {
+        if (!part.margin || !part.deratedRating || (!where.empty() && *part.margin >= least)) {
+          continue;
+        }
+        least = *part.margin;
+        dissipation = *part.deratedRating / *part.margin;
+        where = "section " + std::to_string(k + 1) + "'s " + r.name;
+      }
+    }
+  }
+  const std::string at = formatGiven(q.ambient) + " \u00B0C";
+  return "--package " + std::string(p.name) + (p.film == pads::Film::Thin ? " --film thin" : "") +
+         ": " + where + " dissipates " + formatSi(dissipation, "W") +
+         " in a part, and each part may take " +
+         formatSi(pads::deratedPower(p, q.ambient) / q.derate, "W") + " (its " +
+         formatSi(pads::deratedPower(p, q.ambient), "W") + " rating at " + at + " over --derate " +
+         formatGiven(q.derate) +
+         "); a step attenuator's sections keep one part a position (or two with --parts 2): give "
+         "a larger --package, or a lower --power or --derate";
 }
 
 namespace {
@@ -153,6 +185,10 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
     return finishOutput(out, err, error);
   }
   const pads::StepDesign d = pads::designStepBank(options.request);
+  if (d.overloaded) {
+    err << "attenuator: " << overloadedStepMessage(d) << '\n';
+    return 2;
+  }
   switch (options.format) {
     case OutputFormat::Text:
       writeStepText(out, d, options.allSettings);
@@ -174,7 +210,7 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
 
 int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
                   const std::function<int()>& error) {
-  if (arguments.size() > 1 && arguments[1] == "step") {
+  if (arguments.size() > 1 && arguments[1] == kStepName) {
     return stepOrUsage(arguments.subspan(2), out, err, error);
   }
   DesignPlan plan;

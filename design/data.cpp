@@ -159,6 +159,28 @@ void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
   json.endObject();
 }
 
+}  // namespace
+
+void writeResistorFigures(JsonLayout& json, const pads::ResistorFigures& r) {
+  writeFields(json, resistorFields(), r);
+  json.field("connection", connectionName(r.connection));
+  json.key("parts");
+  json.beginArray();
+  for (const pads::PartFigures& part : r.parts) {
+    json.beginObject();
+    json.field("value", part.value);
+    json.field("powerStandard", part.powerStandard);
+    json.field("rating", part.rating);
+    json.field("deratedRating", part.deratedRating);
+    json.field("margin", part.margin);
+    json.field("filmTemperature", part.filmTemperature);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+namespace {
+
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
   writeFields(json, designFields(), d);
@@ -173,21 +195,7 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginArray();
   for (const pads::ResistorFigures& r : d.resistors) {
     json.beginObject();
-    writeFields(json, resistorFields(), r);
-    json.field("connection", connectionName(r.connection));
-    json.key("parts");
-    json.beginArray();
-    for (const pads::PartFigures& part : r.parts) {
-      json.beginObject();
-      json.field("value", part.value);
-      json.field("powerStandard", part.powerStandard);
-      json.field("rating", part.rating);
-      json.field("deratedRating", part.deratedRating);
-      json.field("margin", part.margin);
-      json.field("filmTemperature", part.filmTemperature);
-      json.endObject();
-    }
-    json.endArray();
+    writeResistorFigures(json, r);
     json.field("powerOutputOpen", r.powerOutputOpen);
     json.field("powerOutputShorted", r.powerOutputShorted);
     json.field("overloadedOutputOpen", r.overloadedOutputOpen);

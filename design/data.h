@@ -12,6 +12,10 @@
 
 namespace design {
 
+// A resistor's figures, its connection and its parts, as a design's JSON and a step
+// attenuator's give them, inside an object that the caller opens and closes.
+void writeResistorFigures(JsonLayout& json, const pads::ResistorFigures& resistor);
+
 // One object, or with `asArray` an array of them, each written as it is added; finish()
 // closes the array. Nothing is built in memory but the text of one number at a time.
 class JsonWriter final : public DesignWriter {

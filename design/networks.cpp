@@ -103,11 +103,9 @@ std::string_view networkTitle(NetworkKind kind) {
 
 std::string networkNameList() {
   std::string list;
-  for (std::size_t i = 0; i < kNetworks.size(); ++i) {
-    if (i > 0) list += i + 1 == kNetworks.size() ? " or " : ", ";
-    list += kNetworks[i].name;
-  }
-  return list;
+  for (const NetworkNames& network : kNetworks) list += std::string(network.name) + ", ";
+  list.resize(list.size() - 2);
+  return list + " or " + std::string(kStepName);
 }
 
 std::string_view networkDrawing(NetworkKind kind, double impedanceIn, double impedanceOut) {

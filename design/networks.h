@@ -32,7 +32,12 @@ std::optional<pads::NetworkKind> networkNamed(std::string_view word);
 std::string_view networkName(pads::NetworkKind kind);
 std::string_view networkTitle(pads::NetworkKind kind);
 
-// "t, pi, bridged-t, l, h, o or splitter"
+// The word after `design` that asks for a step attenuator, a bank of the networks' sections
+// rather than a network of its own.
+inline constexpr std::string_view kStepName = "step";
+
+// Every network's name, then the step attenuator's: "t, pi, bridged-t, l, h, o, splitter or
+// step".
 std::string networkNameList();
 
 // The schematic of the network between the two impedances, rows separated by '\n'.

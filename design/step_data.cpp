@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "design/data.h"
 #include "design/json_layout.h"
 #include "design/networks.h"
 #include "design/shortest_decimal.h"
@@ -14,43 +15,12 @@ namespace design {
 
 namespace {
 
-std::string_view connectionName(pads::Connection connection) {
-  switch (connection) {
-    case pads::Connection::Single:
-      return "single";
-    case pads::Connection::Series:
-      return "series";
-    case pads::Connection::Parallel:
-      return "parallel";
-  }
-  return "";
-}
-
 void writeResistors(JsonLayout& json, const pads::StepSection& s) {
   json.key("resistors");
   json.beginArray();
   for (const pads::ResistorFigures& r : s.resistors) {
     json.beginObject();
-    json.field("name", r.name);
-    json.field("exact", r.exact);
-    json.field("standard", r.standard);
-    json.field("powerExact", r.powerExact);
-    json.field("powerStandard", r.powerStandard);
-    json.field("rating", r.rating);
-    json.field("connection", connectionName(r.connection));
-    json.key("parts");
-    json.beginArray();
-    for (const pads::PartFigures& part : r.parts) {
-      json.beginObject();
-      json.field("value", part.value);
-      json.field("powerStandard", part.powerStandard);
-      json.field("rating", part.rating);
-      json.field("deratedRating", part.deratedRating);
-      json.field("margin", part.margin);
-      json.field("filmTemperature", part.filmTemperature);
-      json.endObject();
-    }
-    json.endArray();
+    writeResistorFigures(json, r);
     json.endObject();
   }
   json.endArray();

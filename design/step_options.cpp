@@ -36,7 +36,8 @@ struct StepOptionRow {
 constexpr StepOptionRow kStepRows[] = {
     {.name = "--sections",
      .valueName = "DB,DB,...",
-     .help = "each section's loss, in the signal's order:\n0.5,1,2,4,8,16,32 (at most 12)",
+     .help = "each section's loss, in the signal's order:\n0.5,1,2,4,8,16,32 (at most 12; the "
+             "commas part\nthe sections, so a decimal takes a point)",
      .quantity = Quantity::Loss},
     {.name = "--bits", .valueName = "N", .help = "with --step: N binary sections, 1 to 12"},
     {.name = "--step",
@@ -382,7 +383,7 @@ std::string_view stepUsage() {
         "  attenuator design step --bits 7 --step 0.5 --format spice --setting 37\n"
         "\n"
         "Exit status: 0 on success, 1 when the output cannot be written, 2 on a usage\n"
-        "error (one line on standard error).\n";
+        "error (one line on standard error), 141 (SIGPIPE) when the reader has gone.\n";
     return usage;
   }();
   return kUsage;

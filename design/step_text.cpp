@@ -218,10 +218,8 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
              formatSi(pads::deratedPower(chip, d.request.ambient), "W") + " each at " +
              formatGiven(d.request.ambient) +
              " \xC2\xB0"
-             "C" +
-             (d.overloaded ? ": some part's margin is below --derate "
-                           : ": every margin at least ") +
-             formatGiven(d.request.derate) + "\xC3\x97");
+             "C:");
+    line("", "every margin at least " + formatGiven(d.request.derate) + "\xC3\x97");
   }
   if (d.frequency) {
     const pads::StepFrequencyFigures& f = *d.frequency;
@@ -237,15 +235,15 @@ void writeSummary(std::ostream& out, const pads::StepDesign& d) {
   if (d.largestDissipation) {
     line("largest dissipation",
          formatSi(*d.largestDissipation, "W") + " in " + hottest(d) + ", in any order:");
-    line("", "each section takes the full power when those before it are through");
+    line("", "the full power in each section, those before it through");
   }
 }
 
 }  // namespace
 
-std::string accuracyText(const pads::AccuracySpec& spec) {
-  const double a = roundedUp(spec.offset);
-  const double b = roundedUp(spec.percent);
+std::string accuracyText(const pads::StatedAccuracy& stated) {
+  const double a = roundedUp(stated.offset);
+  const double b = roundedUp(stated.percent);
   // Rounded up to two figures, the statement is a nominal one: "0.011 dB", not "0.01100 dB".
   if (b == 0) return "\xC2\xB1" + givenDecibels(a);
   const std::string percent = formatGiven(b) + " % of the setting";

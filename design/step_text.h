@@ -12,7 +12,7 @@ namespace design {
 
 // "±(0.011 dB + 0.21 % of the setting)": each figure rounded up to two significant ones, so
 // that the statement still holds.
-std::string accuracyText(const pads::AccuracySpec& spec);
+std::string accuracyText(const pads::StatedAccuracy& stated);
 
 // Which sections a setting switches in, section 1 first: setting 5 of four is "1.1.".
 std::string sectionPattern(std::uint32_t setting, std::size_t sections);

@@ -69,12 +69,17 @@ void writeSchematic(std::ostream& out, std::string_view drawing) {
   out << '\n' << drawing << "\n\n";
 }
 
-// "2512 thick film, 823.5 mW a part at 85 °C (1 W to 70 °C, none at 155 °C), derate 2×"
+// "In 2512 thick film: 823.5 mW a part at 85 °C (1 W to 70 °C, none at 155 °C), derate 2×";
+// up to 70 °C, where the part takes its whole rating, "1 W a part at 25 °C (its rating to
+// 70 °C, none at 155 °C)".
 std::string packageLine(const pads::DesignRequest& q) {
   const pads::Package& p = *q.package;
-  return "In " + std::string(p.name) + " " + std::string(pads::filmName(p.film)) +
-         " film: " + formatSi(pads::deratedPower(p, q.ambient), "W") + " a part at " +
-         formatGiven(q.ambient) + " \u00B0C (" + formatSiGiven(p.ratedPower, "W") + " to " +
+  const bool derated = q.ambient > pads::kRatingKnee;
+  return "In " + std::string(p.name) + " " + std::string(pads::filmName(p.film)) + " film: " +
+         (derated ? formatSi(pads::deratedPower(p, q.ambient), "W")
+                  : formatSiGiven(p.ratedPower, "W")) +
+         " a part at " + formatGiven(q.ambient) + " \u00B0C (" +
+         (derated ? formatSiGiven(p.ratedPower, "W") : std::string("its rating")) + " to " +
          formatGiven(pads::kRatingKnee) + " \u00B0C, none at " +
          formatGiven(p.zeroPowerTemperature) + " \u00B0C), derate " + derateText(q.derate) +
          "\xC3\x97";

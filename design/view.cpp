@@ -170,8 +170,8 @@ std::string toleranceFigures(const pads::ToleranceFigures& t) {
     return rl ? formatFigure(*rl) : std::string(kInfinity);
   };
   return "loss " + formatFigure(t.lossMin) + " to " + formatFigure(t.lossMax) +
-         " dB, return loss at least " + least(t.returnLossInMin) + " / " +
-         least(t.returnLossOutMin) + " dB";
+         " dB, return loss at least " + least(t.returnLossInMin) + "/" + least(t.returnLossOutMin) +
+         " dB";
 }
 
 std::string toleranceLine(const pads::PadDesign& d) {

@@ -170,7 +170,7 @@ StepDesign designStepBank(const StepRequest& request) {
                                      *request.tolerancePercent, request.trials, kToleranceSeed);
     errors = design.tolerance->worstError;
   }
-  design.accuracy = fitAccuracySpec(nominal, errors);
+  design.accuracy = fitStatedAccuracy(nominal, errors);
   if (request.package && request.frequency) {
     design.frequency =
         bankFrequencyFigures(design, request.package->parasitics, *request.frequency);

@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "pads/accuracy_fit.h"
 #include "pads/frequency_response.h"
 #include "pads/network.h"
 #include "pads/packages.h"
 #include "pads/pad_design.h"
 #include "pads/series.h"
-#include "pads/spec_fit.h"
 #include "pads/standard_choice.h"
 #include "pads/two_port.h"
 
@@ -99,7 +99,7 @@ struct StepDesign {
   // instrument on the all-through setting sees.
   double worstRelativeError = 0;
   // The accuracy over every setting, with the tolerance's worst errors when there is one.
-  AccuracySpec accuracy = {0, 0};
+  StatedAccuracy accuracy = {0, 0};
   std::optional<StepTolerance> tolerance;
   // Over the sweep asked, with the package's parasitics; absent without both.
   std::optional<StepFrequencyFigures> frequency;

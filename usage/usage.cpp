@@ -47,12 +47,13 @@ Modes:
                   the window ends the program.
   --scale N       With --window, its pixel scale: a whole number from 1 to 16
                   (default: the largest that fits the screen).
-  design          NETWORK is t, pi, bridged-t, l, h, o or splitter; the loss
-                  as --loss DB, --min-loss, --pin and --pout, or a --table
-                  FROM:TO:STEP of losses. Gives the nearest standard values
-                  with their loss and return loss, and power ratings, as text,
-                  JSON (its schema: share/attenuator/design.schema.json), CSV
-                  or a SPICE netlist. Every option: attenuator design --help
+  design          NETWORK is t, pi, bridged-t, l, h, o, splitter or step; the
+                  loss as --loss DB, --min-loss, --pin and --pout, or a
+                  --table FROM:TO:STEP of losses. Gives the nearest standard
+                  values with their loss and return loss, and power ratings, as
+                  text, JSON (its schema: share/attenuator/design.schema.json),
+                  CSV or a SPICE netlist. Every option:
+                  attenuator design --help
 
 Examples:
   attenuator

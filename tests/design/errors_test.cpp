@@ -16,9 +16,10 @@ using namespace design_test;
 TEST(DesignErrors, OneLineOnStandardErrorStatusTwoNothingOut) {
   const ErrorCase cases[] = {
       {{},
-       "design needs a network: t, pi, bridged-t, l, h, o or splitter (see attenuator "
+       "design needs a network: t, pi, bridged-t, l, h, o, splitter or step (see attenuator "
        "design --help)"},
-      {{"x", "--loss", "3"}, "unknown network 'x'; choose t, pi, bridged-t, l, h, o or splitter"},
+      {{"x", "--loss", "3"},
+       "unknown network 'x'; choose t, pi, bridged-t, l, h, o, splitter or step"},
       {{"t", "--loss", "3", "--foo"},
        "unknown option '--foo'; the options are --zin, --zout, --loss, --min-loss, --pin, "
        "--pout, --power, --series, --derate, --loss-tolerance, --min-return-loss, --parts, "
@@ -212,7 +213,7 @@ TEST(DesignErrors, EchoedWordsAreEscapedIntoOneLine) {
       {{"t", "--loss", "1\x1b[2J"},
        "cannot read '1\\x1b[2J' as a loss for --loss; write dB such as 10 or 3,5"},
       {{"t\nx", "--loss", "3"},
-       "unknown network 't\\nx'; choose t, pi, bridged-t, l, h, o or splitter"},
+       "unknown network 't\\nx'; choose t, pi, bridged-t, l, h, o, splitter or step"},
       {{"t", "--zin", "50\r\t\x7f", "--loss", "3"},
        "cannot read '50\\r\\t\\x7f' as an impedance for --zin; write ohms such as 50, 62.5, "
        "4k7 or 1M5"},

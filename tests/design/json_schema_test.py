@@ -57,7 +57,7 @@ COMMANDS = [
     "step --bits 7 --step 0.5 --parts 2 --power 1 --tolerance 1 --trials 50",
     "step --bits 3 --step 1 --network t --tolerance 5",
     "step --sections 3,6 --network bridged-t --series E96",
-    "step --bits 4 --step 2 --power 1 --package 0603 --film thin --ambient 85 --parts 2",
+    "step --bits 4 --step 2 --power 50m --package 0603 --film thin --ambient 85 --parts 2",
     "step --bits 3 --step 10 --package 1206 --frequency 1M:3G:21",
 ]
 

@@ -104,7 +104,7 @@ TEST(DesignNetworks, EveryNameAndAliasFindsItsKind) {
   for (const std::string_view word : {"\xCE\xA0", "", "p", "tees", "bridged", "splitters"}) {
     EXPECT_EQ(design::networkNamed(word), std::nullopt) << word;
   }
-  EXPECT_EQ(design::networkNameList(), "t, pi, bridged-t, l, h, o or splitter");
+  EXPECT_EQ(design::networkNameList(), "t, pi, bridged-t, l, h, o, splitter or step");
 }
 
 // Every resistor of a network is named in its drawing, and the L's shunt is drawn on the side

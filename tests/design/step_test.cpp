@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "design/quantity_format.h"
 #include "run_design.h"
 
 namespace {
@@ -98,16 +100,40 @@ TEST(DesignStep, TextOfTheTenWorstOrEverySetting) {
 
 // In a package, with a power, each resistor's least margin and hottest film stand where its
 // rating would: 1 W into a 10 dB PI of 50 ohms puts 0.5195 W in R4, which a thick-film 2512
-// of 1 W at 25 °C takes with a margin of 1.925, below the derating of 2.
+// of 1 W at 25 °C takes with a margin of 1.925: enough for --derate 1.5, and below the default
+// of 2, which refuses the bank.
 TEST(DesignStep, PackageMarginsInPlaceOfRatings) {
-  const auto r =
-      run({"step", "--sections", "10", "--series", "none", "--power", "1", "--package", "2512"});
+  const auto r = run({"step", "--sections", "10", "--series", "none", "--power", "1", "--package",
+                      "2512", "--derate", "1.5"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Power       Margin  Film\n"), std::string::npos);
   EXPECT_NE(r.out.find("  1  R4    96.25 \xCE\xA9     519.5 mW    1.925\xC3\x97  "),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("some part's margin is below --derate 2\xC3\x97"), std::string::npos);
+  EXPECT_NE(r.out.find("every margin at least 1.5\xC3\x97"), std::string::npos);
+  // At the default --derate 2 the 1 W chip takes 500 mW, less than R4's 519.5 mW: refused,
+  // since a bank keeps one part a position.
+  const auto refused =
+      run({"step", "--sections", "10", "--series", "none", "--power", "1", "--package", "2512"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("--package 2512: section 1's R4 dissipates 519.5 mW in a part, and "
+                             "each part may take 500.0 mW"),
+            std::string::npos)
+      << refused.err;
+}
+
+// The summary with every line it may have, each within 80 columns.
+TEST(DesignStep, SummaryFitsEightyColumns) {
+  const auto r = run({"step", "--bits", "6", "--step", "0.5", "--package", "0603", "--frequency",
+                      "1M:3G", "--power", "20m", "--tolerance", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::size_t start = 0;
+  for (std::size_t end = r.out.find('\n'); end != std::string::npos;
+       start = end + 1, end = r.out.find('\n', start)) {
+    const std::string_view row = std::string_view(r.out).substr(start, end - start);
+    EXPECT_LE(design::displayWidth(row), 80u) << row;
+  }
 }
 
 // With a package and a sweep, the summary gives the worst flatness and return loss over every

@@ -57,6 +57,7 @@ TEST(DesignText, FitsEightyColumnsAndNeverShowsANegativeValue) {
       {"bridged-t", "--loss", "3", "--zin", "1.2345678M", "--power", "200m", "--package", "0201",
        "--ambient", "0", "--parts", "2"},
       {"splitter", "--ways", "16", "--power", "1", "--package", "1206", "--ambient", "100"},
+      {"t", "--loss", "10", "--power", "1", "--package", "0603", "--frequency", "1M:6G"},
   };
   for (const auto& arguments : designs) {
     SCOPED_TRACE(std::string(arguments[0]) + " " + std::string(arguments[1]));
@@ -179,6 +180,14 @@ TEST(DesignText, PairsTheirPartsTheToleranceAndTheRunnersUp) {
   EXPECT_EQ(at[7], "                         7.5 Ω                  49.59 mW       100 mW");
   EXPECT_NE(r.out.find("With E24: loss 20.00 dB, return loss ∞/∞ dB"), std::string::npos);
   EXPECT_NE(r.out.find("\nWith 5 % parts: loss 19."), std::string::npos) << r.out;
+  // Both ports' figures as every other line writes them, "in/out": of a symmetric pad, whose
+  // corners mirror each other, the same.
+  const std::string worst = "return loss at least ";
+  const std::size_t from = r.out.find(worst, r.out.find("\nWith 5 % parts")) + worst.size();
+  const std::string figures = r.out.substr(from, r.out.find(" dB", from) - from);
+  const std::size_t slash = figures.find('/');
+  ASSERT_NE(slash, std::string::npos) << figures;
+  EXPECT_EQ(figures.substr(0, slash), figures.substr(slash + 1)) << figures;
   const auto next = std::find(rows.begin(), rows.end(), "Next by the same rule:");
   ASSERT_NE(next, rows.end()) << r.out;
   EXPECT_EQ(next[1], "                R4        R5        R6   loss dB  RL in dB RL out dB");
@@ -200,7 +209,16 @@ TEST(DesignText, PartsOfAPackageAndWhatAFaultDoesToThem) {
       return row.find(text) != std::string::npos;
     });
   };
-  EXPECT_TRUE(has("In 2512 thick film: 1.000 W a part at 25 °C (1 W to 70 °C, none at 155 °C),"));
+  // Up to 70 °C the part takes its rating, written once.
+  EXPECT_TRUE(
+      has("In 2512 thick film: 1 W a part at 25 °C (its rating to 70 °C, none at 155 °C),"));
+  // Above it the derated figure, and the rating it comes from: a thin-film 0805's 125 mW
+  // falls to 0 at 125 °C, to 125 × 40 / 55 = 90.91 mW at 85 °C.
+  EXPECT_NE(run({"t", "--loss", "10", "--power", "0.5", "--package", "0805", "--film", "thin",
+                 "--ambient", "85"})
+                .out.find("In 0805 thin film: 90.91 mW a part at 85 °C (125 mW to 70 °C, none at "
+                          "125 °C),\n"),
+            std::string::npos);
   EXPECT_TRUE(has("R2        141.9 Ω                    484.2 mW   2.065×  66.16 °C")) << r.out;
   EXPECT_TRUE(has("R2             1.413 W    41.30 mW")) << r.out;
   EXPECT_TRUE(has("Warning: R2 would take 1.413 W with the output open,")) << r.out;

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "pads/accuracy_fit.h"
 #include "pads/series.h"
-#include "pads/spec_fit.h"
 #include "pads/step_tolerance.h"
 
 namespace {
@@ -177,7 +177,7 @@ TEST(StepBank, ExactSectionsAndTheirDissipation) {
 
 // The envelope ±(a + b % of the setting) over every point with the least mean: worked by hand
 // from the upper hull of (setting, |error|).
-TEST(AccuracySpec, LowestEnvelopeOverTheSettings) {
+TEST(StatedAccuracy, LowestEnvelopeOverTheSettings) {
   struct Case {
     std::vector<double> settings, errors;
     double offset, percent;
@@ -189,11 +189,11 @@ TEST(AccuracySpec, LowestEnvelopeOverTheSettings) {
            Case{{0, 10, 20, 30}, {0.5, 0.1, 0.2, 0.1}, 0.5, 0},  // flat above a peak at 0
            Case{{0, 1, 2, 3}, {0, 0, 0, 0}, 0, 0},
        }) {
-    const pads::AccuracySpec spec = pads::fitAccuracySpec(c.settings, c.errors);
-    EXPECT_NEAR(spec.offset, c.offset, 1e-12);
-    EXPECT_NEAR(spec.percent, c.percent, 1e-12);
+    const pads::StatedAccuracy stated = pads::fitStatedAccuracy(c.settings, c.errors);
+    EXPECT_NEAR(stated.offset, c.offset, 1e-12);
+    EXPECT_NEAR(stated.percent, c.percent, 1e-12);
     for (std::size_t i = 0; i < c.settings.size(); ++i) {
-      EXPECT_GE(spec.at(c.settings[i]) + 1e-12, std::fabs(c.errors[i]));
+      EXPECT_GE(stated.at(c.settings[i]) + 1e-12, std::fabs(c.errors[i]));
     }
   }
 }

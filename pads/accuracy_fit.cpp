@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pads/spec_fit.h"
+#include "pads/accuracy_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ bool notAbove(const Point& a, const Point& b, const Point& c) {
 
 }  // namespace
 
-AccuracySpec fitAccuracySpec(std::span<const double> settings, std::span<const double> errors) {
+StatedAccuracy fitStatedAccuracy(std::span<const double> settings, std::span<const double> errors) {
   std::vector<Point> points;
   points.reserve(settings.size());
   double mean = 0;
@@ -49,9 +49,9 @@ AccuracySpec fitAccuracySpec(std::span<const double> settings, std::span<const d
     highest = std::max(highest, p.error);
     if (p.loss > 0) steepest = std::max(steepest, p.error / p.loss);
   }
-  AccuracySpec best{highest, 0};
-  const auto consider = [&best, mean](AccuracySpec spec) {
-    if (spec.at(mean) < best.at(mean)) best = spec;
+  StatedAccuracy best{highest, 0};
+  const auto consider = [&best, mean](StatedAccuracy stated) {
+    if (stated.at(mean) < best.at(mean)) best = stated;
   };
   bool errorAtZero = false;
   for (const Point& p : points) errorAtZero = errorAtZero || (p.loss <= 0 && p.error > 0);

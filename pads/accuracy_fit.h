@@ -7,7 +7,7 @@
 
 namespace pads {
 
-struct AccuracySpec {
+struct StatedAccuracy {
   double offset;   // a, dB
   double percent;  // b, % of the setting's loss
   // The envelope at a setting of `loss` dB.
@@ -17,6 +17,6 @@ struct AccuracySpec {
 // The a >= 0 and b >= 0 whose envelope holds every |error| at its setting (dB, one a
 // setting) with the least mean over the settings. Errors 0.1 at 0 dB and 0.3 at 20 dB give
 // ±(0.1 dB + 1 %).
-AccuracySpec fitAccuracySpec(std::span<const double> settings, std::span<const double> errors);
+StatedAccuracy fitStatedAccuracy(std::span<const double> settings, std::span<const double> errors);
 
 }  // namespace pads
