@@ -67,25 +67,6 @@ void writeAlternatives(JsonLayout& json, const pads::PadDesign& d) {
   json.endArray();
 }
 
-// The chips the pad is built of and their rating at the ambient; null without a package.
-void writePackage(JsonLayout& json, const pads::DesignRequest& q) {
-  json.key("package");
-  if (!q.package) {
-    json.null();
-    return;
-  }
-  const pads::Package& p = *q.package;
-  json.beginObject();
-  json.field("name", p.name);
-  json.field("film", pads::filmName(p.film));
-  json.field("ambient", q.ambient);
-  json.field("ratedPower", p.ratedPower);
-  json.field("deratedPower", pads::deratedPower(p, q.ambient));
-  json.field("zeroPowerTemperature", p.zeroPowerTemperature);
-  json.field("thermalResistance", p.thermalResistance);
-  json.endObject();
-}
-
 void writeComplex(JsonLayout& json, std::string_view name, pads::Complex s) {
   json.key(name);
   json.beginArray();
@@ -161,6 +142,24 @@ void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
 
 }  // namespace
 
+void writePackage(JsonLayout& json, const std::optional<pads::Package>& package, double ambient) {
+  json.key("package");
+  if (!package) {
+    json.null();
+    return;
+  }
+  const pads::Package& p = *package;
+  json.beginObject();
+  json.field("name", p.name);
+  json.field("film", pads::filmName(p.film));
+  json.field("ambient", ambient);
+  json.field("ratedPower", p.ratedPower);
+  json.field("deratedPower", pads::deratedPower(p, ambient));
+  json.field("zeroPowerTemperature", p.zeroPowerTemperature);
+  json.field("thermalResistance", p.thermalResistance);
+  json.endObject();
+}
+
 void writeResistorFigures(JsonLayout& json, const pads::ResistorFigures& r) {
   writeFields(json, resistorFields(), r);
   json.field("connection", connectionName(r.connection));
@@ -190,7 +189,7 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   } else {
     json.null();
   }
-  writePackage(json, d.request);
+  writePackage(json, d.request.package, d.request.ambient);
   json.key("resistors");
   json.beginArray();
   for (const pads::ResistorFigures& r : d.resistors) {

@@ -4,13 +4,19 @@
 // Base units (ohms, watts, dB), full double precision; null (an empty CSV field) where a
 // figure does not apply: no series, no power, a resistor that is not there, a perfect match.
 
+#include <optional>
 #include <ostream>
 
 #include "design/design_writer.h"
 #include "design/json_layout.h"
+#include "pads/packages.h"
 #include "pads/pad_design.h"
 
 namespace design {
+
+// "package": the chips a pad or a bank is built of and their rating at the ambient (°C); null
+// without a package.
+void writePackage(JsonLayout& json, const std::optional<pads::Package>& package, double ambient);
 
 // A resistor's figures, its connection and its parts, as a design's JSON and a step
 // attenuator's give them, inside an object that the caller opens and closes.

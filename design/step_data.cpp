@@ -97,21 +97,7 @@ void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
   json.integer(q.choice.partsPerPosition);
   json.field("powerIn", q.power);
   json.field("derate", q.derate);
-  json.key("package");
-  if (q.package) {
-    const pads::Package& p = *q.package;
-    json.beginObject();
-    json.field("name", p.name);
-    json.field("film", pads::filmName(p.film));
-    json.field("ambient", q.ambient);
-    json.field("ratedPower", p.ratedPower);
-    json.field("deratedPower", pads::deratedPower(p, q.ambient));
-    json.field("zeroPowerTemperature", p.zeroPowerTemperature);
-    json.field("thermalResistance", p.thermalResistance);
-    json.endObject();
-  } else {
-    json.null();
-  }
+  writePackage(json, q.package, q.ambient);
   json.key("sections");
   json.beginArray();
   for (const pads::StepSection& s : d.sections) {
