@@ -55,9 +55,13 @@ class JsonKey {
   std::size_t size_;
 };
 
+// Inline, so that the design command's code has it as it is; elsewhere
+// `using namespace design::literals`.
+inline namespace literals {
 consteval JsonKey operator""_key(const char* name, std::size_t size) {
   return JsonKey(name, size);
 }
+}  // namespace literals
 
 class JsonLayout {
  public:

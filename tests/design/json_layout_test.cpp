@@ -16,7 +16,7 @@
 
 namespace {
 
-using design::operator""_key;
+using namespace design::literals;
 
 // `values` as one array, laid out by JsonLayout and dumped by nlohmann::json.
 void expectAsDumped(const std::vector<double>& values) {
