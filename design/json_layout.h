@@ -55,11 +55,23 @@ class JsonKey {
   std::size_t size_;
 };
 
+// The characters of a key's string literal, as a template's argument.
+template <std::size_t kSize>
+struct KeyName {
+  consteval KeyName(const char (&name)[kSize]) { std::copy_n(name, kSize, text); }
+  char text[kSize];
+};
+
+// Each key made once, a constant of the program.
+template <KeyName kName>
+inline constexpr JsonKey kJsonKey(kName.text, sizeof kName.text - 1);
+
 // Inline, so that the design command's code has it as it is; elsewhere
 // `using namespace design::literals`.
 inline namespace literals {
-consteval JsonKey operator""_key(const char* name, std::size_t size) {
-  return JsonKey(name, size);
+template <KeyName kName>
+consteval const JsonKey& operator""_key() {
+  return kJsonKey<kName>;
 }
 }  // namespace literals
 
