@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pads/circuit.h"
 #include "pads/portable_math.h"
@@ -100,6 +101,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
   ranked.reserve(kept + 1);
   std::vector<std::size_t> index(exact.size(), 0);  // per free choice, its candidate
   std::vector<double> values(exact.size());
+  std::vector<PartChoice> spare;  // the storage of the last combination dropped, for the next
   const auto fill = [&] {
     for (std::size_t c = 0; c < exact.size(); ++c) {
       const auto s = static_cast<std::size_t>(space.source[c]);
@@ -137,6 +139,8 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
     candidate.reflectionOut = reflectionCoefficient(solver.outputImpedance(), impedanceOut);
     candidate.score = std::max(least, candidate.reflectionOut / targetReflection);
     if (ranked.size() < kept || ranksBefore(candidate, ranked.back())) {
+      candidate.values = std::move(spare);
+      candidate.values.clear();
       candidate.values.reserve(exact.size());
       for (std::size_t c = 0; c < exact.size(); ++c) {
         const auto s = static_cast<std::size_t>(space.source[c]);
@@ -144,7 +148,10 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
       }
       ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), candidate, ranksBefore),
                     std::move(candidate));
-      if (ranked.size() > kept) ranked.pop_back();
+      if (ranked.size() > kept) {
+        spare = std::move(ranked.back().values);
+        ranked.pop_back();
+      }
     }
   } while (advance());
   return ranked;
