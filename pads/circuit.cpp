@@ -22,9 +22,6 @@ namespace {
 // double-double so that they still hold to nine, with the same bits on every machine.
 using ExtendedReal = Wide;
 
-template <class Real>
-using Voltages = std::array<Real, kMostNodes>;  // by node; node 0 is at 0 V
-
 // Which unknown each node's voltage is: every node joined to another by a wire shares its
 // voltage, so both are one unknown; the reference group (the one holding node 0) has none.
 struct NodeUnknowns {
@@ -70,7 +67,7 @@ class NodalSystem {
   static constexpr int kRoom = Size > 0 ? Size : kMostNodes;  // unknowns it has room for
 
   NodalSystem(const Network& network, const NodeUnknowns& unknowns, std::span<const double> values)
-      : nodeCount_(network.nodeCount), size_(unknowns.count), unknownOf_(unknowns.of) {
+      : size_(unknowns.count), unknownOf_(unknowns.of) {
     stamp(network, values);
   }
 
@@ -138,25 +135,16 @@ class NodalSystem {
     return x;
   }
 
+  // A node's voltage from the unknowns; node 0 and the nodes wired to it are at 0 V.
+  Real voltage(const Unknowns& x, int node) const {
+    return unknownOf_[node] >= 0 ? x[unknownOf_[node]] : Real(0);
+  }
   // The voltage across a port from the unknowns.
   Real across(const Unknowns& x, Port port) const {
-    const int p = unknownOf_[port.positive];
-    const int n = unknownOf_[port.negative];
-    return (p >= 0 ? x[p] : Real(0)) - (n >= 0 ? x[n] : Real(0));
-  }
-
-  // Every node's voltage, as unknowns gives them; node 0 and the nodes wired to it at 0 V.
-  Voltages<Real> solve(Port port, Real amperes) const {
-    const Unknowns x = unknowns(port, amperes);
-    Voltages<Real> voltages;
-    for (int node = 0; node < nodeCount_; ++node) {
-      voltages[node] = unknownOf_[node] >= 0 ? x[unknownOf_[node]] : Real(0);
-    }
-    return voltages;
+    return voltage(x, port.positive) - voltage(x, port.negative);
   }
 
  private:
-  int nodeCount_;
   int size_;                               // unknowns
   std::array<int, kMostNodes> unknownOf_;  // per node: its unknown, or -1
   std::array<std::array<Real, kRoom>, kRoom> matrix_;
@@ -184,11 +172,6 @@ Real squareRoot(Real x) {
   return sqrt(x);
 }
 
-template <class Real>
-Real across(const Voltages<Real>& voltages, Port port) {
-  return voltages[port.positive] - voltages[port.negative];
-}
-
 template <class Real, int Size>
 void loadOutputs(NodalSystem<Real, Size>& system, const Network& network, std::size_t from,
                  double impedanceOut) {
@@ -198,40 +181,44 @@ void loadOutputs(NodalSystem<Real, Size>& system, const Network& network, std::s
 }
 
 // The network between a source of internal resistance impedanceIn with `availablePower` and
-// loads of impedanceOut, factored, with its node voltages.
+// loads of impedanceOut, factored, with the ports' voltages for the source and for one ampere
+// into the first output.
 template <class Real, int Size = 0>
 struct DrivenCircuit {
   DrivenCircuit(const Network& network, const NodeUnknowns& unknowns,
-                std::span<const double> values, double impedanceIn, double impedanceOut,
+                std::span<const double> values, double sourceImpedance, double loadImpedance,
                 double availablePower)
       : system(network, unknowns, values),
+        impedanceIn(sourceImpedance),
+        impedanceOut(loadImpedance),
         // The source as its Norton equivalent: an open-circuit voltage of sqrt(4 P Zin) behind
         // Zin is a current of that over Zin in parallel with Zin.
-        sourceCurrent(squareRoot(4 * Real(availablePower) / impedanceIn)) {
-    system.addConductance(network.input, 1 / Real(impedanceIn));
-    loadOutputs(system, network, 0, impedanceOut);
+        sourceCurrent(squareRoot(4 * Real(availablePower) / sourceImpedance)) {
+    system.addConductance(network.input, 1 / Real(sourceImpedance));
+    loadOutputs(system, network, 0, loadImpedance);
     system.factor();
-    voltages = system.solve(network.input, sourceCurrent);
-    inputVoltage = across(voltages, network.input);
-    inputCurrent = sourceCurrent - inputVoltage / impedanceIn;
-    outputVoltage = across(voltages, network.outputs[0]);
-    powerOut = outputVoltage * outputVoltage / impedanceOut;
-    const Voltages<Real> fromOutput = system.solve(network.outputs[0], 1);
-    inputVoltageFromOutput = across(fromOutput, network.input);
-    outputVoltageFromOutput = across(fromOutput, network.outputs[0]);
+    fromSource = system.unknowns(network.input, sourceCurrent);
+    inputVoltage = system.across(fromSource, network.input);
+    outputVoltage = system.across(fromSource, network.outputs[0]);
+    const auto fromOutput = system.unknowns(network.outputs[0], 1);
+    inputVoltageFromOutput = system.across(fromOutput, network.input);
+    outputVoltageFromOutput = system.across(fromOutput, network.outputs[0]);
   }
 
-  Real powerIn() const { return inputVoltage * inputCurrent; }
-  Real inputImpedance() const { return inputVoltage / inputCurrent; }
+  // A node's voltage for the source; node 0 and the nodes wired to it are at 0 V.
+  Real voltage(int node) const { return system.voltage(fromSource, node); }
+  Real across(Port port) const { return system.across(fromSource, port); }
+  Real inputCurrent() const { return sourceCurrent - inputVoltage / impedanceIn; }  // into the pad
+  Real powerOut() const { return outputVoltage * outputVoltage / impedanceOut; }
   // One ampere into the output sees the pad in parallel with the output's own load.
-  Real outputImpedance(double impedanceOut) const {
+  Real outputImpedance() const {
     return 1 / (1 / outputVoltageFromOutput - 1 / Real(impedanceOut));
   }
 
   // With incident and reflected waves of a port of impedance Z at voltage V and current I in
   // (V ± Z I) / 2 sqrt(Z): a Norton source of J amperes beside Z1 sends in a wave of
   // J sqrt(Z1) / 2, and a port loaded with its impedance sends none back in.
-  Scattering scattering(double impedanceIn, double impedanceOut) const {
+  Scattering scattering() const {
     const Real rootOfBoth = squareRoot(Real(impedanceIn) * impedanceOut);
     return {static_cast<double>(2 * inputVoltage / (sourceCurrent * impedanceIn) - 1),
             static_cast<double>(2 * outputVoltage / (sourceCurrent * rootOfBoth)),
@@ -240,11 +227,11 @@ struct DrivenCircuit {
   }
 
   NodalSystem<Real, Size> system;
+  double impedanceIn, impedanceOut;
   Real sourceCurrent;
-  Voltages<Real> voltages;
-  Real inputVoltage, inputCurrent;  // at the input port, into the pad
-  Real outputVoltage;               // across the first output's load
-  Real powerOut;                    // W into the first output's load
+  typename NodalSystem<Real, Size>::Unknowns fromSource;
+  Real inputVoltage;   // at the input port
+  Real outputVoltage;  // across the first output's load
   // The ports' voltages for one ampere into the first output instead of the source's current.
   Real inputVoltageFromOutput, outputVoltageFromOutput;
 };
@@ -302,7 +289,7 @@ Scattering scattering(const Network& network, std::span<const double> values, do
   return withUnknownCount(unknowns.count, [&](auto size) {
     return DrivenCircuit<ExtendedReal, decltype(size)::value>(network, unknowns, values,
                                                               impedanceIn, impedanceOut, 1)
-        .scattering(impedanceIn, impedanceOut);
+        .scattering();
   });
 }
 
@@ -317,23 +304,24 @@ Measurement measureCircuit(const Network& network, const NodeUnknowns& unknowns,
                                           availablePower);
   Measurement result;
   Operation& operation = result.operation;
-  operation.powerIn = static_cast<double>(circuit.powerIn());
+  const Real inputCurrent = circuit.inputCurrent();
+  operation.powerIn = static_cast<double>(circuit.inputVoltage * inputCurrent);
   operation.loadPowers.reserve(network.outputs.size());
   operation.resistorPowers.reserve(network.resistors.size());
   for (const Port& output : network.outputs) {
-    const Real outputVoltage = across(circuit.voltages, output);
+    const Real outputVoltage = circuit.across(output);
     operation.loadPowers.push_back(
         static_cast<double>(outputVoltage * outputVoltage / impedanceOut));
   }
   for (const Resistor& r : network.resistors) {
     const double value = values[r.choice];
-    const Real v = circuit.voltages[r.nodeA] - circuit.voltages[r.nodeB];
+    const Real v = circuit.voltage(r.nodeA) - circuit.voltage(r.nodeB);
     operation.resistorPowers.push_back(
         isWire(value) || isOpen(value) ? 0.0 : static_cast<double>(v * v / value));
   }
-  result.inputImpedance = static_cast<double>(circuit.inputImpedance());
-  result.outputImpedance = static_cast<double>(circuit.outputImpedance(impedanceOut));
-  result.scattering = circuit.scattering(impedanceIn, impedanceOut);
+  result.inputImpedance = static_cast<double>(circuit.inputVoltage / inputCurrent);
+  result.outputImpedance = static_cast<double>(circuit.outputImpedance());
+  result.scattering = circuit.scattering();
   return result;
 }
 
@@ -366,8 +354,9 @@ PortFigures measurePorts(const Network& network, std::span<const double> values,
   }
   const DrivenCircuit<double> circuit(network, nodeUnknowns(network, values), values, impedanceIn,
                                       impedanceOut, 1);
-  return {circuit.powerIn(), circuit.powerOut, circuit.inputImpedance(),
-          circuit.outputImpedance(impedanceOut)};
+  const double inputCurrent = circuit.inputCurrent();
+  return {circuit.inputVoltage * inputCurrent, circuit.powerOut(),
+          circuit.inputVoltage / inputCurrent, circuit.outputImpedance()};
 }
 
 Operation drive(const Network& network, std::span<const double> values, double impedanceIn,

@@ -115,8 +115,11 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
     worstIn = std::max(worstIn, reflectionCoefficient(ports.inputImpedance, impedanceIn));
     worstOut = std::max(worstOut, reflectionCoefficient(ports.outputImpedance, impedanceOut));
   }
-  return {percent, -10 * decimalLog(mostPowerOut), -10 * decimalLog(leastPowerOut),
-          returnLossOf(worstIn), returnLossOf(worstOut)};
+  // A symmetric pad's worst corners at its two ports are mostly mirrors of each other, with
+  // the very same reflection: its return loss is then worked out once.
+  const std::optional<double> returnLossIn = returnLossOf(worstIn);
+  return {percent, -10 * decimalLog(mostPowerOut), -10 * decimalLog(leastPowerOut), returnLossIn,
+          worstOut == worstIn ? returnLossIn : returnLossOf(worstOut)};
 }
 
 }  // namespace pads
