@@ -61,7 +61,7 @@ static_assert(2 + 2 * (8 - 1) <= kBreakPiece && 1 + kBreakPiece <= kBreak.size()
 void JsonLayout::grow(std::size_t size) {
   // Left unset, as only what is written is read.
   const std::size_t room = std::max(2 * pendingRoom_, pendingSize_ + size);
-  std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(room);
+  std::unique_ptr<char[]> larger(new char[room]);
   if (pendingSize_ > 0) std::memcpy(larger.get(), pending_.get(), pendingSize_);
   pending_ = std::move(larger);
   pendingRoom_ = room;
