@@ -26,11 +26,12 @@ run: build
 
 # The program and its tests, warnings as errors, in $(BUILD)-test. Optimised as make build
 # builds it, with line tables only for debugging: a backtrace and a sanitizer's report still
-# name the lines, and it compiles a fifth faster than with full debugging information.
+# name the lines, and it compiles a fifth faster than with full debugging information. Linked
+# by the fastest linker at hand, and configured again only when these arguments change.
 test-build:
 	@scripts/ensure-tools.sh test
-	@cmake -S . -B "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON \
-		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+	@scripts/configure.sh "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON \
+		-DATTENUATOR_FAST_LINK=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 	@cmake --build "$(BUILD)-test" -j $(JOBS)
 
 # Every test but those labelled slow, which build the program again in folders of their own.

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
-#include <iostream>
+#include <ios>
 #include <memory>
 #include <new>
 #include <optional>
@@ -272,14 +272,17 @@ int runDesign(int argc, char** argv) {
   // Ignored while the design is written, so that a write error is seen and named; a reader
   // that has gone (`| head`) still ends it by SIGPIPE, once the writing has stopped.
   std::signal(SIGPIPE, SIG_IGN);
+  // Standard error as std::cerr would write it, each piece of a message as it is put, but
+  // without the eight standard streams, which would otherwise be set up at every start.
+  output::FdStream err(STDERR_FILENO);
+  err.setf(std::ios_base::unitbuf);
   try {
     std::vector<std::string_view> arguments(argv, argv + argc);
-    std::ios::sync_with_stdio(false);
     output::FdStream out(STDOUT_FILENO);
     return designOrUsage(
-        arguments, out, std::cerr, [&out] { return out.error(); }, 0);
+        arguments, out, err, [&out] { return out.error(); }, 0);
   } catch (const std::bad_alloc&) {
-    return outOfMemory(std::cerr);
+    return outOfMemory(err);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 #include "pads/portable_math.h"
@@ -21,34 +22,67 @@ namespace {
 // double-double so that they still hold to nine, with the same bits on every machine.
 using ExtendedReal = Wide;
 
-template <class Real>
-using Voltages = std::array<Real, kMostNodes>;  // by node; node 0 is at 0 V
+// Which unknown each node's voltage is: every node joined to another by a wire shares its
+// voltage, so both are one unknown; the reference group (the one holding node 0) has none.
+struct NodeUnknowns {
+  int count = 0;
+  std::array<int, kMostNodes> of;  // per node: its unknown, or -1
+};
 
-// The conductance matrix of the network's nodes, with wires folded in: every node joined to
-// another by a wire shares its voltage, so both become one unknown. The reference node (the
-// one holding node 0) has no unknown. Factored once, it is solved for as many sets of
-// injected currents as asked.
-template <class Real>
+NodeUnknowns nodeUnknowns(const Network& network, std::span<const double> values) {
+  NodeUnknowns unknowns;
+  bool anyWire = false;
+  for (const Resistor& r : network.resistors) anyWire = anyWire || isWire(values[r.choice]);
+  if (!anyWire) {
+    unknowns.of[0] = -1;
+    for (int node = 1; node < network.nodeCount; ++node) unknowns.of[node] = node - 1;
+    unknowns.count = network.nodeCount - 1;
+    return unknowns;
+  }
+  NodeGroups groups;
+  for (const Resistor& r : network.resistors) {
+    if (isWire(values[r.choice])) groups.merge(groups.rootOf(r.nodeA), groups.rootOf(r.nodeB));
+  }
+  std::array<int, kMostNodes> unknownOfRoot;
+  unknownOfRoot.fill(-1);
+  for (int node = 0; node < network.nodeCount; ++node) {
+    const int r = groups.rootOf(node);
+    if (r == groups.rootOf(0)) {
+      unknowns.of[node] = -1;
+      continue;
+    }
+    if (unknownOfRoot[r] < 0) unknownOfRoot[r] = unknowns.count++;
+    unknowns.of[node] = unknownOfRoot[r];
+  }
+  return unknowns;
+}
+
+// The conductance matrix of the network's unknowns (see NodeUnknowns). Factored once, it is
+// solved for as many sets of injected currents as asked. `Size` is the count of unknowns where
+// it is known when compiling (the loops then unrolled, the same operations in the same order),
+// 0 where it is only known when running.
+template <class Real, int Size = 0>
 class NodalSystem {
  public:
-  NodalSystem(const Network& network, std::span<const double> values)
-      : nodeCount_(network.nodeCount) {
-    bool anyWire = false;
-    for (const Resistor& r : network.resistors) anyWire = anyWire || isWire(values[r.choice]);
-    if (anyWire) {
-      foldWires(network, values);
-    } else {
-      unknownOf_[0] = -1;
-      for (int node = 1; node < nodeCount_; ++node) unknownOf_[node] = node - 1;
-      size_ = nodeCount_ - 1;
-    }
+  static constexpr int kRoom = Size > 0 ? Size : kMostNodes;  // unknowns it has room for
+
+  NodalSystem(const Network& network, const NodeUnknowns& unknowns, std::span<const double> values)
+      : size_(unknowns.count), unknownOf_(unknowns.of) {
     stamp(network, values);
+  }
+
+  int size() const {
+    if constexpr (Size > 0) {
+      return Size;
+    } else {
+      return size_;
+    }
   }
 
   // The matrix of other values with the same wires and absent resistors, the unknowns kept.
   void stamp(const Network& network, std::span<const double> values) {
-    for (int row = 0; row < size_; ++row) {
-      std::fill(matrix_[row].begin(), matrix_[row].begin() + size_, Real(0));
+    for (int row = 0; row < size(); ++row) {
+      for (int col = 0; col < size(); ++col) matrix_[row][col] = Real(0);
     }
     for (const Resistor& r : network.resistors) {
       const double value = values[r.choice];
@@ -73,77 +107,63 @@ class NodalSystem {
   // LU factors in place; after this only solve() is of use. A conductance matrix of positive
   // conductances is symmetric and diagonally dominant, so elimination needs no pivoting.
   void factor() {
-    for (int col = 0; col < size_; ++col) {
+    for (int col = 0; col < size(); ++col) {
       inversePivot_[col] = 1 / matrix_[col][col];
-      for (int row = col + 1; row < size_; ++row) {
+      for (int row = col + 1; row < size(); ++row) {
         const Real factor = matrix_[row][col] * inversePivot_[col];
         matrix_[row][col] = factor;
-        for (int k = col + 1; k < size_; ++k) matrix_[row][k] -= factor * matrix_[col][k];
+        for (int k = col + 1; k < size(); ++k) matrix_[row][k] -= factor * matrix_[col][k];
       }
     }
   }
 
   // The unknowns' voltages (the first size of them) for `amperes` flowing into the port at its
   // positive node and out at its negative one.
-  using Unknowns = std::array<Real, kMostNodes>;
+  using Unknowns = std::array<Real, kRoom>;
   Unknowns unknowns(Port port, Real amperes) const {
     Unknowns x;
-    std::fill_n(x.begin(), size_, Real(0));
+    for (int row = 0; row < size(); ++row) x[row] = Real(0);
     if (unknownOf_[port.positive] >= 0) x[unknownOf_[port.positive]] += amperes;
     if (unknownOf_[port.negative] >= 0) x[unknownOf_[port.negative]] -= amperes;
-    for (int col = 0; col < size_; ++col) {
-      for (int row = col + 1; row < size_; ++row) x[row] -= matrix_[row][col] * x[col];
+    for (int col = 0; col < size(); ++col) {
+      for (int row = col + 1; row < size(); ++row) x[row] -= matrix_[row][col] * x[col];
     }
-    for (int row = size_ - 1; row >= 0; --row) {
-      for (int k = row + 1; k < size_; ++k) x[row] -= matrix_[row][k] * x[k];
+    for (int row = size() - 1; row >= 0; --row) {
+      for (int k = row + 1; k < size(); ++k) x[row] -= matrix_[row][k] * x[k];
       x[row] *= inversePivot_[row];
     }
     return x;
   }
 
+  // A node's voltage from the unknowns; node 0 and the nodes wired to it are at 0 V.
+  Real voltage(const Unknowns& x, int node) const {
+    return unknownOf_[node] >= 0 ? x[unknownOf_[node]] : Real(0);
+  }
   // The voltage across a port from the unknowns.
   Real across(const Unknowns& x, Port port) const {
-    const int p = unknownOf_[port.positive];
-    const int n = unknownOf_[port.negative];
-    return (p >= 0 ? x[p] : Real(0)) - (n >= 0 ? x[n] : Real(0));
-  }
-
-  // Every node's voltage, as unknowns gives them; node 0 and the nodes wired to it at 0 V.
-  Voltages<Real> solve(Port port, Real amperes) const {
-    const Unknowns x = unknowns(port, amperes);
-    Voltages<Real> voltages;
-    for (int node = 0; node < nodeCount_; ++node) {
-      voltages[node] = unknownOf_[node] >= 0 ? x[unknownOf_[node]] : Real(0);
-    }
-    return voltages;
+    return voltage(x, port.positive) - voltage(x, port.negative);
   }
 
  private:
-  // One unknown for each group of nodes joined by wires, none for node 0's group.
-  void foldWires(const Network& network, std::span<const double> values) {
-    NodeGroups groups;
-    for (const Resistor& r : network.resistors) {
-      if (isWire(values[r.choice])) groups.merge(groups.rootOf(r.nodeA), groups.rootOf(r.nodeB));
-    }
-    std::array<int, kMostNodes> unknownOfRoot;
-    unknownOfRoot.fill(-1);
-    for (int node = 0; node < nodeCount_; ++node) {
-      const int r = groups.rootOf(node);
-      if (r == groups.rootOf(0)) {
-        unknownOf_[node] = -1;
-        continue;
-      }
-      if (unknownOfRoot[r] < 0) unknownOfRoot[r] = size_++;
-      unknownOf_[node] = unknownOfRoot[r];
-    }
-  }
-
-  int nodeCount_;
-  int size_ = 0;                           // unknowns
+  int size_;                               // unknowns
   std::array<int, kMostNodes> unknownOf_;  // per node: its unknown, or -1
-  std::array<std::array<Real, kMostNodes>, kMostNodes> matrix_;
-  std::array<Real, kMostNodes> inversePivot_;  // 1 / each diagonal element once factored
+  std::array<std::array<Real, kRoom>, kRoom> matrix_;
+  std::array<Real, kRoom> inversePivot_;  // 1 / each diagonal element once factored
 };
+
+// Calls `body` with the count of unknowns as a constant where the networks' usual counts are
+// (the PI's and the L's 2, the T's and the bridged T's 3), and with 0 for any other.
+template <class Body>
+decltype(auto) withUnknownCount(int count, Body&& body) {
+  switch (count) {
+    case 2:
+      return body(std::integral_constant<int, 2>{});
+    case 3:
+      return body(std::integral_constant<int, 3>{});
+    default:
+      return body(std::integral_constant<int, 0>{});
+  }
+}
 
 // std::sqrt for a double, the double-double root for a Wide.
 template <class Real>
@@ -152,13 +172,8 @@ Real squareRoot(Real x) {
   return sqrt(x);
 }
 
-template <class Real>
-Real across(const Voltages<Real>& voltages, Port port) {
-  return voltages[port.positive] - voltages[port.negative];
-}
-
-template <class Real>
-void loadOutputs(NodalSystem<Real>& system, const Network& network, std::size_t from,
+template <class Real, int Size>
+void loadOutputs(NodalSystem<Real, Size>& system, const Network& network, std::size_t from,
                  double impedanceOut) {
   for (std::size_t i = from; i < network.outputs.size(); ++i) {
     system.addConductance(network.outputs[i], 1 / Real(impedanceOut));
@@ -166,39 +181,44 @@ void loadOutputs(NodalSystem<Real>& system, const Network& network, std::size_t 
 }
 
 // The network between a source of internal resistance impedanceIn with `availablePower` and
-// loads of impedanceOut, factored, with its node voltages.
-template <class Real>
+// loads of impedanceOut, factored, with the ports' voltages for the source and for one ampere
+// into the first output.
+template <class Real, int Size = 0>
 struct DrivenCircuit {
-  DrivenCircuit(const Network& network, std::span<const double> values, double impedanceIn,
-                double impedanceOut, double availablePower)
-      : system(network, values),
+  DrivenCircuit(const Network& network, const NodeUnknowns& unknowns,
+                std::span<const double> values, double sourceImpedance, double loadImpedance,
+                double availablePower)
+      : system(network, unknowns, values),
+        impedanceIn(sourceImpedance),
+        impedanceOut(loadImpedance),
         // The source as its Norton equivalent: an open-circuit voltage of sqrt(4 P Zin) behind
         // Zin is a current of that over Zin in parallel with Zin.
-        sourceCurrent(squareRoot(4 * Real(availablePower) / impedanceIn)) {
-    system.addConductance(network.input, 1 / Real(impedanceIn));
-    loadOutputs(system, network, 0, impedanceOut);
+        sourceCurrent(squareRoot(4 * Real(availablePower) / sourceImpedance)) {
+    system.addConductance(network.input, 1 / Real(sourceImpedance));
+    loadOutputs(system, network, 0, loadImpedance);
     system.factor();
-    voltages = system.solve(network.input, sourceCurrent);
-    inputVoltage = across(voltages, network.input);
-    inputCurrent = sourceCurrent - inputVoltage / impedanceIn;
-    outputVoltage = across(voltages, network.outputs[0]);
-    powerOut = outputVoltage * outputVoltage / impedanceOut;
-    const Voltages<Real> fromOutput = system.solve(network.outputs[0], 1);
-    inputVoltageFromOutput = across(fromOutput, network.input);
-    outputVoltageFromOutput = across(fromOutput, network.outputs[0]);
+    fromSource = system.unknowns(network.input, sourceCurrent);
+    inputVoltage = system.across(fromSource, network.input);
+    outputVoltage = system.across(fromSource, network.outputs[0]);
+    const auto fromOutput = system.unknowns(network.outputs[0], 1);
+    inputVoltageFromOutput = system.across(fromOutput, network.input);
+    outputVoltageFromOutput = system.across(fromOutput, network.outputs[0]);
   }
 
-  Real powerIn() const { return inputVoltage * inputCurrent; }
-  Real inputImpedance() const { return inputVoltage / inputCurrent; }
+  // A node's voltage for the source; node 0 and the nodes wired to it are at 0 V.
+  Real voltage(int node) const { return system.voltage(fromSource, node); }
+  Real across(Port port) const { return system.across(fromSource, port); }
+  Real inputCurrent() const { return sourceCurrent - inputVoltage / impedanceIn; }  // into the pad
+  Real powerOut() const { return outputVoltage * outputVoltage / impedanceOut; }
   // One ampere into the output sees the pad in parallel with the output's own load.
-  Real outputImpedance(double impedanceOut) const {
+  Real outputImpedance() const {
     return 1 / (1 / outputVoltageFromOutput - 1 / Real(impedanceOut));
   }
 
   // With incident and reflected waves of a port of impedance Z at voltage V and current I in
   // (V ± Z I) / 2 sqrt(Z): a Norton source of J amperes beside Z1 sends in a wave of
   // J sqrt(Z1) / 2, and a port loaded with its impedance sends none back in.
-  Scattering scattering(double impedanceIn, double impedanceOut) const {
+  Scattering scattering() const {
     const Real rootOfBoth = squareRoot(Real(impedanceIn) * impedanceOut);
     return {static_cast<double>(2 * inputVoltage / (sourceCurrent * impedanceIn) - 1),
             static_cast<double>(2 * outputVoltage / (sourceCurrent * rootOfBoth)),
@@ -206,12 +226,12 @@ struct DrivenCircuit {
             static_cast<double>(2 * outputVoltageFromOutput / impedanceOut - 1)};
   }
 
-  NodalSystem<Real> system;
+  NodalSystem<Real, Size> system;
+  double impedanceIn, impedanceOut;
   Real sourceCurrent;
-  Voltages<Real> voltages;
-  Real inputVoltage, inputCurrent;  // at the input port, into the pad
-  Real outputVoltage;               // across the first output's load
-  Real powerOut;                    // W into the first output's load
+  typename NodalSystem<Real, Size>::Unknowns fromSource;
+  Real inputVoltage;   // at the input port
+  Real outputVoltage;  // across the first output's load
   // The ports' voltages for one ampere into the first output instead of the source's current.
   Real inputVoltageFromOutput, outputVoltageFromOutput;
 };
@@ -265,9 +285,47 @@ Scattering scattering(const Network& network, std::span<const double> values, do
   if (const Twin twin = twinOf(network, values); twin.network) {
     return scattering(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
   }
-  return DrivenCircuit<ExtendedReal>(network, values, impedanceIn, impedanceOut, 1)
-      .scattering(impedanceIn, impedanceOut);
+  const NodeUnknowns unknowns = nodeUnknowns(network, values);
+  return withUnknownCount(unknowns.count, [&](auto size) {
+    return DrivenCircuit<ExtendedReal, decltype(size)::value>(network, unknowns, values,
+                                                              impedanceIn, impedanceOut, 1)
+        .scattering();
+  });
 }
+
+namespace {
+
+template <int Size>
+Measurement measureCircuit(const Network& network, const NodeUnknowns& unknowns,
+                           std::span<const double> values, double impedanceIn, double impedanceOut,
+                           double availablePower) {
+  using Real = ExtendedReal;
+  const DrivenCircuit<Real, Size> circuit(network, unknowns, values, impedanceIn, impedanceOut,
+                                          availablePower);
+  Measurement result;
+  Operation& operation = result.operation;
+  const Real inputCurrent = circuit.inputCurrent();
+  operation.powerIn = static_cast<double>(circuit.inputVoltage * inputCurrent);
+  operation.loadPowers.reserve(network.outputs.size());
+  operation.resistorPowers.reserve(network.resistors.size());
+  for (const Port& output : network.outputs) {
+    const Real outputVoltage = circuit.across(output);
+    operation.loadPowers.push_back(
+        static_cast<double>(outputVoltage * outputVoltage / impedanceOut));
+  }
+  for (const Resistor& r : network.resistors) {
+    const double value = values[r.choice];
+    const Real v = circuit.voltage(r.nodeA) - circuit.voltage(r.nodeB);
+    operation.resistorPowers.push_back(
+        isWire(value) || isOpen(value) ? 0.0 : static_cast<double>(v * v / value));
+  }
+  result.inputImpedance = static_cast<double>(circuit.inputVoltage / inputCurrent);
+  result.outputImpedance = static_cast<double>(circuit.outputImpedance());
+  result.scattering = circuit.scattering();
+  return result;
+}
+
+}  // namespace
 
 Measurement measure(const Network& network, std::span<const double> values, double impedanceIn,
                     double impedanceOut, double availablePower) {
@@ -282,28 +340,11 @@ Measurement measure(const Network& network, std::span<const double> values, doub
     }
     return m;
   }
-  using Real = ExtendedReal;
-  const DrivenCircuit<Real> circuit(network, values, impedanceIn, impedanceOut, availablePower);
-  Measurement result;
-  Operation& operation = result.operation;
-  operation.powerIn = static_cast<double>(circuit.powerIn());
-  operation.loadPowers.reserve(network.outputs.size());
-  operation.resistorPowers.reserve(network.resistors.size());
-  for (const Port& output : network.outputs) {
-    const Real outputVoltage = across(circuit.voltages, output);
-    operation.loadPowers.push_back(
-        static_cast<double>(outputVoltage * outputVoltage / impedanceOut));
-  }
-  for (const Resistor& r : network.resistors) {
-    const double value = values[r.choice];
-    const Real v = circuit.voltages[r.nodeA] - circuit.voltages[r.nodeB];
-    operation.resistorPowers.push_back(
-        isWire(value) || isOpen(value) ? 0.0 : static_cast<double>(v * v / value));
-  }
-  result.inputImpedance = static_cast<double>(circuit.inputImpedance());
-  result.outputImpedance = static_cast<double>(circuit.outputImpedance(impedanceOut));
-  result.scattering = circuit.scattering(impedanceIn, impedanceOut);
-  return result;
+  const NodeUnknowns unknowns = nodeUnknowns(network, values);
+  return withUnknownCount(unknowns.count, [&](auto size) {
+    return measureCircuit<decltype(size)::value>(network, unknowns, values, impedanceIn,
+                                                 impedanceOut, availablePower);
+  });
 }
 
 PortFigures measurePorts(const Network& network, std::span<const double> values, double impedanceIn,
@@ -311,9 +352,11 @@ PortFigures measurePorts(const Network& network, std::span<const double> values,
   if (const Twin twin = twinOf(network, values); twin.network) {
     return measurePorts(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
   }
-  const DrivenCircuit<double> circuit(network, values, impedanceIn, impedanceOut, 1);
-  return {circuit.powerIn(), circuit.powerOut, circuit.inputImpedance(),
-          circuit.outputImpedance(impedanceOut)};
+  const DrivenCircuit<double> circuit(network, nodeUnknowns(network, values), values, impedanceIn,
+                                      impedanceOut, 1);
+  const double inputCurrent = circuit.inputCurrent();
+  return {circuit.inputVoltage * inputCurrent, circuit.powerOut(),
+          circuit.inputVoltage / inputCurrent, circuit.outputImpedance()};
 }
 
 Operation drive(const Network& network, std::span<const double> values, double impedanceIn,
@@ -321,10 +364,58 @@ Operation drive(const Network& network, std::span<const double> values, double i
   return measure(network, values, impedanceIn, impedanceOut, availablePower).operation;
 }
 
-class PortSolver::System : public NodalSystem<double> {
+// The nodal system of a PortSolver, of as many unknowns as its network has.
+class PortSolver::System {
  public:
-  using NodalSystem<double>::NodalSystem;
+  System() = default;
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+  virtual ~System() = default;
+  // Stamps and factors a set of values with the source's and the loads' conductances, and
+  // solves it for the source's current: the input's voltage and the first output's.
+  virtual std::array<double, 2> load(const Network& network, std::span<const double> values,
+                                     double conductanceIn, double conductanceOut,
+                                     double sourceCurrent) = 0;
+  // The first output's voltage for one ampere into it instead.
+  virtual double outputVoltageForOneAmpere(const Network& network) const = 0;
 };
+
+namespace {
+
+template <int Size>
+class SizedSystem final : public PortSolver::System {
+ public:
+  SizedSystem(const Network& network, const NodeUnknowns& unknowns, std::span<const double> pattern)
+      : system_(network, unknowns, pattern) {}
+
+  std::array<double, 2> load(const Network& network, std::span<const double> values,
+                             double conductanceIn, double conductanceOut,
+                             double sourceCurrent) override {
+    system_.stamp(network, values);
+    system_.addConductance(network.input, conductanceIn);
+    for (const Port& output : network.outputs) system_.addConductance(output, conductanceOut);
+    system_.factor();
+    const auto x = system_.unknowns(network.input, sourceCurrent);
+    return {system_.across(x, network.input), system_.across(x, network.outputs[0])};
+  }
+
+  double outputVoltageForOneAmpere(const Network& network) const override {
+    return system_.across(system_.unknowns(network.outputs[0], 1), network.outputs[0]);
+  }
+
+ private:
+  NodalSystem<double, Size> system_;
+};
+
+std::unique_ptr<PortSolver::System> portSystem(const Network& network,
+                                               std::span<const double> pattern) {
+  const NodeUnknowns unknowns = nodeUnknowns(network, pattern);
+  return withUnknownCount(unknowns.count, [&](auto size) -> std::unique_ptr<PortSolver::System> {
+    return std::make_unique<SizedSystem<decltype(size)::value>>(network, unknowns, pattern);
+  });
+}
+
+}  // namespace
 
 PortSolver::PortSolver(const Network& network, std::span<const double> pattern, double impedanceIn,
                        double impedanceOut)
@@ -338,9 +429,9 @@ PortSolver::PortSolver(const Network& network, std::span<const double> pattern, 
   if (twin.network) {
     twin_ = twin.network;
     halves_ = twin.halves;
-    system_ = std::make_unique<System>(*twin.network, twin.valueSpan());
+    system_ = portSystem(*twin.network, twin.valueSpan());
   } else {
-    system_ = std::make_unique<System>(network, pattern);
+    system_ = portSystem(network, pattern);
   }
 }
 
@@ -354,16 +445,11 @@ void PortSolver::load(std::span<const double> values) {
     for (int c = 0; c < twin_->choiceCount; ++c) sums[c] = halves_[c] * values[c];
     measured = {sums.data(), static_cast<std::size_t>(twin_->choiceCount)};
   }
-  System& system = *system_;
-  system.stamp(network, measured);
-  system.addConductance(network.input, conductanceIn_);
-  for (const Port& output : network.outputs) system.addConductance(output, conductanceOut_);
-  system.factor();
-  const System::Unknowns x = system.unknowns(network.input, sourceCurrent_);
-  inputVoltage_ = system.across(x, network.input);
+  const std::array<double, 2> v =
+      system_->load(network, measured, conductanceIn_, conductanceOut_, sourceCurrent_);
+  inputVoltage_ = v[0];
   inputCurrent_ = sourceCurrent_ - inputVoltage_ / impedanceIn_;
-  const double outputVoltage = system.across(x, network.outputs[0]);
-  powerOut_ = outputVoltage * outputVoltage / impedanceOut_;
+  powerOut_ = v[1] * v[1] / impedanceOut_;
 }
 
 double PortSolver::loss() const {
@@ -372,8 +458,7 @@ double PortSolver::loss() const {
 
 double PortSolver::outputImpedance() const {
   const Network& network = twin_ ? *twin_ : *network_;
-  const double withLoad =
-      system_->across(system_->unknowns(network.outputs[0], 1), network.outputs[0]);
+  const double withLoad = system_->outputVoltageForOneAmpere(network);
   return 1 / (1 / withLoad - 1 / impedanceOut_);
 }
 

@@ -88,8 +88,9 @@ class PortSolver {
   double outputImpedance() const;  // ohms, with the source's resistance at the input
   PortFigures figures() const;
 
+  class System;  // the nodal system, of as many unknowns as the network has
+
  private:
-  class System;
   const Network* network_;
   const Network* twin_ = nullptr;         // a balanced network's unbalanced twin, which is solved
   std::array<int, kMostNodes> halves_{};  // by choice: the resistors that share it

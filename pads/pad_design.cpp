@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pads/board.h"
 #include "pads/circuit.h"
@@ -25,7 +26,11 @@ constexpr double kNoDissipation = 1e-24;
 // them; between mismatched ports the loss is more than the ratio of the powers in and out by
 // the power the input reflects.
 MatchFigures matchOf(const Scattering& s) {
-  return {s.loss(), reflectionMatch(s.s11), reflectionMatch(s.s22)};
+  const PortMatch in = reflectionMatch(s.s11);
+  // A symmetric pad between equal impedances mostly gives both ports the very same |S|, whose
+  // match is then the input's.
+  const bool same = std::fabs(s.s22) == std::fabs(s.s11);
+  return {s.loss(), in, same ? in : reflectionMatch(s.s22)};
 }
 
 // Each value of the combination, one a resistor in the network's order.
@@ -133,7 +138,8 @@ double isolationBetweenOutputs(const Network& network, std::span<const double> v
 }
 
 DesignBasis designBasis(const DesignRequest& request) {
-  return {leastLoss(request.impedanceIn, request.impedanceOut),
+  return {makeNetwork(request.network, request.impedanceIn, request.impedanceOut, request.ways),
+          leastLoss(request.impedanceIn, request.impedanceOut),
           reflectionGoal(request.choice.minReturnLoss)};
 }
 
@@ -149,7 +155,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   if (request.network == NetworkKind::MinimumLoss) request.loss = minimum;
   if (request.network == NetworkKind::Splitter) request.loss = splitterLoss(request.ways);
 
-  const Network network = makeNetwork(request.network, zin, zout, request.ways);
+  const Network& network = basis.network;
   const std::vector<double> exact =
       exactValues(request.network, zin, zout, request.loss, basis.leastLoss, request.ways);
   const bool sharing = request.package && request.power;
@@ -158,6 +164,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   design.resistors.reserve(network.resistors.size());
   // The values the parts make, one a choice: the exact ones until a series gives others.
   std::vector<PartChoice> chosen;
+  chosen.reserve(exact.size());
   for (const double value : exact) chosen.push_back(singlePart(value));
   std::vector<double> standard;
   std::optional<Operation> exactOperation;
@@ -246,7 +253,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
       figures.overloadedOutputOpen = overloads(made, faults->outputOpen[i], capacity);
       figures.overloadedOutputShorted = overloads(made, faults->outputShorted[i], capacity);
     }
-    design.resistors.push_back(figures);
+    design.resistors.push_back(std::move(figures));
   }
   const std::optional<Parasitics> parasitics = partParasitics(request);
   if (const std::optional<FrequencyRequest>& f = request.frequency; f && parasitics) {

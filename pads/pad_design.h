@@ -142,16 +142,18 @@ struct PadDesign {
 double isolationBetweenOutputs(const Network& network, std::span<const double> values,
                                double impedance);
 
-// What every design of a table shares, worked out once from any of its requests: the least
-// loss between its impedances and the reflection of its return-loss goal.
+// What every design of a table shares, worked out once from any of its requests: the network
+// between its impedances, the least loss between them and the reflection of its return-loss
+// goal.
 struct DesignBasis {
+  Network network;
   LeastLoss leastLoss;
   double reflectionGoal;  // 10^(-minReturnLoss / 20)
 };
 DesignBasis designBasis(const DesignRequest& request);
 
-// A design on the basis of its request's impedances and choice rule. Both throw TooManyParts
-// where a position in the package needs more than kMostEqualParts parts.
+// A design on the basis of its request's network, impedances, ways and choice rule. Both throw
+// TooManyParts where a position in the package needs more than kMostEqualParts parts.
 PadDesign designPad(DesignRequest request, const DesignBasis& basis);
 // The same, working out its own basis.
 PadDesign designPad(DesignRequest request);

@@ -2,10 +2,14 @@
 #include "pads/standard_choice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "pads/circuit.h"
 #include "pads/portable_math.h"
+#include "pads/wires.h"
 
 namespace pads {
 
@@ -25,11 +29,14 @@ bool clearlyAbove(double least, double score) {
   return least - score > 1000 * kEqualScore * std::max(1.0, least);
 }
 
+// Room for the choices of any network, which has fewer of them than nodes.
+constexpr std::size_t kMostChoices = kMostNodes;
+
 // Each choice's candidates, and for each choice the one whose candidate it takes: itself, or
 // the first of its mirror pair.
 struct SearchSpace {
   std::vector<std::vector<PartChoice>> candidates;
-  std::vector<int> source;
+  std::array<int, kMostChoices> source;
 };
 
 SearchSpace searchSpace(const Network& network, std::span<const double> exact, Series series,
@@ -39,7 +46,6 @@ SearchSpace searchSpace(const Network& network, std::span<const double> exact, S
     return c < equalParts.size() ? equalParts[c] : 1;
   };
   SearchSpace space;
-  space.source.resize(exact.size());
   for (std::size_t c = 0; c < exact.size(); ++c) space.source[c] = static_cast<int>(c);
   // Mirrors of unequal counts stay free of each other; a design gives a mirror pair the same
   // count, so that they stay equal.
@@ -92,14 +98,17 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
                                               double impedanceOut, double loss,
                                               const ChoiceRule& rule, double targetReflection,
                                               std::span<const int> equalParts) {
+  if (exact.size() > kMostChoices) throw std::length_error("more choices than a network has");
   const SearchSpace space = searchSpace(network, exact, series, impedanceIn, impedanceOut,
                                         rule.partsPerPosition, equalParts);
   const std::size_t kept = static_cast<std::size_t>(rule.alternatives) + 1;
 
   std::vector<Combination> ranked;  // the best `kept` so far, in rank order
   ranked.reserve(kept + 1);
-  std::vector<std::size_t> index(exact.size(), 0);  // per free choice, its candidate
-  std::vector<double> values(exact.size());
+  std::array<std::size_t, kMostChoices> index{};  // per free choice, its candidate
+  std::array<double, kMostChoices> room;
+  const std::span<double> values(room.data(), exact.size());
+  std::vector<PartChoice> spare;  // the storage of the last combination dropped, for the next
   const auto fill = [&] {
     for (std::size_t c = 0; c < exact.size(); ++c) {
       const auto s = static_cast<std::size_t>(space.source[c]);
@@ -137,6 +146,8 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
     candidate.reflectionOut = reflectionCoefficient(solver.outputImpedance(), impedanceOut);
     candidate.score = std::max(least, candidate.reflectionOut / targetReflection);
     if (ranked.size() < kept || ranksBefore(candidate, ranked.back())) {
+      candidate.values = std::move(spare);
+      candidate.values.clear();
       candidate.values.reserve(exact.size());
       for (std::size_t c = 0; c < exact.size(); ++c) {
         const auto s = static_cast<std::size_t>(space.source[c]);
@@ -144,7 +155,10 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
       }
       ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), candidate, ranksBefore),
                     std::move(candidate));
-      if (ranked.size() > kept) ranked.pop_back();
+      if (ranked.size() > kept) {
+        spare = std::move(ranked.back().values);
+        ranked.pop_back();
+      }
     }
   } while (advance());
   return ranked;

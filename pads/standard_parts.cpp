@@ -27,14 +27,6 @@ bool betterMade(const PartChoice& a, const PartChoice& b) {
   return smallerPart(a) > smallerPart(b);
 }
 
-PartChoice seriesPair(double a, double b) {
-  return {seriesValue(a, b), Connection::Series, {std::max(a, b), std::min(a, b)}};
-}
-
-PartChoice parallelPair(double a, double b) {
-  return {parallelValue(a, b), Connection::Parallel, {std::min(a, b), std::max(a, b)}};
-}
-
 // The series as one increasing list of values that reaches four decades and more on either
 // side of a value: the shared ladder, or for a value beyond it one made around it.
 class Ladder {
@@ -93,6 +85,15 @@ class Ladder {
 class Nearest {
  public:
   explicit Nearest(double value) : value_(value) {}
+
+  // Whether add would keep nothing of a choice of this value, whatever it is made of: one not
+  // the same as the value sought, past the farther of the two kept on its side and not the
+  // same as that one either (most of those offered).
+  bool passesBy(double value) const {
+    if (sameValue(value, value_)) return false;
+    if (value < value_) return beyond(below_, value) && value < below_.kept[1].value;
+    return beyond(above_, value) && value > above_.kept[1].value;
+  }
 
   void add(const PartChoice& c) {
     if (sameValue(c.value, value_)) {
@@ -162,6 +163,19 @@ void addSingles(Nearest& to, const Ladder& ladder, double value) {
   to.add(singlePart(ladder[above + 1]));
 }
 
+// The pair of a and b in series and in parallel, offered; its value is worked out first, and
+// one that Nearest would pass by is never made.
+void offerSeries(Nearest& to, double a, double b) {
+  const double value = seriesValue(a, b);
+  if (to.passesBy(value)) return;
+  to.add({value, Connection::Series, {std::max(a, b), std::min(a, b)}});
+}
+void offerParallel(Nearest& to, double a, double b) {
+  const double value = parallelValue(a, b);
+  if (to.passesBy(value)) return;
+  to.add({value, Connection::Parallel, {std::min(a, b), std::max(a, b)}});
+}
+
 // Every pair near `x`: for each larger part a of a series pair (x/2 <= a < x), the neighbours
 // of the x - a it lacks; for each smaller part a of a parallel pair (x < a <= 2x), the
 // neighbours of the resistance that brings a down to x.
@@ -172,8 +186,8 @@ void addPairs(Nearest& to, const Ladder& ladder, double x) {
   for (; ladder[i] < x; ++i) {
     const double a = ladder[i];
     const Neighbours b = lacking.neighboursOf(x - a);
-    to.add(seriesPair(a, b.below));
-    to.add(seriesPair(a, b.above));
+    offerSeries(to, a, b.below);
+    offerSeries(to, a, b.above);
   }
   i = ladder.firstNotBelow(x);
   if (ladder.isAt(i, x)) ++i;
@@ -182,8 +196,8 @@ void addPairs(Nearest& to, const Ladder& ladder, double x) {
   for (; ladder[i] <= 2 * x; ++i) {
     const double a = ladder[i];
     const Neighbours b = bringing.neighboursOf(1 / (1 / x - 1 / a));
-    to.add(parallelPair(a, b.below));
-    to.add(parallelPair(a, b.above));
+    offerParallel(to, a, b.below);
+    offerParallel(to, a, b.above);
   }
 }
 

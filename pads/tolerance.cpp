@@ -2,6 +2,7 @@
 #include "pads/tolerance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -55,6 +56,33 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
 
   const double low = 1 - percent / 100;
   const double high = 1 + percent / 100;
+  // Each resistor's values at the corners, worked out once: with one part its value at each
+  // edge, with two at each of the four pairs of edges, indexed by its parts' bits of the mask.
+  struct CornerValues {
+    std::array<double, 4> values;
+    int firstBit;   // of the mask, its first part's
+    unsigned bits;  // the mask of its parts' bits, from firstBit; 0 for no part
+  };
+  std::vector<CornerValues> cornerValues(network.resistors.size());
+  int bit = 0;
+  for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+    const PartChoice& v = values[network.resistors[i].choice];
+    CornerValues& c = cornerValues[i];
+    c.firstBit = bit;
+    if (!isPart(v.value)) {
+      c.values.fill(v.value);
+      c.bits = 0;
+      continue;
+    }
+    const int parts = v.cornerPartCount();
+    c.bits = (1u << parts) - 1;
+    for (unsigned edges = 0; edges <= c.bits; ++edges) {
+      std::array<double, 2> factors{1, 1};
+      for (int p = 0; p < parts; ++p) factors[p] = (edges >> p) & 1u ? high : low;
+      c.values[edges] = valueWithFactors(v, factors);
+    }
+    bit += parts;
+  }
   // The loss, -10 log10 of the power into the load for 1 W available, falls as that power
   // rises: its logarithm is taken once, of the extremes.
   double leastPowerOut = std::numeric_limits<double>::infinity();
@@ -65,16 +93,9 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
   std::optional<PortSolver> solver;
   // Bit k of the mask puts the k-th part at its high edge.
   for (unsigned mask = 0; mask < (1u << partCount); ++mask) {
-    int bit = 0;
     for (std::size_t i = 0; i < network.resistors.size(); ++i) {
-      const PartChoice& v = values[network.resistors[i].choice];
-      if (!isPart(v.value)) {
-        corner[i] = v.value;
-        continue;
-      }
-      std::array<double, 2> factors{1, 1};
-      for (int p = 0; p < v.cornerPartCount(); ++p) factors[p] = (mask >> bit++) & 1u ? high : low;
-      corner[i] = valueWithFactors(v, factors);
+      const CornerValues& c = cornerValues[i];
+      corner[i] = c.values[(mask >> c.firstBit) & c.bits];
     }
     std::span<const double> measuring = corner;
     if (balanced) {
@@ -94,8 +115,11 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
     worstIn = std::max(worstIn, reflectionCoefficient(ports.inputImpedance, impedanceIn));
     worstOut = std::max(worstOut, reflectionCoefficient(ports.outputImpedance, impedanceOut));
   }
-  return {percent, -10 * decimalLog(mostPowerOut), -10 * decimalLog(leastPowerOut),
-          returnLossOf(worstIn), returnLossOf(worstOut)};
+  // A symmetric pad's worst corners at its two ports are mostly mirrors of each other, with
+  // the very same reflection: its return loss is then worked out once.
+  const std::optional<double> returnLossIn = returnLossOf(worstIn);
+  return {percent, -10 * decimalLog(mostPowerOut), -10 * decimalLog(leastPowerOut), returnLossIn,
+          worstOut == worstIn ? returnLossIn : returnLossOf(worstOut)};
 }
 
 }  // namespace pads

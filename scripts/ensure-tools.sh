@@ -14,6 +14,10 @@ need_headers=(/usr/include/nlohmann/json.hpp /usr/include/SDL2/SDL.h /usr/includ
   /usr/share/consolefonts/cp865-8x14.psf.gz)
 # Big packages whose recommended ones are not needed (emscripten would bring a whole LLVM).
 lean_packages=()
+# Tools that make a target faster but that it does without: installed with the rest as root,
+# and never asked for otherwise.
+want_commands=()
+want_packages=()
 
 case "${1:-run}" in
   run) ;;
@@ -28,6 +32,10 @@ case "${1:-run}" in
       desktop-file-utils man-db libxml2-utils python3 python3-jsonschema ngspice python3-scikit-rf)
     need_headers+=(/usr/include/gtest/gtest.h /usr/lib/python3/dist-packages/jsonschema/__init__.py
       /usr/lib/python3/dist-packages/skrf/__init__.py)
+    # ninja and mold build and link the tests again faster after a change (make and the
+    # default linker otherwise).
+    want_commands+=(ninja mold)
+    want_packages+=(ninja-build mold)
     ;;
   fuzz)
     need_commands+=(clang++)
@@ -94,9 +102,16 @@ esac
 missing=0
 for c in "${need_commands[@]}"; do command -v "$c" >/dev/null 2>&1 || missing=1; done
 for h in "${need_headers[@]}"; do [ -e "$h" ] || missing=1; done
+can_install=0
+[ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1 && can_install=1
+if [ "$can_install" = 1 ]; then
+  for c in "${want_commands[@]}"; do
+    command -v "$c" >/dev/null 2>&1 || { missing=1; need_packages+=("${want_packages[@]}"); break; }
+  done
+fi
 [ "$missing" = 0 ] && exit 0
 
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+if [ "$can_install" = 1 ]; then
   echo "Installing: ${need_packages[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   # Waits for another apt-get or dpkg that holds the lock rather than failing at once.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/networks.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -68,6 +69,20 @@ TEST(DesignProgram, HelpAndALargeTable) {
 // Every answer that goes to standard output is written through to its end however the output
 // takes it, and an output that cannot take it is one line naming why, with status 1; a reader
 // that has gone ends it silently by SIGPIPE, as the standard tools end (status 128 + 13).
+// `attenuator --help` spells the design command's networks itself (usage/ does not link
+// design/); its list must be the command's own, however the help wraps it.
+TEST(DesignProgram, TheProgramsHelpNamesEveryNetworkOfTheDesignCommand) {
+  const ChildRun help = runBinary({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::string flowing;  // the help's words, each run of spaces and line ends one space
+  for (const char c : help.out) {
+    const bool space = c == ' ' || c == '\n';
+    if (!space || (!flowing.empty() && flowing.back() != ' ')) flowing += space ? ' ' : c;
+  }
+  EXPECT_NE(flowing.find("NETWORK is " + design::networkNameList() + ";"), std::string::npos)
+      << help.out;
+}
+
 TEST(DesignProgram, WritesThroughAFullPipeAndNamesWhyItCannot) {
   const std::vector<std::vector<std::string>> commands = {
       {"design", "t", "--table", "0.01:100:0.01", "--format", "json"},

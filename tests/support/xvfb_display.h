@@ -80,8 +80,15 @@ inline ChildOptions onDisplay(const XvfbDisplay& display, std::vector<std::strin
 }
 
 // The id of the window titled `title` on the display, waiting up to 20 s for it; empty if none.
+// Asked every 10 ms: xdotool's own --sync looks only every half second.
 inline std::string findWindow(const XvfbDisplay& display, const std::string& title) {
-  std::string id = display.run("timeout 20 xdotool search --sync --name '^" + title + "$'");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string id;
+  do {
+    id = display.run("xdotool search --name '^" + title + "$'");
+    if (!id.empty()) break;
+    ::usleep(10000);
+  } while (std::chrono::steady_clock::now() < deadline);
   const std::size_t end = id.find('\n');
   return end == std::string::npos ? id : id.substr(0, end);
 }

@@ -274,17 +274,19 @@ TEST_F(OffscreenWindow, TheBeepIsAShortEightHundredHertzTone) {
   ::setenv("SDL_DISKAUDIODELAY", "0", 1);
   window.beep();
   CountingSink sink;
-  // The tone's end is an event of the window's own; it delivers no key.
-  window.pause(sink, std::chrono::milliseconds(1500));
+  // The tone's end is an event of the window's own, 0.4 s after it starts; it delivers no
+  // key. Until then the disk driver writes silence as fast as it can (some megabytes).
+  window.pause(sink, std::chrono::milliseconds(700));
   EXPECT_EQ(sink.delivered, 0);
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");
   ::unsetenv("SDL_DISKAUDIODELAY");
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::int16_t> samples;
-  std::int16_t sample;
-  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(in.tellg()) / sizeof(std::int16_t));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
   std::remove(file.c_str());
   ASSERT_FALSE(samples.empty()) << "nothing was played";
   int changes = 0;
