@@ -21,8 +21,8 @@
 
 namespace {
 
-using design::RowWorkers;
 using design::rowWindow;
+using design::RowWorkers;
 
 void raiseTo(std::atomic<int>& highest, int row) {
   int seen = highest.load();
@@ -92,7 +92,8 @@ TEST(RowWorkers, OneCoreOrAShortTableStartsNoThread) {
   EXPECT_EQ(design::rowWorkers(0, 1), 0);
   EXPECT_EQ(design::rowWorkers(2, 600), 1);
   const std::thread::id writer = std::this_thread::get_id();
-  RowWorkers<std::thread::id> serial(50, 0, rowWindow(0), [](int) { return std::this_thread::get_id(); });
+  RowWorkers<std::thread::id> serial(50, 0, rowWindow(0),
+                                     [](int) { return std::this_thread::get_id(); });
   for (int row = 0; row < 50; ++row) ASSERT_EQ(serial.next(), writer);
 }
 
@@ -176,9 +177,8 @@ TEST(DesignTableOnCores, SeveralCoresWriteTheBytesOfOne) {
 
 // The rows before the one that needs too many parts are written, then its message alone.
 TEST(DesignTableOnCores, ARowThatFailsEndsTheTableAsOnOneCore) {
-  const std::vector<std::string_view> command = {"pi",     "--table", "1:60:0.5", "--package",
-                                                 "0201",   "--power", "0.5",      "--format",
-                                                 "csv"};
+  const std::vector<std::string_view> command = {
+      "pi", "--table", "1:60:0.5", "--package", "0201", "--power", "0.5", "--format", "csv"};
   const Outcome one = runOnCores(command, 1);
   ASSERT_EQ(one.status, 2);
   ASSERT_EQ(one.err.rfind("attenuator: --package 0201: R4 dissipates ", 0), 0) << one.err;
