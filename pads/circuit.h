@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pads/network.h"
+#include "pads/wide.h"
 #include "pads/wires.h"
 
 namespace pads {
@@ -39,6 +40,31 @@ struct Scattering {
 };
 Scattering scattering(const Network& network, std::span<const double> values, double impedanceIn,
                       double impedanceOut);
+
+// What the scattering of every set of values between the same two impedances shares, in
+// double-double: the ports' conductances, the source's current for 1 W available and the
+// waves' scales. A table works them out once for all its designs.
+class PortScales {
+ public:
+  PortScales(double impedanceIn, double impedanceOut);
+  double impedanceIn() const { return impedanceIn_; }
+  double impedanceOut() const { return impedanceOut_; }
+  const Wide& conductanceIn() const { return conductanceIn_; }
+  const Wide& conductanceOut() const { return conductanceOut_; }
+  const Wide& sourceCurrent() const { return sourceCurrent_; }
+  const Wide& rootOfBoth() const { return rootOfBoth_; }  // sqrt(Zin Zout)
+  // The source's current times Zin and times sqrt(Zin Zout): S11's and S21's denominators.
+  const Wide& currentTimesIn() const { return currentTimesIn_; }
+  const Wide& currentTimesRoot() const { return currentTimesRoot_; }
+
+ private:
+  double impedanceIn_, impedanceOut_;
+  Wide conductanceIn_, conductanceOut_, sourceCurrent_, rootOfBoth_;
+  Wide currentTimesIn_, currentTimesRoot_;
+};
+// The same scattering as above, to the bit.
+Scattering scattering(const Network& network, std::span<const double> values,
+                      const PortScales& scales);
 
 // The operation, both port impedances and the scattering parameters from one factoring of the
 // circuit: the input's impedance as the source sees it, the output's from one ampere into the
