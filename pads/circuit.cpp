@@ -494,10 +494,4 @@ PortFigures PortSolver::figures() const {
   return {powerIn(), powerOut(), inputImpedance(), outputImpedance()};
 }
 
-double reflectionCoefficient(double measured, double nominal) {
-  constexpr double kPerfect = 1e-12;
-  const double r = std::fabs((measured - nominal) / (measured + nominal));
-  return r < kPerfect ? 0 : r;
-}
-
 }  // namespace pads

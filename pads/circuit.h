@@ -7,6 +7,7 @@
 // 0 is a wire, which joins its two nodes; an infinite value is no resistor at all.
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <vector>
@@ -128,7 +129,12 @@ class PortSolver {
 };
 
 // |Γ| of a port whose impedance is `measured` against the `nominal` one. One below 10^-12 is a
-// perfect match, 0: the exact values reach it to within double rounding.
-double reflectionCoefficient(double measured, double nominal);
+// perfect match, 0: the exact values reach it to within double rounding. Inline, since the
+// search and the tolerance corners take it twice for each set of values.
+inline double reflectionCoefficient(double measured, double nominal) {
+  constexpr double kPerfect = 1e-12;
+  const double r = std::fabs((measured - nominal) / (measured + nominal));
+  return r < kPerfect ? 0 : r;
+}
 
 }  // namespace pads

@@ -130,7 +130,7 @@ class Nearest {
  private:
   // Nearest first, at most two; kept in place, since a position is offered some hundred.
   struct Side {
-    std::array<PartChoice, 2> kept;
+    std::array<PartChoice, 2> kept{};  // the first `count` of them
     std::size_t count = 0;
   };
 
