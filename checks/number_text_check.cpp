@@ -57,7 +57,8 @@ bool checkNumbers(const char* name, long count, Next next) {
     }
   }
   ok = ok && laidOutAsDumped(values);
-  std::printf("%-40s %10ld numbers: %s\n", name, count, ok ? "as nlohmann::json dumps them" : "DIFFER");
+  std::printf("%-40s %10ld numbers: %s\n", name, count,
+              ok ? "as nlohmann::json dumps them" : "DIFFER");
   return ok;
 }
 
@@ -73,7 +74,8 @@ bool checkSearchedDigits(long count) {
     std::memcpy(&value, &bits, sizeof value);
     if (!std::isfinite(value)) continue;
     char text[64];
-    char* end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific).ptr;
+    char* end =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific).ptr;
     *end = '\0';
     std::string digits;
     const char* p = text;
@@ -114,10 +116,9 @@ int main(int argc, char** argv) {
                       return static_cast<double>(random() >> (64 - length));
                     }) &&
        ok;
-  ok = checkNumbers("three-digit mantissas, 10^-5 to 10^22", 900 * 28,
-                    [](long i) {
-                      return static_cast<double>(100 + i / 28) * std::pow(10.0, i % 28 - 7);
-                    }) &&
+  ok = checkNumbers(
+           "three-digit mantissas, 10^-5 to 10^22", 900 * 28,
+           [](long i) { return static_cast<double>(100 + i / 28) * std::pow(10.0, i % 28 - 7); }) &&
        ok;
   // The search takes some 17,000 instructions a number: a tenth as many.
   ok = checkSearchedDigits(numbers / 10) && ok;
