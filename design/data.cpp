@@ -304,7 +304,9 @@ DesignColumns designColumns(const pads::PadDesign& d) {
 
 }  // namespace
 
-JsonWriter::JsonWriter(std::ostream& out, bool asArray) : out_(out), json_(out), asArray_(asArray) {
+// A table's rows repeat their numbers (the standard values and their figures).
+JsonWriter::JsonWriter(std::ostream& out, bool asArray)
+    : out_(out), json_(out, asArray), asArray_(asArray) {
   if (asArray_) json_.beginArray();
 }
 

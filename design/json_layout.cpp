@@ -2,6 +2,7 @@
 #include "design/json_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,9 +21,9 @@ bool plain(std::string_view text) {
   return true;
 }
 
-// The longest number written here: a sign and the 19 digits of a long long, or the 15 of a
-// whole double and ".0".
-constexpr std::size_t kLongestNumber = 24;
+// The room taken for a number: more than the longest written here (a sign and the 19 digits of
+// a long long, or the 15 of a whole double and ".0") and than a dumped number kept whole.
+constexpr std::size_t kNumberRoom = 32;
 
 // nlohmann::json writes a whole number below 10^15 as its own digits and ".0" ("8660.0",
 // "-0.0"), and this writes it so at a fraction of the cost; any other value is left to it
@@ -58,7 +59,14 @@ static_assert(2 + 2 * (8 - 1) <= kBreakPiece && 1 + kBreakPiece <= kBreak.size()
               "the indent of JsonLayout's deepest level");
 
 void JsonLayout::grow(std::size_t size) {
-  pending_.resize(std::max(2 * pending_.size(), pendingSize_ + size));
+  // Room for a design at first (some 2,400 characters, a sweep's point some 500); left unset,
+  // as only what is written is read.
+  constexpr std::size_t kFirstRoom = 4096;
+  const std::size_t room = std::max({kFirstRoom, 2 * pendingRoom_, pendingSize_ + size});
+  std::unique_ptr<char[]> larger(new char[room]);
+  if (pendingSize_ > 0) std::memcpy(larger.get(), pending_.get(), pendingSize_);
+  pending_ = std::move(larger);
+  pendingRoom_ = room;
 }
 
 void JsonLayout::append(std::string_view text) {
@@ -115,35 +123,54 @@ void JsonLayout::end(char bracket) {
   if (depth_ <= 1) flush();
 }
 
+JsonLayout::DumpedNumber& JsonLayout::slotOf(std::uint64_t bits) {
+  constexpr int kSlotBits = 11;
+  if (dumped_.empty()) dumped_.resize(std::size_t{1} << kSlotBits);
+  // Fibonacci hashing: the top bits of the product depend on all of the number's.
+  return dumped_[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
+}
+
+void JsonLayout::remember(double value, std::string_view text) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  DumpedNumber& slot = slotOf(bits);
+  if (text.size() > slot.text.size()) return;
+  slot.bits = bits;
+  slot.size = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), slot.text.begin());
+}
+
 void JsonLayout::flush() {
-  const std::string_view pending(pending_.data(), pendingSize_);
+  const std::string_view pending(pending_.get(), pendingSize_);
   pendingSize_ = 0;
-  if (numberAt_.empty()) {
+  if (pendingNumbers_.empty()) {
     out_.write(pending.data(), static_cast<std::streamsize>(pending.size()));
     return;
   }
   const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
   written_.clear();
+  written_.reserve(pending.size() + dumped.size());
   std::size_t from = 0;  // in pending
   std::size_t next = 1;  // in dumped: after '[' or ','
-  for (const std::size_t at : numberAt_) {
-    written_.append(pending, from, at - from);
+  for (const PendingNumber& number : pendingNumbers_) {
+    written_.append(pending, from, number.at - from);
     const std::size_t end = numberEnd(dumped, next);
-    written_.append(dumped, next, end - next);
+    const std::string_view text(dumped.data() + next, end - next);
+    written_ += text;
+    if (numbersRepeat_) remember(number.value, text);
     next = end + 1;
-    from = at;
+    from = number.at;
   }
   written_.append(pending.substr(from));
   out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
   numbers_.clear();
-  numberAt_.clear();
+  pendingNumbers_.clear();
 }
 
 void JsonLayout::integer(long long value) {
   beforeValue();
-  char* at = room(kLongestNumber);
+  char* at = room(kNumberRoom);
   pendingSize_ =
-      static_cast<std::size_t>(std::to_chars(at, at + kLongestNumber, value).ptr - pending_.data());
+      static_cast<std::size_t>(std::to_chars(at, at + kNumberRoom, value).ptr - pending_.get());
 }
 
 void JsonLayout::number(std::optional<double> value) {
@@ -152,14 +179,23 @@ void JsonLayout::number(std::optional<double> value) {
     return;
   }
   beforeValue();
-  char* at = room(kLongestNumber);
+  char* at = room(kNumberRoom);
   if (char* end = writeWholeNumber(at, *value)) {
-    pendingSize_ = static_cast<std::size_t>(end - pending_.data());
+    pendingSize_ = static_cast<std::size_t>(end - pending_.get());
     return;
   }
   // Its digits are nlohmann::json's for a double (the shortest that read back as it, as its
-  // dtoa finds them), put in its place when the design is written.
-  numberAt_.push_back(pendingSize_);
+  // dtoa finds them): as it gave them before, or put in its place when the design is written.
+  if (numbersRepeat_) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
+    const DumpedNumber& known = slotOf(bits);
+    if (known.size != 0 && known.bits == bits) {
+      std::memcpy(at, known.text.data(), known.text.size());
+      pendingSize_ += known.size;
+      return;
+    }
+  }
+  pendingNumbers_.push_back({.at = pendingSize_, .value = *value});
   numbers_.push_back(*value);
 }
 

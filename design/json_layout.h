@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -77,7 +79,10 @@ consteval const JsonKey& operator""_key() {
 
 class JsonLayout {
  public:
-  explicit JsonLayout(std::ostream& out) : out_(out) {}
+  // With `numbersRepeat` (a table's rows), the text of each number with a fraction is kept, to
+  // be written again without nlohmann::json.
+  explicit JsonLayout(std::ostream& out, bool numbersRepeat = false)
+      : out_(out), numbersRepeat_(numbersRepeat) {}
 
   void beginObject() { begin('{'); }
   void endObject() { end('}'); }
@@ -120,8 +125,8 @@ class JsonLayout {
   // Room for `size` more characters after what is pending; what is written there is kept by
   // moving pendingSize_.
   char* room(std::size_t size) {
-    if (pending_.size() - pendingSize_ < size) grow(size);
-    return pending_.data() + pendingSize_;
+    if (pendingRoom_ - pendingSize_ < size) grow(size);
+    return pending_.get() + pendingSize_;
   }
   void grow(std::size_t size);
   void append(std::string_view text);
@@ -133,11 +138,30 @@ class JsonLayout {
   // What is laid out but not yet written, its first pendingSize_ characters: a design goes to
   // `out_` when it is complete. Longer than that, so that a piece of a known longest size can
   // be copied whole and only its own length kept.
-  std::string pending_;
+  std::unique_ptr<char[]> pending_;
   std::size_t pendingSize_ = 0;
+  std::size_t pendingRoom_ = 0;  // the characters of pending_
   // The numbers with a fraction of `pending_` as one array, and where each one goes in it.
   nlohmann::json numbers_ = nlohmann::json::array();
-  std::vector<std::size_t> numberAt_;
+  struct PendingNumber {
+    std::size_t at;  // in pending_
+    double value;
+  };
+  std::vector<PendingNumber> pendingNumbers_;
+  // The text nlohmann::json gave a number, kept by the number's bits.
+  struct DumpedNumber {
+    std::uint64_t bits = 0;
+    std::array<char, 31> text{};  // copied whole, kept for `size` characters
+    std::uint8_t size = 0;        // 0: none yet
+  };
+  // The numbers dumped so far, each in the slot its bits pick (a later one takes an earlier
+  // one's place): a table's numbers repeat from row to row (its standard values and their
+  // figures), and one found here is written at once rather than dumped again.
+  std::vector<DumpedNumber> dumped_;
+  bool numbersRepeat_;
+  DumpedNumber& slotOf(std::uint64_t bits);
+  // Keeps `text`, nlohmann::json's dump of `value`, in its slot.
+  void remember(double value, std::string_view text);
   std::string written_;               // `pending_` with its numbers, reused
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet

@@ -104,6 +104,25 @@ TEST(JsonLayoutNumbers, TheEdgesOfTheSwitchToAPowerOfTen) {
                   std::numeric_limits<double>::denorm_min()});
 }
 
+// A table's layout keeps each number's text from one design to the next: the same numbers
+// again, more of them than it keeps, read as their dump.
+TEST(JsonLayoutNumbers, NumbersKeptFromOneDesignToTheNext) {
+  std::mt19937_64 bits(24);
+  std::uniform_real_distribution<double> figures(0.001, 1e6);
+  std::vector<double> design;
+  for (int i = 0; i < 5000; ++i) design.push_back(i % 5 == 0 ? 49.9 : figures(bits));
+  std::ostringstream out;
+  design::JsonLayout json(out, true);
+  json.beginArray();
+  for (int copy = 0; copy < 3; ++copy) {
+    json.beginArray();
+    for (const double value : design) json.number(value);
+    json.endArray();
+  }
+  json.endArray();
+  EXPECT_EQ(out.str(), nlohmann::json({design, design, design}).dump(2));
+}
+
 // Keys known when compiled and keys known when run, strings that need an escape, and every
 // kind of value, nested as a design nests them.
 TEST(JsonLayout, LaidOutAsTheDumpOfTheSameDocument) {
