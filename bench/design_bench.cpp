@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // `attenuator design` as whole processes against /bin/true: one design rounded to E192, and
 // tables of 600 designs (0.1 to 60 dB in steps of 0.1) rounded to E96, in text, in JSON, and
-// in JSON with two parts a resistor and the tolerance corners of 1 % parts; and the whole text
-// of a 7-section step attenuator in E24 pairs, all 128 settings. Each run's output goes to
+// in JSON with two parts a resistor and the tolerance corners of 1 % parts (those two also on
+// one core, where the rows are designed by the thread that writes them, as the program does
+// under `taskset -c 0`); and the whole text of a 7-section step attenuator in E24 pairs, all
+// 128 settings. Each run's output goes to
 // /dev/null; the figure is the median wall time from spawn to exit, and /bin/true runs between
 // each two runs of the command, so that a machine busy with other work slows both alike. Then
 // a table of 100,000 designs in JSON, read from a pipe: its peak memory and the time to its
@@ -10,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +137,28 @@ StreamFigures streamOnce(const std::vector<std::string>& command) {
   return {usage.ru_maxrss, firstByteMs};
 }
 
+// While it lives, this process and what it starts may run on one core only: the first of
+// those it was given.
+class OneCore {
+ public:
+  OneCore() {
+    CPU_ZERO(&given_);
+    if (sched_getaffinity(0, sizeof given_, &given_) != 0) std::exit(1);
+    int first = 0;
+    while (!CPU_ISSET(first, &given_)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) std::exit(1);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+  ~OneCore() { sched_setaffinity(0, sizeof given_, &given_); }
+
+ private:
+  cpu_set_t given_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +170,8 @@ int main(int argc, char** argv) {
   struct Figure {
     const char* name;
     std::vector<std::string> command;
-    double goal;  // at most this many times /bin/true
+    double goal;           // at most this many times /bin/true
+    bool oneCore = false;  // the command and /bin/true on one core alike
   };
   const Figure figures[] = {
       {"one design, E192",
@@ -161,6 +188,15 @@ int main(int argc, char** argv) {
        {program, "design", "pi", "--table", "0.1:60:0.1", "--series", "E96", "--format", "json",
         "--parts", "2", "--tolerance", "1"},
        10},
+      {"pi --table ..., json, one core",
+       {program, "design", "pi", "--table", "0.1:60:0.1", "--series", "E96", "--format", "json"},
+       3,
+       true},
+      {"  --parts 2 --tolerance 1, one core",
+       {program, "design", "pi", "--table", "0.1:60:0.1", "--series", "E96", "--format", "json",
+        "--parts", "2", "--tolerance", "1"},
+       10,
+       true},
       {"a 201-point sweep, 0603, json",
        {program, "design", "pi", "--loss", "20", "--package", "0603", "--frequency", "1M:20G",
         "--format", "json"},
@@ -175,7 +211,10 @@ int main(int argc, char** argv) {
   std::printf("%-40s %11s %10s %7s %8s %10s %7s\n", "figure (median)", "wall", "/bin/true", "ratio",
               "goal", "processor", "ratio");
   for (const Figure& f : figures) {
+    std::optional<OneCore> pinned;
+    if (f.oneCore) pinned.emplace();
     const Medians m = medians(f.command);
+    pinned.reset();
     const double ratio = m.command.wall / m.reference.wall;
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %gx", f.goal);

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "design/command_detail.h"
 #include "design/design_writer.h"
 #include "design/networks.h"
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
+#include "design/row_workers.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
 #include "design/step_spice.h"
@@ -45,22 +47,28 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
   return 1;
 }
 
-// Each design is written as soon as it is computed, so that a table of any length takes the
-// memory of one design, and its first row is out at once. A failed output stops the designing.
-void writeDesigns(const DesignPlan& plan, std::ostream& out) {
+// Each design is written as soon as it and every design before it are computed, so that a
+// table of any length takes the memory of a few designs, and its first row is out at once. A
+// long enough table is designed on `cores` cores (0: those the process may run on), each row
+// on one of them, and written in order by this thread. A failed output stops the designing.
+void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
   // A table's header goes out before its first row is designed; a single design's writer
   // starts once the design is made, so that one that cannot be built writes nothing.
   std::unique_ptr<DesignWriter> writer;
   if (plan.table) writer = makeDesignWriter(plan.format, out, true, plan.bench);
   // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
-  bool first = true;
-  for (const pads::DesignRequest request : plan.designs()) {
-    const pads::PadDesign design = pads::designPad(request, basis);
+  const int rows = plan.designCount();
+  const int workers = rowWorkers(cores, rows);
+  const int window = rowWindow(workers, plan.request.frequency.has_value());
+  RowWorkers<pads::PadDesign> designs(rows, workers, window, [&plan, &basis](int row) {
+    return pads::designPad(plan.design(row), basis);
+  });
+  for (int row = 0; row < rows; ++row) {
+    const pads::PadDesign design = designs.next();
     if (!writer) writer = makeDesignWriter(plan.format, out, false, plan.bench);
     writer->add(design);
-    if (first) out.flush();
-    first = false;
+    if (row == 0) out.flush();
     if (!out) return;
   }
   if (writer) writer->finish();
@@ -209,7 +217,7 @@ int stepOrUsage(std::span<const std::string_view> arguments, std::ostream& out, 
 }
 
 int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-                  const std::function<int()>& error) {
+                  const std::function<int()>& error, int cores) {
   if (arguments.size() > 1 && arguments[1] == kStepName) {
     return stepOrUsage(arguments.subspan(2), out, err, error);
   }
@@ -224,7 +232,7 @@ int designOrUsage(std::span<const std::string_view> arguments, std::ostream& out
     out << designUsage();
   } else {
     try {
-      writeDesigns(plan, out);
+      writeDesigns(plan, out, cores);
     } catch (const pads::TooManyParts& e) {
       // A table's rows before the one that needs too many parts are out already.
       out.flush();
@@ -246,12 +254,18 @@ int outOfMemory(std::ostream& err) {
 
 }  // namespace
 
-int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int detail::runDesignOnCores(std::span<const std::string_view> arguments, std::ostream& out,
+                             std::ostream& err, int cores) {
   try {
-    return designOrUsage(arguments, out, err, [] { return 0; });
+    return designOrUsage(
+        arguments, out, err, [] { return 0; }, cores);
   } catch (const std::bad_alloc&) {
     return outOfMemory(err);
   }
+}
+
+int runDesign(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  return detail::runDesignOnCores(arguments, out, err, 0);
 }
 
 int runDesign(int argc, char** argv) {
@@ -265,7 +279,8 @@ int runDesign(int argc, char** argv) {
   try {
     std::vector<std::string_view> arguments(argv, argv + argc);
     output::FdStream out(STDOUT_FILENO);
-    return designOrUsage(arguments, out, err, [&out] { return out.error(); });
+    return designOrUsage(
+        arguments, out, err, [&out] { return out.error(); }, 0);
   } catch (const std::bad_alloc&) {
     return outOfMemory(err);
   }

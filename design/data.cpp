@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/data.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ void writeFields(JsonLayout& json, std::span<const Field<Of>> fields, const Of& 
 
 // The object of `key`, or null without it.
 template <class Of>
-void writeObject(JsonLayout& json, std::string_view key, std::span<const Field<Of>> fields,
+void writeObject(JsonLayout& json, const JsonKey& key, std::span<const Field<Of>> fields,
                  const std::optional<Of>& of) {
   json.key(key);
   if (!of) {
@@ -51,23 +52,23 @@ void writeObject(JsonLayout& json, std::string_view key, std::span<const Field<O
 
 // The runners-up: each resistor's value by name, and what they give.
 void writeAlternatives(JsonLayout& json, const pads::PadDesign& d) {
-  json.key("alternatives");
+  json.key("alternatives"_key);
   json.beginArray();
   for (const pads::Alternative& a : d.alternatives) {
     json.beginObject();
-    json.key("values");
+    json.key("values"_key);
     json.beginObject();
     for (std::size_t i = 0; i < a.values.size(); ++i) json.field(d.resistors[i].name, a.values[i]);
     json.endObject();
-    json.field("loss", a.figures.loss);
-    json.field("returnLossIn", a.figures.in.returnLoss);
-    json.field("returnLossOut", a.figures.out.returnLoss);
+    json.field("loss"_key, a.figures.loss);
+    json.field("returnLossIn"_key, a.figures.in.returnLoss);
+    json.field("returnLossOut"_key, a.figures.out.returnLoss);
     json.endObject();
   }
   json.endArray();
 }
 
-void writeComplex(JsonLayout& json, std::string_view name, pads::Complex s) {
+void writeComplex(JsonLayout& json, const JsonKey& name, pads::Complex s) {
   json.key(name);
   json.beginArray();
   json.number(s.re);
@@ -79,12 +80,12 @@ void writeComplex(JsonLayout& json, std::string_view name, pads::Complex s) {
 // first frequency.
 void writeBandwidth(JsonLayout& json, const pads::Bandwidth& b) {
   json.beginObject();
-  json.field("flatness", b.flatness);
-  json.field("returnLossLimit", b.returnLossLimit);
-  json.field("flatTo", b.flatTo);
-  json.field("flatThroughSweep", b.flatThroughSweep);
-  json.field("matchedTo", b.matchedTo);
-  json.field("matchedThroughSweep", b.matchedThroughSweep);
+  json.field("flatness"_key, b.flatness);
+  json.field("returnLossLimit"_key, b.returnLossLimit);
+  json.field("flatTo"_key, b.flatTo);
+  json.field("flatThroughSweep"_key, b.flatThroughSweep);
+  json.field("matchedTo"_key, b.matchedTo);
+  json.field("matchedThroughSweep"_key, b.matchedThroughSweep);
   json.endObject();
 }
 
@@ -98,44 +99,44 @@ void writeValues(JsonLayout& json, const std::vector<pads::ResistorFigures>& res
 }
 
 void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
-  json.key("frequencyResponse");
+  json.key("frequencyResponse"_key);
   if (!d.response) {
     json.null();
-    json.key("bandwidth");
+    json.key("bandwidth"_key);
     json.null();
-    json.key("twoSections");
+    json.key("twoSections"_key);
     json.null();
     return;
   }
   json.beginArray();
   for (const pads::ResponsePoint& p : d.response->points) {
     json.beginObject();
-    json.field("frequency", p.frequency);
-    writeComplex(json, "s11", p.s(0, 0));
-    writeComplex(json, "s21", p.s(1, 0));
-    writeComplex(json, "s12", p.s(0, 1));
-    writeComplex(json, "s22", p.s(1, 1));
-    json.field("loss", p.loss());
-    json.field("returnLossIn", p.returnLossIn());
-    json.field("returnLossOut", p.returnLossOut());
+    json.field("frequency"_key, p.frequency);
+    writeComplex(json, "s11"_key, p.s(0, 0));
+    writeComplex(json, "s21"_key, p.s(1, 0));
+    writeComplex(json, "s12"_key, p.s(0, 1));
+    writeComplex(json, "s22"_key, p.s(1, 1));
+    json.field("loss"_key, p.loss());
+    json.field("returnLossIn"_key, p.returnLossIn());
+    json.field("returnLossOut"_key, p.returnLossOut());
     json.endObject();
   }
   json.endArray();
-  json.key("bandwidth");
+  json.key("bandwidth"_key);
   writeBandwidth(json, d.response->bandwidth);
-  json.key("twoSections");
+  json.key("twoSections"_key);
   if (!d.twoSections) {
     json.null();
     return;
   }
   const bool standard = d.request.series.has_value();
   json.beginObject();
-  json.field("sectionLoss", d.twoSections->sectionLoss);
-  json.key("first");
+  json.field("sectionLoss"_key, d.twoSections->sectionLoss);
+  json.key("first"_key);
   writeValues(json, d.twoSections->first, standard);
-  json.key("second");
+  json.key("second"_key);
   writeValues(json, d.twoSections->second, standard);
-  json.key("bandwidth");
+  json.key("bandwidth"_key);
   writeBandwidth(json, d.twoSections->response.bandwidth);
   json.endObject();
 }
@@ -143,36 +144,36 @@ void writeFrequencyResponse(JsonLayout& json, const pads::PadDesign& d) {
 }  // namespace
 
 void writePackage(JsonLayout& json, const std::optional<pads::Package>& package, double ambient) {
-  json.key("package");
+  json.key("package"_key);
   if (!package) {
     json.null();
     return;
   }
   const pads::Package& p = *package;
   json.beginObject();
-  json.field("name", p.name);
-  json.field("film", pads::filmName(p.film));
-  json.field("ambient", ambient);
-  json.field("ratedPower", p.ratedPower);
-  json.field("deratedPower", pads::deratedPower(p, ambient));
-  json.field("zeroPowerTemperature", p.zeroPowerTemperature);
-  json.field("thermalResistance", p.thermalResistance);
+  json.field("name"_key, p.name);
+  json.field("film"_key, pads::filmName(p.film));
+  json.field("ambient"_key, ambient);
+  json.field("ratedPower"_key, p.ratedPower);
+  json.field("deratedPower"_key, pads::deratedPower(p, ambient));
+  json.field("zeroPowerTemperature"_key, p.zeroPowerTemperature);
+  json.field("thermalResistance"_key, p.thermalResistance);
   json.endObject();
 }
 
 void writeResistorFigures(JsonLayout& json, const pads::ResistorFigures& r) {
   writeFields(json, resistorFields(), r);
-  json.field("connection", connectionName(r.connection));
-  json.key("parts");
+  json.field("connection"_key, connectionName(r.connection));
+  json.key("parts"_key);
   json.beginArray();
   for (const pads::PartFigures& part : r.parts) {
     json.beginObject();
-    json.field("value", part.value);
-    json.field("powerStandard", part.powerStandard);
-    json.field("rating", part.rating);
-    json.field("deratedRating", part.deratedRating);
-    json.field("margin", part.margin);
-    json.field("filmTemperature", part.filmTemperature);
+    json.field("value"_key, part.value);
+    json.field("powerStandard"_key, part.powerStandard);
+    json.field("rating"_key, part.rating);
+    json.field("deratedRating"_key, part.deratedRating);
+    json.field("margin"_key, part.margin);
+    json.field("filmTemperature"_key, part.filmTemperature);
     json.endObject();
   }
   json.endArray();
@@ -183,57 +184,54 @@ namespace {
 void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.beginObject();
   writeFields(json, designFields(), d);
-  json.key("ways");
+  json.key("ways"_key);
   if (d.request.network == pads::NetworkKind::Splitter) {
     json.number(d.request.ways);
   } else {
     json.null();
   }
   writePackage(json, d.request.package, d.request.ambient);
-  json.key("resistors");
+  json.key("resistors"_key);
   json.beginArray();
   for (const pads::ResistorFigures& r : d.resistors) {
     json.beginObject();
     writeResistorFigures(json, r);
-    json.field("powerOutputOpen", r.powerOutputOpen);
-    json.field("powerOutputShorted", r.powerOutputShorted);
-    json.field("overloadedOutputOpen", r.overloadedOutputOpen);
-    json.field("overloadedOutputShorted", r.overloadedOutputShorted);
+    json.field("powerOutputOpen"_key, r.powerOutputOpen);
+    json.field("powerOutputShorted"_key, r.powerOutputShorted);
+    json.field("overloadedOutputOpen"_key, r.overloadedOutputOpen);
+    json.field("overloadedOutputShorted"_key, r.overloadedOutputShorted);
     json.endObject();
   }
   json.endArray();
-  writeObject(json, "withStandard", matchFields(), d.withStandard);
+  writeObject(json, "withStandard"_key, matchFields(), d.withStandard);
   writeAlternatives(json, d);
-  writeObject(json, "tolerance", toleranceFields(), d.tolerance);
-  json.field("isolation", d.isolation);
+  writeObject(json, "tolerance"_key, toleranceFields(), d.tolerance);
+  json.field("isolation"_key, d.isolation);
   writeFrequencyResponse(json, d);
   json.endObject();
 }
 
-// The shortest text that reads back as the same double; empty for none.
-std::string field(std::optional<double> value) {
-  if (!value || !std::isfinite(*value)) return "";
-  return shortestDecimal(*value);
+// The shortest text that reads back as the same double, appended; nothing for none.
+void appendNumber(std::string& row, std::optional<double> value) {
+  if (value && std::isfinite(*value)) appendShortestDecimal(row, *value);
 }
 
 // A figure as a CSV field: the shortest text of a number, a word as it is, empty for none.
-std::string csvField(const FieldValue& value) {
-  if (const double* number = std::get_if<double>(&value)) return field(std::optional(*number));
-  if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
-    return std::string(*word);
+void appendField(std::string& row, const FieldValue& value) {
+  if (const double* number = std::get_if<double>(&value)) {
+    appendNumber(row, *number);
+  } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
+    row += *word;
   }
-  return "";
 }
 
 // The fields of `of`, each followed by a comma; as many empty ones without it.
 template <class Of>
-std::string csvFields(std::span<const Field<Of>> fields, const Of* of) {
-  std::string row;
+void appendFields(std::string& row, std::span<const Field<Of>> fields, const Of* of) {
   for (const Field<Of>& each : fields) {
-    if (of) row += csvField(each.value(*of));
+    if (of) appendField(row, each.value(*of));
     row += ',';
   }
-  return row;
 }
 
 // The header's names of `fields`, each followed by a comma, after `prefix`.
@@ -242,7 +240,7 @@ std::string csvNames(std::span<const Field<Of>> fields, std::string_view prefix 
   std::string names;
   for (const Field<Of>& each : fields) {
     names += prefix;
-    names += each.name;
+    names += each.name.name();
     names += ',';
   }
   return names;
@@ -250,22 +248,65 @@ std::string csvNames(std::span<const Field<Of>> fields, std::string_view prefix 
 
 // A resistor's first part in its package, each of its parts alike but for a pair's shares,
 // and the resistor with the output open and shorted: empty fields without a package.
-std::string packageFigures(const pads::ResistorFigures& r) {
+void appendPackageFigures(std::string& row, const pads::ResistorFigures& r) {
   const pads::PartFigures& p = r.parts.front();
   // None (not a number, an empty field) where the part dissipates nothing.
   const double partPower =
       p.margin && p.deratedRating ? *p.deratedRating / *p.margin : std::nan("");
   const bool rated = r.powerOutputOpen.has_value();
-  return field(partPower) + ',' + field(p.deratedRating) + ',' + field(p.margin) + ',' +
-         field(p.filmTemperature) + ',' + field(r.powerOutputOpen) + ',' +
-         field(r.powerOutputShorted) + ',' +
-         (rated ? (r.overloadedOutputOpen ? "true" : "false") : "") + ',' +
-         (rated ? (r.overloadedOutputShorted ? "true" : "false") : "");
+  for (const std::optional<double> figure :
+       {std::optional(partPower), p.deratedRating, p.margin, p.filmTemperature, r.powerOutputOpen,
+        r.powerOutputShorted}) {
+    appendNumber(row, figure);
+    row += ',';
+  }
+  if (rated) row += r.overloadedOutputOpen ? "true" : "false";
+  row += ',';
+  if (rated) row += r.overloadedOutputShorted ? "true" : "false";
+}
+
+// The fields that every row of a design shares, up to its first resistor's, after it, and
+// after its connection and parts.
+struct DesignColumns {
+  std::string design;
+  std::string withStandard;
+  std::string toleranceToPackage;
+};
+
+DesignColumns designColumns(const pads::PadDesign& d) {
+  DesignColumns c;
+  appendFields(c.design, designFields(), &d);
+  appendFields(c.withStandard, matchFields(), d.withStandard ? &*d.withStandard : nullptr);
+  std::string& rest = c.toleranceToPackage;
+  appendFields(rest, toleranceFields(), d.tolerance ? &*d.tolerance : nullptr);
+  const pads::DesignRequest& q = d.request;
+  if (q.network == pads::NetworkKind::Splitter) {
+    char ways[24];
+    rest.append(ways, std::to_chars(ways, ways + sizeof ways, q.ways).ptr);
+    rest += ',';
+    appendNumber(rest, d.isolation);
+  } else {
+    rest += ',';
+  }
+  rest += ',';
+  if (q.package) {
+    rest += q.package->name;
+    rest += ',';
+    rest += pads::filmName(q.package->film);
+    rest += ',';
+    appendNumber(rest, q.ambient);
+  } else {
+    rest += ",,";
+  }
+  rest += ',';
+  return c;
 }
 
 }  // namespace
 
-JsonWriter::JsonWriter(std::ostream& out, bool asArray) : out_(out), json_(out), asArray_(asArray) {
+// A table's rows repeat their numbers (the standard values and their figures).
+JsonWriter::JsonWriter(std::ostream& out, bool asArray)
+    : out_(out), json_(out, asArray), asArray_(asArray) {
   if (asArray_) json_.beginArray();
 }
 
@@ -290,26 +331,26 @@ CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
 }
 
 void CsvWriter::add(const pads::PadDesign& d) {
-  const std::string design = csvFields(designFields(), &d);
-  const std::string withStandard =
-      csvFields(matchFields(), d.withStandard ? &*d.withStandard : nullptr);
-  const std::string tolerance = csvFields(toleranceFields(), d.tolerance ? &*d.tolerance : nullptr);
-  const pads::DesignRequest& q = d.request;
-  const std::string splitter = q.network == pads::NetworkKind::Splitter
-                                   ? std::to_string(q.ways) + ',' + field(d.isolation)
-                                   : std::string(",");
-  const std::string packageFields = q.package ? std::string(q.package->name) + ',' +
-                                                    std::string(pads::filmName(q.package->film)) +
-                                                    ',' + field(q.ambient)
-                                              : std::string(",,");
+  const DesignColumns shared = designColumns(d);
+  rows_.clear();
   for (const pads::ResistorFigures& r : d.resistors) {
-    out_ << design << csvFields(resistorFields(), &r) << withStandard
-         << connectionName(r.connection) << ','
-         << field(r.parts.size() > 0 ? std::optional(r.parts[0].value) : std::nullopt) << ','
-         << field(r.parts.size() > 1 ? std::optional(r.parts[1].value) : std::nullopt) << ','
-         << tolerance << splitter << ',' << packageFields << ',' << r.parts.size() << ','
-         << packageFigures(r) << '\n';
+    rows_ += shared.design;
+    appendFields(rows_, resistorFields(), &r);
+    rows_ += shared.withStandard;
+    rows_ += connectionName(r.connection);
+    rows_ += ',';
+    if (r.parts.size() > 0) appendNumber(rows_, r.parts[0].value);
+    rows_ += ',';
+    if (r.parts.size() > 1) appendNumber(rows_, r.parts[1].value);
+    rows_ += ',';
+    rows_ += shared.toleranceToPackage;
+    char count[24];
+    rows_.append(count, std::to_chars(count, count + sizeof count, r.parts.size()).ptr);
+    rows_ += ',';
+    appendPackageFigures(rows_, r);
+    rows_ += '\n';
   }
+  out_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));
 }
 
 }  // namespace design

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "design/design_writer.h"
 #include "design/json_layout.h"
@@ -44,6 +45,7 @@ class CsvWriter final : public DesignWriter {
 
  private:
   std::ostream& out_;
+  std::string rows_;  // a design's rows, written at once; reused
 };
 
 }  // namespace design

@@ -16,21 +16,21 @@ FieldValue number(std::optional<double> value) {
 }
 
 constexpr Field<pads::PadDesign> kDesignFields[] = {
-    {.name = "network",
+    {.name = "network"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue {
        return networkName(d.request.network);
      }},
-    {.name = "impedanceIn",
+    {.name = "impedanceIn"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.impedanceIn; }},
-    {.name = "impedanceOut",
+    {.name = "impedanceOut"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.impedanceOut; }},
-    {.name = "loss",
+    {.name = "loss"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.request.loss; }},
-    {.name = "minimumLoss",
+    {.name = "minimumLoss"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue { return d.minimumLoss; }},
-    {.name = "powerIn",
+    {.name = "powerIn"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue { return number(d.request.power); }},
-    {.name = "series",
+    {.name = "series"_key,
      .value = [](const pads::PadDesign& d) -> FieldValue {
        if (!d.request.series) return std::monostate{};
        return pads::seriesName(*d.request.series);
@@ -38,46 +38,46 @@ constexpr Field<pads::PadDesign> kDesignFields[] = {
 };
 
 constexpr Field<pads::ResistorFigures> kResistorFields[] = {
-    {.name = "name",
+    {.name = "name"_key,
      .value = [](const pads::ResistorFigures& r) -> FieldValue {
        return std::string_view(r.name);
      }},
-    {.name = "exact",
+    {.name = "exact"_key,
      .value = [](const pads::ResistorFigures& r) -> FieldValue { return r.exact; }},
-    {.name = "standard",
+    {.name = "standard"_key,
      .value = [](const pads::ResistorFigures& r) -> FieldValue { return number(r.standard); }},
-    {.name = "powerExact",
+    {.name = "powerExact"_key,
      .value = [](const pads::ResistorFigures& r) -> FieldValue { return number(r.powerExact); }},
-    {.name = "powerStandard",
+    {.name = "powerStandard"_key,
      .value = [](const pads::ResistorFigures& r) -> FieldValue { return number(r.powerStandard); }},
-    {.name = "rating",
+    {.name = "rating"_key,
      .value = [](const pads::ResistorFigures& r) -> FieldValue { return number(r.rating); }},
 };
 
 constexpr Field<pads::MatchFigures> kMatchFields[] = {
-    {.name = "loss", .value = [](const pads::MatchFigures& m) -> FieldValue { return m.loss; }},
-    {.name = "returnLossIn",
+    {.name = "loss"_key, .value = [](const pads::MatchFigures& m) -> FieldValue { return m.loss; }},
+    {.name = "returnLossIn"_key,
      .value = [](const pads::MatchFigures& m) -> FieldValue { return number(m.in.returnLoss); }},
-    {.name = "returnLossOut",
+    {.name = "returnLossOut"_key,
      .value = [](const pads::MatchFigures& m) -> FieldValue { return number(m.out.returnLoss); }},
-    {.name = "vswrIn",
+    {.name = "vswrIn"_key,
      .value = [](const pads::MatchFigures& m) -> FieldValue { return m.in.vswr; }},
-    {.name = "vswrOut",
+    {.name = "vswrOut"_key,
      .value = [](const pads::MatchFigures& m) -> FieldValue { return m.out.vswr; }},
 };
 
 constexpr Field<pads::ToleranceFigures> kToleranceFields[] = {
-    {.name = "percent",
+    {.name = "percent"_key,
      .value = [](const pads::ToleranceFigures& t) -> FieldValue { return t.percent; }},
-    {.name = "lossMin",
+    {.name = "lossMin"_key,
      .value = [](const pads::ToleranceFigures& t) -> FieldValue { return t.lossMin; }},
-    {.name = "lossMax",
+    {.name = "lossMax"_key,
      .value = [](const pads::ToleranceFigures& t) -> FieldValue { return t.lossMax; }},
-    {.name = "returnLossInMin",
+    {.name = "returnLossInMin"_key,
      .value = [](const pads::ToleranceFigures& t) -> FieldValue {
        return number(t.returnLossInMin);
      }},
-    {.name = "returnLossOutMin",
+    {.name = "returnLossOutMin"_key,
      .value = [](const pads::ToleranceFigures& t) -> FieldValue {
        return number(t.returnLossOutMin);
      }},

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "design/json_layout.h"
 #include "pads/pad_design.h"
 
 namespace design {
@@ -17,7 +18,7 @@ using FieldValue = std::variant<std::monostate, double, std::string_view>;
 
 template <class Of>
 struct Field {
-  std::string_view name;
+  JsonKey name;
   FieldValue (*value)(const Of& of);
 };
 

@@ -1,88 +1,112 @@
 // SPDX-License-Identifier: MIT
 #include "design/json_layout.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <stdexcept>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace design {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump();
-}
-
-// Letters, digits, '-', '.' and '_', by byte: one look-up a character.
-constexpr std::array<bool, 256> kPlainBytes = [] {
-  std::array<bool, 256> plainBytes{};
-  for (unsigned c = 'a'; c <= 'z'; ++c) plainBytes[c] = true;
-  for (unsigned c = 'A'; c <= 'Z'; ++c) plainBytes[c] = true;
-  for (unsigned c = '0'; c <= '9'; ++c) plainBytes[c] = true;
-  for (const unsigned char c : {'-', '.', '_'}) plainBytes[c] = true;
-  return plainBytes;
-}();
-
 // Whether `text` needs no escape in a JSON string: the field names and most words written.
 bool plain(std::string_view text) {
   for (const char c : text) {
-    if (!kPlainBytes[static_cast<unsigned char>(c)]) return false;
+    if (!isPlainByte(c)) return false;
   }
   return true;
 }
 
-// `text` as a JSON string, written without a temporary document when it needs no escape.
-void appendQuoted(std::string& to, std::string_view text) {
-  if (plain(text)) {
-    to += '"';
-    to += text;
-    to += '"';
-  } else {
-    to += quoted(text);
-  }
+// The room taken for a number: more than the longest written here (a sign and the 19 digits of
+// a long long, or the 15 of a whole double and ".0") and than a dumped number kept whole.
+constexpr std::size_t kNumberRoom = 32;
+
+// nlohmann::json writes a whole number below 10^15 as its own digits and ".0" ("8660.0",
+// "-0.0"), and this writes it so at a fraction of the cost; any other value is left to it
+// (returns null). Its digits are the first decimal, going down the value's own digits, within
+// half the spacing of doubles from it (at most 1/16 here): the number itself, as no shorter
+// decimal is within 1; and it writes up to fifteen digits before the point before it turns to a
+// power of ten ("1e+15"). A test holds this to its dump over millions of whole numbers.
+char* writeWholeNumber(char* to, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e15) || magnitude != std::floor(magnitude)) return nullptr;
+  if (std::signbit(value)) *to++ = '-';
+  to = std::to_chars(to, to + 16, static_cast<std::uint64_t>(magnitude)).ptr;
+  *to++ = '.';
+  *to++ = '0';
+  return to;
+}
+
+// Where the number that starts at `from` in a dumped array ends: at the ',' or ']' after it,
+// which no number holds.
+std::size_t numberEnd(const std::string& dumped, std::size_t from) {
+  while (dumped[from] != ',' && dumped[from] != ']') ++from;
+  return from;
 }
 
 }  // namespace
 
-// A comma, a line end and the indent of the deepest level: a separator and its indent are one
-// piece of it, appended at once (a table of designs writes some sixty a design).
-constexpr std::string_view kBreak = ",\n                ";
-static_assert(kBreak.size() >= 2 + 2 * 8, "the indent of JsonLayout's deepest level");
+// A comma, a line end and more than the indent of the deepest level: a separator and its
+// indent are copied as one piece of kBreakPiece characters, from the comma or after it, and
+// their own length kept.
+constexpr std::string_view kBreak = ",\n                 ";
+constexpr std::size_t kBreakPiece = 16;
+static_assert(2 + 2 * (8 - 1) <= kBreakPiece && 1 + kBreakPiece <= kBreak.size(),
+              "the indent of JsonLayout's deepest level");
+
+void JsonLayout::grow(std::size_t size) {
+  // Room for a design at first (some 2,400 characters, a sweep's point some 500); left unset,
+  // as only what is written is read.
+  constexpr std::size_t kFirstRoom = 4096;
+  const std::size_t room = std::max({kFirstRoom, 2 * pendingRoom_, pendingSize_ + size});
+  std::unique_ptr<char[]> larger(new char[room]);
+  if (pendingSize_ > 0) std::memcpy(larger.get(), pending_.get(), pendingSize_);
+  pending_ = std::move(larger);
+  pendingRoom_ = room;
+}
+
+void JsonLayout::append(std::string_view text) {
+  if (text.empty()) return;
+  std::memcpy(room(text.size()), text.data(), text.size());
+  pendingSize_ += text.size();
+}
+
+void JsonLayout::separate() {
+  const std::size_t skip = any_[depth_] ? 0 : 1;
+  any_[depth_] = true;
+  std::memcpy(room(kBreakPiece), kBreak.data() + skip, kBreakPiece);
+  pendingSize_ += 2 - skip + 2 * static_cast<std::size_t>(depth_);
+}
 
 void JsonLayout::beforeValue() {
   if (afterKey_) {
     afterKey_ = false;
     return;
   }
-  if (depth_ == 0) return;
-  const std::size_t skip = any_[depth_] ? 0 : 1;
-  pending_.append(kBreak.data() + skip, 2 - skip + 2 * static_cast<std::size_t>(depth_));
-  any_[depth_] = true;
+  if (depth_ > 0) separate();
+}
+
+void JsonLayout::key(const JsonKey& name) {
+  separate();  // a key follows a value or an opening, never a key
+  std::memcpy(room(JsonKey::kRoom), name.written().data(), JsonKey::kRoom);
+  pendingSize_ += name.written().size();
+  afterKey_ = true;
 }
 
 void JsonLayout::key(std::string_view name) {
-  beforeValue();
-  // A plain name with its quotes and ": " in one piece.
-  constexpr std::size_t kLongestPiece = 64;
-  if (name.size() + 4 <= kLongestPiece && plain(name)) {
-    std::array<char, kLongestPiece> piece;
-    piece[0] = '"';
-    name.copy(piece.data() + 1, name.size());
-    piece[name.size() + 1] = '"';
-    piece[name.size() + 2] = ':';
-    piece[name.size() + 3] = ' ';
-    pending_.append(piece.data(), name.size() + 4);
-  } else {
-    appendQuoted(pending_, name);
-    pending_ += ": ";
-  }
+  separate();
+  appendQuoted(name);
+  append(": ");
   afterKey_ = true;
 }
 
 void JsonLayout::begin(char bracket) {
   beforeValue();
-  pending_ += bracket;
+  append(std::string_view(&bracket, 1));
   // The designs nest three deep; a deeper document is a fault of the writer's caller.
   if (depth_ + 1 >= kDeepest) throw std::logic_error("JSON nested too deep");
   any_[++depth_] = false;
@@ -90,36 +114,63 @@ void JsonLayout::begin(char bracket) {
 
 void JsonLayout::end(char bracket) {
   if (any_[depth_]) {
-    pending_.append(kBreak.data() + 1, 1 + 2 * static_cast<std::size_t>(depth_ - 1));
+    std::memcpy(room(kBreakPiece), kBreak.data() + 1, kBreakPiece);
+    pendingSize_ += 1 + 2 * static_cast<std::size_t>(depth_ - 1);
   }
-  pending_ += bracket;
+  append(std::string_view(&bracket, 1));
   --depth_;
   // A whole design (or the whole document) goes out at once.
   if (depth_ <= 1) flush();
 }
 
+JsonLayout::DumpedNumber& JsonLayout::slotOf(std::uint64_t bits) {
+  constexpr int kSlotBits = 11;
+  if (dumped_.empty()) dumped_.resize(std::size_t{1} << kSlotBits);
+  // Fibonacci hashing: the top bits of the product depend on all of the number's.
+  return dumped_[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
+}
+
+void JsonLayout::remember(double value, std::string_view text) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  DumpedNumber& slot = slotOf(bits);
+  if (text.size() > slot.text.size()) return;
+  slot.bits = bits;
+  slot.size = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), slot.text.begin());
+}
+
 void JsonLayout::flush() {
-  const std::string digits = numbers_.dump();  // "[50.0,0.1,1e-07]": no comma inside a number
-  written_.clear();
-  std::size_t from = 0;  // in pending_
-  std::size_t next = 1;  // in digits: after '[' or ','
-  for (const std::size_t at : numberAt_) {
-    written_.append(pending_, from, at - from);
-    const std::size_t end = digits.find_first_of(",]", next);
-    written_.append(digits, next, end - next);
-    next = end + 1;
-    from = at;
+  const std::string_view pending(pending_.get(), pendingSize_);
+  pendingSize_ = 0;
+  if (pendingNumbers_.empty()) {
+    out_.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    return;
   }
-  written_.append(pending_, from, std::string::npos);
+  const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
+  written_.clear();
+  written_.reserve(pending.size() + dumped.size());
+  std::size_t from = 0;  // in pending
+  std::size_t next = 1;  // in dumped: after '[' or ','
+  for (const PendingNumber& number : pendingNumbers_) {
+    written_.append(pending, from, number.at - from);
+    const std::size_t end = numberEnd(dumped, next);
+    const std::string_view text(dumped.data() + next, end - next);
+    written_ += text;
+    if (numbersRepeat_) remember(number.value, text);
+    next = end + 1;
+    from = number.at;
+  }
+  written_.append(pending.substr(from));
   out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
-  pending_.clear();
   numbers_.clear();
-  numberAt_.clear();
+  pendingNumbers_.clear();
 }
 
 void JsonLayout::integer(long long value) {
   beforeValue();
-  pending_ += std::to_string(value);
+  char* at = room(kNumberRoom);
+  pendingSize_ =
+      static_cast<std::size_t>(std::to_chars(at, at + kNumberRoom, value).ptr - pending_.get());
 }
 
 void JsonLayout::number(std::optional<double> value) {
@@ -128,25 +179,50 @@ void JsonLayout::number(std::optional<double> value) {
     return;
   }
   beforeValue();
-  // Its digits are nlohmann::json's for a double (the shortest that read back as it, "50.0"
-  // for a whole number), put in its place when the design is written.
-  numberAt_.push_back(pending_.size());
+  char* at = room(kNumberRoom);
+  if (char* end = writeWholeNumber(at, *value)) {
+    pendingSize_ = static_cast<std::size_t>(end - pending_.get());
+    return;
+  }
+  // Its digits are nlohmann::json's for a double (the shortest that read back as it, as its
+  // dtoa finds them): as it gave them before, or put in its place when the design is written.
+  if (numbersRepeat_) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
+    const DumpedNumber& known = slotOf(bits);
+    if (known.size != 0 && known.bits == bits) {
+      std::memcpy(at, known.text.data(), known.text.size());
+      pendingSize_ += known.size;
+      return;
+    }
+  }
+  pendingNumbers_.push_back({.at = pendingSize_, .value = *value});
   numbers_.push_back(*value);
 }
 
 void JsonLayout::string(std::string_view text) {
   beforeValue();
-  appendQuoted(pending_, text);
+  appendQuoted(text);
+}
+
+// `text` as a JSON string, written without a temporary document when it needs no escape.
+void JsonLayout::appendQuoted(std::string_view text) {
+  if (plain(text)) {
+    append("\"");
+    append(text);
+    append("\"");
+  } else {
+    append(nlohmann::json(std::string(text)).dump());
+  }
 }
 
 void JsonLayout::null() {
   beforeValue();
-  pending_ += "null";
+  append("null");
 }
 
 void JsonLayout::boolean(bool value) {
   beforeValue();
-  pending_ += value ? "true" : "false";
+  append(value ? "true" : "false");
 }
 
 }  // namespace design

@@ -2,13 +2,18 @@
 #pragma once
 // JSON text written as it goes, laid out as nlohmann::json's dump(2) lays out a whole
 // document: two spaces a level, `"key": value`, and `{}` or `[]` when empty. Numbers and
-// strings are formatted by nlohmann::json itself, so that they read exactly as its dump: the
-// numbers of a design are dumped together, as one array, when the design is complete.
+// strings read exactly as its dump writes them: strings that need an escape and numbers with
+// a fraction are formatted by nlohmann::json itself (the numbers of a design together, as one
+// array, when the design is complete), and whole numbers as it is shown to write them.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,15 +21,76 @@
 
 namespace design {
 
+// Letters, digits, '-', '.' and '_': a name or word that needs no escape in a JSON string.
+constexpr bool isPlainByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
+}
+
+// A key known when the program is compiled, held as the text it is written as: "loss" as
+// `"loss": `, quoted and checked once. Made by "loss"_key, which refuses to compile a name
+// that would need an escape.
+class JsonKey {
+ public:
+  // The characters kept for the written key, all of them readable: a writer copies them whole,
+  // as a piece of fixed size, and keeps written().size() of them.
+  static constexpr std::size_t kRoom = 40;
+
+  consteval JsonKey(const char* name, std::size_t size) : size_(size + 4) {
+    if (size + 4 > kRoom) throw std::logic_error("a JSON key too long for JsonKey");
+    piece_[0] = '"';
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!isPlainByte(name[i])) throw std::logic_error("a JSON key that needs an escape");
+      piece_[i + 1] = name[i];
+    }
+    piece_[size + 1] = '"';
+    piece_[size + 2] = ':';
+    piece_[size + 3] = ' ';
+  }
+  // "loss"
+  constexpr std::string_view name() const { return {piece_.data() + 1, size_ - 4}; }
+  // `"loss": `
+  constexpr std::string_view written() const { return {piece_.data(), size_}; }
+
+ private:
+  std::array<char, kRoom> piece_{};
+  std::size_t size_;
+};
+
+// The characters of a key's string literal, as a template's argument.
+template <std::size_t kSize>
+struct KeyName {
+  consteval KeyName(const char (&name)[kSize]) { std::copy_n(name, kSize, text); }
+  char text[kSize];
+};
+
+// Each key made once, a constant of the program.
+template <KeyName kName>
+inline constexpr JsonKey kJsonKey(kName.text, sizeof kName.text - 1);
+
+// Inline, so that the design command's code has it as it is; elsewhere
+// `using namespace design::literals`.
+inline namespace literals {
+template <KeyName kName>
+consteval const JsonKey& operator""_key() {
+  return kJsonKey<kName>;
+}
+}  // namespace literals
+
 class JsonLayout {
  public:
-  explicit JsonLayout(std::ostream& out) : out_(out) {}
+  // With `numbersRepeat` (a table's rows), the text of each number with a fraction is kept, to
+  // be written again without nlohmann::json.
+  explicit JsonLayout(std::ostream& out, bool numbersRepeat = false)
+      : out_(out), numbersRepeat_(numbersRepeat) {}
 
   void beginObject() { begin('{'); }
   void endObject() { end('}'); }
   void beginArray() { begin('['); }
   void endArray() { end(']'); }
-  // The name of the next value, inside an object.
+  // The name of the next value, inside an object: one known when compiled, or one known only
+  // when the program runs (a resistor's).
+  void key(const JsonKey& name);
   void key(std::string_view name);
   // A number; null for none and for an infinite one.
   void number(std::optional<double> value);
@@ -34,8 +100,8 @@ class JsonLayout {
   void null();
   void boolean(bool value);
 
-  template <class Value>
-  void field(std::string_view name, const Value& value) {
+  template <class Name, class Value>
+  void field(const Name& name, const Value& value) {
     key(name);
     if constexpr (std::is_same_v<Value, bool>) {
       boolean(value);
@@ -54,15 +120,48 @@ class JsonLayout {
   // Before a value: the separator and indent an element of an array needs (a value after a
   // key has had them).
   void beforeValue();
+  // The comma (but before the first element), line end and indent of an element.
+  void separate();
+  // Room for `size` more characters after what is pending; what is written there is kept by
+  // moving pendingSize_.
+  char* room(std::size_t size) {
+    if (pendingRoom_ - pendingSize_ < size) grow(size);
+    return pending_.get() + pendingSize_;
+  }
+  void grow(std::size_t size);
+  void append(std::string_view text);
+  void appendQuoted(std::string_view text);
   // Writes what is pending, its numbers in their places.
   void flush();
 
   std::ostream& out_;
-  // What is laid out but not yet written: a design goes to `out_` when it is complete.
-  std::string pending_;
-  // The numbers of `pending_` as one array, and where each one goes in it.
+  // What is laid out but not yet written, its first pendingSize_ characters: a design goes to
+  // `out_` when it is complete. Longer than that, so that a piece of a known longest size can
+  // be copied whole and only its own length kept.
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingSize_ = 0;
+  std::size_t pendingRoom_ = 0;  // the characters of pending_
+  // The numbers with a fraction of `pending_` as one array, and where each one goes in it.
   nlohmann::json numbers_ = nlohmann::json::array();
-  std::vector<std::size_t> numberAt_;
+  struct PendingNumber {
+    std::size_t at;  // in pending_
+    double value;
+  };
+  std::vector<PendingNumber> pendingNumbers_;
+  // The text nlohmann::json gave a number, kept by the number's bits.
+  struct DumpedNumber {
+    std::uint64_t bits = 0;
+    std::array<char, 31> text{};  // copied whole, kept for `size` characters
+    std::uint8_t size = 0;        // 0: none yet
+  };
+  // The numbers dumped so far, each in the slot its bits pick (a later one takes an earlier
+  // one's place): a table's numbers repeat from row to row (its standard values and their
+  // figures), and one found here is written at once rather than dumped again.
+  std::vector<DumpedNumber> dumped_;
+  bool numbersRepeat_;
+  DumpedNumber& slotOf(std::uint64_t bits);
+  // Keeps `text`, nlohmann::json's dump of `value`, in its slot.
+  void remember(double value, std::string_view text);
   std::string written_;               // `pending_` with its numbers, reused
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet

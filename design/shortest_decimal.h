@@ -21,5 +21,7 @@ DecimalDigits shortestDigits(double value);
 // "50", "0.36155925639835185", "-2.5", "18283523584594970", "1e+21", "1.5e-07"; "inf", "-inf"
 // and "nan" for those.
 std::string shortestDecimal(double value);
+// The same text, appended to `to`: a table's writer appends some forty a row.
+void appendShortestDecimal(std::string& to, double value);
 
 }  // namespace design

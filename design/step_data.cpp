@@ -16,7 +16,7 @@ namespace design {
 namespace {
 
 void writeResistors(JsonLayout& json, const pads::StepSection& s) {
-  json.key("resistors");
+  json.key("resistors"_key);
   json.beginArray();
   for (const pads::ResistorFigures& r : s.resistors) {
     json.beginObject();
@@ -27,48 +27,48 @@ void writeResistors(JsonLayout& json, const pads::StepSection& s) {
 }
 
 void writeTolerance(JsonLayout& json, const pads::StepDesign& d) {
-  json.key("tolerance");
+  json.key("tolerance"_key);
   if (!d.tolerance) {
     json.null();
     return;
   }
   const pads::StepTolerance& t = *d.tolerance;
   json.beginObject();
-  json.field("percent", t.percent);
-  json.field("method", t.everyCorner ? "corners" : "monte-carlo");
-  json.key("cases");
+  json.field("percent"_key, t.percent);
+  json.field("method"_key, t.everyCorner ? "corners" : "monte-carlo");
+  json.key("cases"_key);
   json.integer(t.cases);
-  json.key("seed");
+  json.key("seed"_key);
   if (t.everyCorner) {
     json.null();
   } else {
     json.integer(static_cast<long long>(t.seed));
   }
-  json.field("worstLossError", t.worstLossError);
-  json.field("worstReturnLoss", t.worstReturnLoss);
+  json.field("worstLossError"_key, t.worstLossError);
+  json.field("worstReturnLoss"_key, t.worstReturnLoss);
   json.endObject();
 }
 
 void writeFrequency(JsonLayout& json, const pads::StepDesign& d) {
-  json.key("frequency");
+  json.key("frequency"_key);
   if (!d.frequency) {
     json.null();
     return;
   }
   const pads::StepFrequencyFigures& f = *d.frequency;
   json.beginObject();
-  json.field("from", f.sweep.from);
-  json.field("to", f.sweep.to);
-  json.key("points");
+  json.field("from"_key, f.sweep.from);
+  json.field("to"_key, f.sweep.to);
+  json.key("points"_key);
   json.integer(f.sweep.points);
-  json.field("worstFlatness", f.worstFlatness);
-  json.key("worstFlatnessSetting");
+  json.field("worstFlatness"_key, f.worstFlatness);
+  json.key("worstFlatnessSetting"_key);
   json.integer(f.worstFlatnessSetting);
-  json.field("worstFlatnessFrequency", f.worstFlatnessFrequency);
-  json.field("worstReturnLoss", f.worstReturnLoss);
-  json.key("worstReturnLossSetting");
+  json.field("worstFlatnessFrequency"_key, f.worstFlatnessFrequency);
+  json.field("worstReturnLoss"_key, f.worstReturnLoss);
+  json.key("worstReturnLossSetting"_key);
   json.integer(f.worstReturnLossSetting);
-  json.field("worstReturnLossFrequency", f.worstReturnLossFrequency);
+  json.field("worstReturnLossFrequency"_key, f.worstReturnLossFrequency);
   json.endObject();
 }
 
@@ -84,63 +84,63 @@ void writeStepJson(std::ostream& out, const pads::StepDesign& d) {
   const pads::StepRequest& q = d.request;
   JsonLayout json(out);
   json.beginObject();
-  json.field("kind", "step");
-  json.field("network", networkName(q.network));
-  json.field("impedance", q.impedance);
-  json.key("series");
+  json.field("kind"_key, "step");
+  json.field("network"_key, networkName(q.network));
+  json.field("impedance"_key, q.impedance);
+  json.key("series"_key);
   if (q.series) {
     json.string(pads::seriesName(*q.series));
   } else {
     json.null();
   }
-  json.key("partsPerPosition");
+  json.key("partsPerPosition"_key);
   json.integer(q.choice.partsPerPosition);
-  json.field("powerIn", q.power);
-  json.field("derate", q.derate);
+  json.field("powerIn"_key, q.power);
+  json.field("derate"_key, q.derate);
   writePackage(json, q.package, q.ambient);
-  json.key("sections");
+  json.key("sections"_key);
   json.beginArray();
   for (const pads::StepSection& s : d.sections) {
     json.beginObject();
-    json.field("loss", s.loss);
-    json.field("lossBuilt", s.ports.loss());
-    json.field("returnLossIn", pads::returnLossOf(s.ports.s11));
-    json.field("returnLossOut", pads::returnLossOf(s.ports.s22));
+    json.field("loss"_key, s.loss);
+    json.field("lossBuilt"_key, s.ports.loss());
+    json.field("returnLossIn"_key, pads::returnLossOf(s.ports.s11));
+    json.field("returnLossOut"_key, pads::returnLossOf(s.ports.s22));
     writeResistors(json, s);
     json.endObject();
   }
   json.endArray();
-  json.key("settings");
+  json.key("settings"_key);
   json.beginArray();
   for (const pads::StepSetting& s : d.settings) {
     json.beginObject();
-    json.key("setting");
+    json.key("setting"_key);
     json.integer(s.setting);
-    json.field("nominal", s.nominal);
-    json.field("loss", s.loss);
-    json.field("error", s.error());
-    json.field("returnLossIn", s.returnLossIn);
-    json.field("returnLossOut", s.returnLossOut);
+    json.field("nominal"_key, s.nominal);
+    json.field("loss"_key, s.loss);
+    json.field("error"_key, s.error());
+    json.field("returnLossIn"_key, s.returnLossIn);
+    json.field("returnLossOut"_key, s.returnLossOut);
     json.endObject();
   }
   json.endArray();
-  json.key("summary");
+  json.key("summary"_key);
   json.beginObject();
-  json.field("worstLossError", d.worstLossError);
-  json.key("worstLossErrorSetting");
+  json.field("worstLossError"_key, d.worstLossError);
+  json.key("worstLossErrorSetting"_key);
   json.integer(d.worstLossErrorSetting);
-  json.field("rmsLossError", d.rmsLossError);
-  json.field("worstReturnLoss", d.worstReturnLoss);
-  json.key("worstReturnLossSetting");
+  json.field("rmsLossError"_key, d.rmsLossError);
+  json.field("worstReturnLoss"_key, d.worstReturnLoss);
+  json.key("worstReturnLossSetting"_key);
   json.integer(d.worstReturnLossSetting);
-  json.field("worstErrorFromAllThrough", d.worstRelativeError);
-  json.key("accuracy");
+  json.field("worstErrorFromAllThrough"_key, d.worstRelativeError);
+  json.key("accuracy"_key);
   json.beginObject();
-  json.field("offset", d.accuracy.offset);
-  json.field("percent", d.accuracy.percent);
+  json.field("offset"_key, d.accuracy.offset);
+  json.field("percent"_key, d.accuracy.percent);
   json.endObject();
-  json.field("largestDissipation", d.largestDissipation);
-  json.key("overloaded");
+  json.field("largestDissipation"_key, d.largestDissipation);
+  json.key("overloaded"_key);
   json.boolean(d.overloaded);
   json.endObject();
   writeTolerance(json, d);

@@ -172,12 +172,20 @@ Real squareRoot(Real x) {
   return sqrt(x);
 }
 
-template <class Real, int Size>
-void loadOutputs(NodalSystem<Real, Size>& system, const Network& network, std::size_t from,
-                 double impedanceOut) {
-  for (std::size_t i = from; i < network.outputs.size(); ++i) {
-    system.addConductance(network.outputs[i], 1 / Real(impedanceOut));
-  }
+// The source and the loads a circuit is driven by: the source as its Norton equivalent, an
+// open-circuit voltage of sqrt(4 P Zin) behind Zin being a current of that over Zin in
+// parallel with Zin.
+template <class Real>
+struct Drive {
+  double impedanceIn, impedanceOut;
+  Real conductanceIn, conductanceOut;
+  Real sourceCurrent;
+};
+
+template <class Real>
+Drive<Real> driveOf(double impedanceIn, double impedanceOut, double availablePower) {
+  return {impedanceIn, impedanceOut, 1 / Real(impedanceIn), 1 / Real(impedanceOut),
+          squareRoot(4 * Real(availablePower) / impedanceIn)};
 }
 
 // The network between a source of internal resistance impedanceIn with `availablePower` and
@@ -186,16 +194,13 @@ void loadOutputs(NodalSystem<Real, Size>& system, const Network& network, std::s
 template <class Real, int Size = 0>
 struct DrivenCircuit {
   DrivenCircuit(const Network& network, const NodeUnknowns& unknowns,
-                std::span<const double> values, double sourceImpedance, double loadImpedance,
-                double availablePower)
+                std::span<const double> values, const Drive<Real>& drive)
       : system(network, unknowns, values),
-        impedanceIn(sourceImpedance),
-        impedanceOut(loadImpedance),
-        // The source as its Norton equivalent: an open-circuit voltage of sqrt(4 P Zin) behind
-        // Zin is a current of that over Zin in parallel with Zin.
-        sourceCurrent(squareRoot(4 * Real(availablePower) / sourceImpedance)) {
-    system.addConductance(network.input, 1 / Real(sourceImpedance));
-    loadOutputs(system, network, 0, loadImpedance);
+        impedanceIn(drive.impedanceIn),
+        impedanceOut(drive.impedanceOut),
+        sourceCurrent(drive.sourceCurrent) {
+    system.addConductance(network.input, drive.conductanceIn);
+    for (const Port& output : network.outputs) system.addConductance(output, drive.conductanceOut);
     system.factor();
     fromSource = system.unknowns(network.input, sourceCurrent);
     inputVoltage = system.across(fromSource, network.input);
@@ -220,8 +225,13 @@ struct DrivenCircuit {
   // J sqrt(Z1) / 2, and a port loaded with its impedance sends none back in.
   Scattering scattering() const {
     const Real rootOfBoth = squareRoot(Real(impedanceIn) * impedanceOut);
-    return {static_cast<double>(2 * inputVoltage / (sourceCurrent * impedanceIn) - 1),
-            static_cast<double>(2 * outputVoltage / (sourceCurrent * rootOfBoth)),
+    return scattering(rootOfBoth, sourceCurrent * impedanceIn, sourceCurrent * rootOfBoth);
+  }
+  // The same with sqrt(Zin Zout), J Zin and J sqrt(Zin Zout) given.
+  Scattering scattering(const Real& rootOfBoth, const Real& currentTimesIn,
+                        const Real& currentTimesRoot) const {
+    return {static_cast<double>(2 * inputVoltage / currentTimesIn - 1),
+            static_cast<double>(2 * outputVoltage / currentTimesRoot),
             static_cast<double>(2 * inputVoltageFromOutput / rootOfBoth),
             static_cast<double>(2 * outputVoltageFromOutput / impedanceOut - 1)};
   }
@@ -280,16 +290,34 @@ double PortFigures::loss() const {
   return -10 * quickDecimalLog(powerOut);
 }
 
+PortScales::PortScales(double impedanceIn, double impedanceOut)
+    : impedanceIn_(impedanceIn), impedanceOut_(impedanceOut) {
+  const Drive<Wide> drive = driveOf<Wide>(impedanceIn, impedanceOut, 1);
+  conductanceIn_ = drive.conductanceIn;
+  conductanceOut_ = drive.conductanceOut;
+  sourceCurrent_ = drive.sourceCurrent;
+  rootOfBoth_ = squareRoot(Wide(impedanceIn) * impedanceOut);
+  currentTimesIn_ = sourceCurrent_ * impedanceIn;
+  currentTimesRoot_ = sourceCurrent_ * rootOfBoth_;
+}
+
 Scattering scattering(const Network& network, std::span<const double> values, double impedanceIn,
                       double impedanceOut) {
+  return scattering(network, values, PortScales(impedanceIn, impedanceOut));
+}
+
+Scattering scattering(const Network& network, std::span<const double> values,
+                      const PortScales& scales) {
   if (const Twin twin = twinOf(network, values); twin.network) {
-    return scattering(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
+    return scattering(*twin.network, twin.valueSpan(), scales);
   }
   const NodeUnknowns unknowns = nodeUnknowns(network, values);
+  const Drive<ExtendedReal> drive{scales.impedanceIn(), scales.impedanceOut(),
+                                  scales.conductanceIn(), scales.conductanceOut(),
+                                  scales.sourceCurrent()};
   return withUnknownCount(unknowns.count, [&](auto size) {
-    return DrivenCircuit<ExtendedReal, decltype(size)::value>(network, unknowns, values,
-                                                              impedanceIn, impedanceOut, 1)
-        .scattering();
+    return DrivenCircuit<ExtendedReal, decltype(size)::value>(network, unknowns, values, drive)
+        .scattering(scales.rootOfBoth(), scales.currentTimesIn(), scales.currentTimesRoot());
   });
 }
 
@@ -300,8 +328,8 @@ Measurement measureCircuit(const Network& network, const NodeUnknowns& unknowns,
                            std::span<const double> values, double impedanceIn, double impedanceOut,
                            double availablePower) {
   using Real = ExtendedReal;
-  const DrivenCircuit<Real, Size> circuit(network, unknowns, values, impedanceIn, impedanceOut,
-                                          availablePower);
+  const DrivenCircuit<Real, Size> circuit(network, unknowns, values,
+                                          driveOf<Real>(impedanceIn, impedanceOut, availablePower));
   Measurement result;
   Operation& operation = result.operation;
   const Real inputCurrent = circuit.inputCurrent();
@@ -352,8 +380,8 @@ PortFigures measurePorts(const Network& network, std::span<const double> values,
   if (const Twin twin = twinOf(network, values); twin.network) {
     return measurePorts(*twin.network, twin.valueSpan(), impedanceIn, impedanceOut);
   }
-  const DrivenCircuit<double> circuit(network, nodeUnknowns(network, values), values, impedanceIn,
-                                      impedanceOut, 1);
+  const DrivenCircuit<double> circuit(network, nodeUnknowns(network, values), values,
+                                      driveOf<double>(impedanceIn, impedanceOut, 1));
   const double inputCurrent = circuit.inputCurrent();
   return {circuit.inputVoltage * inputCurrent, circuit.powerOut(),
           circuit.inputVoltage / inputCurrent, circuit.outputImpedance()};
@@ -464,12 +492,6 @@ double PortSolver::outputImpedance() const {
 
 PortFigures PortSolver::figures() const {
   return {powerIn(), powerOut(), inputImpedance(), outputImpedance()};
-}
-
-double reflectionCoefficient(double measured, double nominal) {
-  constexpr double kPerfect = 1e-12;
-  const double r = std::fabs((measured - nominal) / (measured + nominal));
-  return r < kPerfect ? 0 : r;
 }
 
 }  // namespace pads

@@ -7,11 +7,13 @@
 // 0 is a wire, which joins its two nodes; an infinite value is no resistor at all.
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "pads/network.h"
+#include "pads/wide.h"
 #include "pads/wires.h"
 
 namespace pads {
@@ -39,6 +41,31 @@ struct Scattering {
 };
 Scattering scattering(const Network& network, std::span<const double> values, double impedanceIn,
                       double impedanceOut);
+
+// What the scattering of every set of values between the same two impedances shares, in
+// double-double: the ports' conductances, the source's current for 1 W available and the
+// waves' scales. A table works them out once for all its designs.
+class PortScales {
+ public:
+  PortScales(double impedanceIn, double impedanceOut);
+  double impedanceIn() const { return impedanceIn_; }
+  double impedanceOut() const { return impedanceOut_; }
+  const Wide& conductanceIn() const { return conductanceIn_; }
+  const Wide& conductanceOut() const { return conductanceOut_; }
+  const Wide& sourceCurrent() const { return sourceCurrent_; }
+  const Wide& rootOfBoth() const { return rootOfBoth_; }  // sqrt(Zin Zout)
+  // The source's current times Zin and times sqrt(Zin Zout): S11's and S21's denominators.
+  const Wide& currentTimesIn() const { return currentTimesIn_; }
+  const Wide& currentTimesRoot() const { return currentTimesRoot_; }
+
+ private:
+  double impedanceIn_, impedanceOut_;
+  Wide conductanceIn_, conductanceOut_, sourceCurrent_, rootOfBoth_;
+  Wide currentTimesIn_, currentTimesRoot_;
+};
+// The same scattering as above, to the bit.
+Scattering scattering(const Network& network, std::span<const double> values,
+                      const PortScales& scales);
 
 // The operation, both port impedances and the scattering parameters from one factoring of the
 // circuit: the input's impedance as the source sees it, the output's from one ampere into the
@@ -102,7 +129,12 @@ class PortSolver {
 };
 
 // |Γ| of a port whose impedance is `measured` against the `nominal` one. One below 10^-12 is a
-// perfect match, 0: the exact values reach it to within double rounding.
-double reflectionCoefficient(double measured, double nominal);
+// perfect match, 0: the exact values reach it to within double rounding. Inline, since the
+// search and the tolerance corners take it twice for each set of values.
+inline double reflectionCoefficient(double measured, double nominal) {
+  constexpr double kPerfect = 1e-12;
+  const double r = std::fabs((measured - nominal) / (measured + nominal));
+  return r < kPerfect ? 0 : r;
+}
 
 }  // namespace pads

@@ -140,6 +140,7 @@ double isolationBetweenOutputs(const Network& network, std::span<const double> v
 DesignBasis designBasis(const DesignRequest& request) {
   return {makeNetwork(request.network, request.impedanceIn, request.impedanceOut, request.ways),
           leastLoss(request.impedanceIn, request.impedanceOut),
+          PortScales(request.impedanceIn, request.impedanceOut),
           reflectionGoal(request.choice.minReturnLoss)};
 }
 
@@ -184,7 +185,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
       // The loss and the match do not depend on the power; without one they are all there is
       // to measure.
       if (!request.power) {
-        m.scattering = scattering(network, standard, zin, zout);
+        m.scattering = scattering(network, standard, basis.ports);
         break;
       }
       m = measure(network, standard, zin, zout, *request.power);
@@ -201,7 +202,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
     for (std::size_t i = 1; i < ranked.size(); ++i) {
       const std::vector<double> values = ranked[i].resistances();
       design.alternatives.push_back(
-          {perResistor(network, values), measureMatch(network, values, zin, zout)});
+          {perResistor(network, values), matchOf(scattering(network, values, basis.ports))});
     }
   }
   if (!request.series) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pads/circuit.h"
 #include "pads/formulas.h"
 #include "pads/frequency_response.h"
 #include "pads/network.h"
@@ -143,11 +144,12 @@ double isolationBetweenOutputs(const Network& network, std::span<const double> v
                                double impedance);
 
 // What every design of a table shares, worked out once from any of its requests: the network
-// between its impedances, the least loss between them and the reflection of its return-loss
-// goal.
+// between its impedances, the least loss between them, the scales of its ports' scattering and
+// the reflection of its return-loss goal.
 struct DesignBasis {
   Network network;
   LeastLoss leastLoss;
+  PortScales ports;
   double reflectionGoal;  // 10^(-minReturnLoss / 20)
 };
 DesignBasis designBasis(const DesignRequest& request);

@@ -146,7 +146,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
     candidate.reflectionOut = reflectionCoefficient(solver.outputImpedance(), impedanceOut);
     candidate.score = std::max(least, candidate.reflectionOut / targetReflection);
     if (ranked.size() < kept || ranksBefore(candidate, ranked.back())) {
-      candidate.values = std::move(spare);
+      candidate.values = std::exchange(spare, {});
       candidate.values.clear();
       candidate.values.reserve(exact.size());
       for (std::size_t c = 0; c < exact.size(); ++c) {

@@ -86,24 +86,34 @@ class Nearest {
  public:
   explicit Nearest(double value) : value_(value) {}
 
-  // Whether add would keep nothing of a choice of this value, whatever it is made of: one not
-  // the same as the value sought, past the farther of the two kept on its side and not the
-  // same as that one either (most of those offered).
-  bool passesBy(double value) const {
-    if (sameValue(value, value_)) return false;
-    if (value < value_) return beyond(below_, value) && value < below_.kept[1].value;
-    return beyond(above_, value) && value > above_.kept[1].value;
+  // Where a choice of this value goes, whatever it is made of: to the exact one, to a side,
+  // or nowhere when it is past the farther of the two kept on its side and not the same as
+  // that one either (most of those offered).
+  enum class Place { Passed, Exact, Below, Above };
+  Place placeOf(double value) const {
+    if (sameValue(value, value_)) return Place::Exact;
+    if (value < value_) {
+      return beyond(below_, value) && value < below_.kept[1].value ? Place::Passed : Place::Below;
+    }
+    return beyond(above_, value) && value > above_.kept[1].value ? Place::Passed : Place::Above;
   }
 
-  void add(const PartChoice& c) {
-    if (sameValue(c.value, value_)) {
-      if (!exact_ || betterMade(c, *exact_)) exact_ = c;
-    } else if (c.value < value_) {
-      if (beyond(below_, c.value) && c.value < below_.kept[1].value) return;
-      offer(below_, c, [](double a, double b) { return a > b; });
-    } else {
-      if (beyond(above_, c.value) && c.value > above_.kept[1].value) return;
-      offer(above_, c, [](double a, double b) { return a < b; });
+  void add(const PartChoice& c) { addAt(placeOf(c.value), c); }
+
+  // The same for a choice whose place is known.
+  void addAt(Place place, const PartChoice& c) {
+    switch (place) {
+      case Place::Passed:
+        return;
+      case Place::Exact:
+        if (!exact_ || betterMade(c, *exact_)) exact_ = c;
+        return;
+      case Place::Below:
+        offer(below_, c, [](double a, double b) { return a > b; });
+        return;
+      case Place::Above:
+        offer(above_, c, [](double a, double b) { return a < b; });
+        return;
     }
   }
 
@@ -120,7 +130,7 @@ class Nearest {
  private:
   // Nearest first, at most two; kept in place, since a position is offered some hundred.
   struct Side {
-    std::array<PartChoice, 2> kept;
+    std::array<PartChoice, 2> kept{};  // the first `count` of them
     std::size_t count = 0;
   };
 
@@ -163,17 +173,19 @@ void addSingles(Nearest& to, const Ladder& ladder, double value) {
   to.add(singlePart(ladder[above + 1]));
 }
 
-// The pair of a and b in series and in parallel, offered; its value is worked out first, and
-// one that Nearest would pass by is never made.
+// The pair of a and b in series and in parallel, offered; its value is placed first, and one
+// that Nearest would pass by is never made.
 void offerSeries(Nearest& to, double a, double b) {
   const double value = seriesValue(a, b);
-  if (to.passesBy(value)) return;
-  to.add({value, Connection::Series, {std::max(a, b), std::min(a, b)}});
+  const Nearest::Place place = to.placeOf(value);
+  if (place == Nearest::Place::Passed) return;
+  to.addAt(place, {value, Connection::Series, {std::max(a, b), std::min(a, b)}});
 }
 void offerParallel(Nearest& to, double a, double b) {
   const double value = parallelValue(a, b);
-  if (to.passesBy(value)) return;
-  to.add({value, Connection::Parallel, {std::min(a, b), std::max(a, b)}});
+  const Nearest::Place place = to.placeOf(value);
+  if (place == Nearest::Place::Passed) return;
+  to.addAt(place, {value, Connection::Parallel, {std::min(a, b), std::max(a, b)}});
 }
 
 // Every pair near `x`: for each larger part a of a series pair (x/2 <= a < x), the neighbours

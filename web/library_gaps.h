@@ -3,7 +3,8 @@
 // What Debian's emscripten C++ library lacks of C++20, made from what it has; included
 // before every source of the browser build. Its std::bit_cast is missing. (Its std::to_chars
 // takes integers only; the design command prints doubles through design/shortest_decimal.*,
-// the same code on every build, and the numeric model has its own exact digits.)
+// which finds the same digits here by a search of its own, and the numeric model has its own
+// exact digits. It has no std::make_unique_for_overwrite either.)
 
 #include <version>
 

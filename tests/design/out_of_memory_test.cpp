@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // `attenuator design` when memory runs out: the allocation that fails may be any one of the
-// run, and each time the run ends with one line on standard error and status 1.
+// run, on the writer's thread or on one that designs a table's rows ahead of it, and each time
+// the run ends with one line on standard error and status 1.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <ostream>
@@ -12,19 +14,23 @@
 #include <string_view>
 #include <vector>
 
-#include "design/command.h"
+#include "design/command_detail.h"
 
 namespace {
 
-// Counts allocations while armed; the one numbered `gFailAt` throws.
-long gAllocations = 0;
-long gFailAt = -1;  // -1: none fails
-bool gArmed = false;
+// Counts allocations while armed, on every thread; the one numbered `gFailAt` throws.
+std::atomic<long> gAllocations = 0;
+std::atomic<long> gFailAt = -1;  // -1: none fails
+std::atomic<bool> gArmed = false;
+std::atomic<bool> gFailed = false;  // the allocation numbered `gFailAt` came, and threw
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (gArmed && ++gAllocations == gFailAt) throw std::bad_alloc();
+  if (gArmed && ++gAllocations == gFailAt) {
+    gFailed = true;
+    throw std::bad_alloc();
+  }
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -62,41 +68,60 @@ class FixedBuffer final : public std::streambuf {
 
 struct Outcome {
   int status;
+  bool failed;  // an allocation failed
   std::string err;
 };
 
-Outcome runFailing(const std::vector<std::string_view>& arguments, long failAt) {
+// On `cores` cores, so that a table long enough is designed on several threads.
+Outcome runFailing(const std::vector<std::string_view>& arguments, int cores, long failAt) {
   FixedBuffer outBuffer, errBuffer;
   std::ostream out(&outBuffer), err(&errBuffer);
   gAllocations = 0;
   gFailAt = failAt;
+  gFailed = false;
   gArmed = true;
-  const int status = design::runDesign(arguments, out, err);
+  const int status = design::detail::runDesignOnCores(arguments, out, err, cores);
   gArmed = false;
-  return {status, std::string(errBuffer.text())};
+  return {status, gFailed, std::string(errBuffer.text())};
 }
 
+struct Command {
+  std::vector<std::string_view> arguments;
+  int cores;
+};
+
 TEST(DesignOutOfMemory, AnyFailedAllocationIsOneLineAndStatusOne) {
-  const std::vector<std::vector<std::string_view>> commands = {
-      {"design", "h", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--series", "E12",
-       "--power", "1", "--format", "json"},
-      {"design", "o", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--power", "1"},
-      {"design", "pi", "--loss", "10", "--power", "1", "--format", "csv"},
-      {"design", "h", "--zin", "600", "--zout", "150", "--table", "15:16:1", "--power", "1",
-       "--parts", "2", "--format", "spice"},
-      {"design", "t", "--loss", "10"},
+  const std::vector<Command> commands = {
+      {{"design", "h", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--series", "E12",
+        "--power", "1", "--format", "json"},
+       1},
+      {{"design", "o", "--zin", "50", "--zout", "75", "--table", "6:7:0.5", "--power", "1"}, 1},
+      {{"design", "pi", "--loss", "10", "--power", "1", "--format", "csv"}, 1},
+      {{"design", "h", "--zin", "600", "--zout", "150", "--table", "15:16:1", "--power", "1",
+        "--parts", "2", "--format", "spice"},
+       1},
+      {{"design", "t", "--loss", "10"}, 1},
+      {{"design", "t", "--table", "1:64:1"}, 4},
   };
-  for (const std::vector<std::string_view>& command : commands) {
+  for (const Command& command : commands) {
+    const std::string_view network = command.arguments[1];
     // The first run also fills the program's lasting tables; the second counts one design's.
-    runFailing(command, -1);
-    const Outcome whole = runFailing(command, -1);
+    runFailing(command.arguments, command.cores, -1);
+    const Outcome whole = runFailing(command.arguments, command.cores, -1);
     ASSERT_EQ(whole.status, 0) << whole.err;
     const long allocations = gAllocations;
     ASSERT_GT(allocations, 10);
+    // On several threads a run takes one or two allocations fewer where it starts fewer
+    // threads, and then none fails: the run must succeed.
     for (long failAt = 1; failAt <= allocations; ++failAt) {
-      const Outcome r = runFailing(command, failAt);
-      ASSERT_EQ(r.status, 1) << command[1] << ", allocation " << failAt;
-      ASSERT_EQ(r.err, "attenuator: out of memory\n") << command[1] << ", allocation " << failAt;
+      const Outcome r = runFailing(command.arguments, command.cores, failAt);
+      if (!r.failed && command.cores > 1) {
+        ASSERT_EQ(r.status, 0) << network << ", allocation " << failAt << ": " << r.err;
+        continue;
+      }
+      ASSERT_TRUE(r.failed) << network << ", allocation " << failAt;
+      ASSERT_EQ(r.status, 1) << network << ", allocation " << failAt;
+      ASSERT_EQ(r.err, "attenuator: out of memory\n") << network << ", allocation " << failAt;
     }
   }
 }

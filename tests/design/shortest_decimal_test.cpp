@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "design/shortest_decimal_detail.h"
+
 namespace {
 
 TEST(ShortestDecimal, LaidOutAsTheCppLibraryLaysOutADouble) {
@@ -51,9 +53,10 @@ TEST(ShortestDecimal, WholeNumbersPast2To53EndInZeros) {
   EXPECT_EQ(d.exponent, 3);
 }
 
-// Against the C++ library's shortest scientific conversion over random doubles of every
-// magnitude: the same digits always, the same text but for whole numbers past 2^53, which it
-// writes out in full.
+// The search that a build without the library's shortest conversion uses, against that
+// conversion in scientific form over random doubles of every magnitude: the same digits and
+// power always; and the text the same as the library's plain form but for whole numbers past
+// 2^53, which it writes out in full.
 TEST(ShortestDecimal, TheDigitsOfTheLibrarysShortestConversion) {
   std::mt19937_64 bits(25);
   int differ = 0;
@@ -79,8 +82,12 @@ TEST(ShortestDecimal, TheDigitsOfTheLibrarysShortestConversion) {
     for (const char c : mantissa) {
       if (c >= '0' && c <= '9') digits += c;
     }
-    const design::DecimalDigits ours = design::shortestDigits(value);
-    if (ours.digits != digits) ++differ;
+    const int power = std::stoi(scientific.substr(scientific.find('e') + 1));
+    const design::DecimalDigits searched = design::detail::searchedShortestDigits(value);
+    if (searched.digits != digits ||
+        searched.exponent != power - static_cast<int>(digits.size()) + 1) {
+      ++differ;
+    }
     const char* plainEnd = std::to_chars(text, text + sizeof text, value).ptr;
     const std::string plain(static_cast<const char*>(text), plainEnd);
     if (std::fabs(value) < 0x1p53 || plain.find_first_of(".e") != std::string::npos) {

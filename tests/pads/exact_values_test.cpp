@@ -152,6 +152,33 @@ TEST(PortSolver, GivesEachSetTheFiguresOfItsOwnSolve) {
   }
 }
 
+// The scales of the ports worked out once serve every set of values between the same
+// impedances: each set gets the scattering of its own measurement, to the bit.
+TEST(PortScales, GiveEachSetTheScatteringOfItsOwn) {
+  for (const NetworkKind kind : kAllNetworks) {
+    for (const ImpedancePair z : {ImpedancePair{50, 50}, ImpedancePair{50, 75}}) {
+      if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
+      if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
+      SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " to " +
+                   std::to_string(z.out));
+      const pads::Network network = pads::makeNetwork(kind, z.in, z.out);
+      const std::vector<double> exact =
+          pads::exactValues(kind, z.in, z.out, lossesFor(kind, z).front());
+      const pads::PortScales scales(z.in, z.out);
+      for (const double factor : {1.0, 1.1, 0.93}) {
+        std::vector<double> values = exact;
+        for (std::size_t c = 0; c < values.size(); ++c) values[c] *= c % 2 ? factor : 2 - factor;
+        const pads::Scattering own = pads::scattering(network, values, z.in, z.out);
+        const pads::Scattering scaled = pads::scattering(network, values, scales);
+        EXPECT_EQ(scaled.s11, own.s11) << factor;
+        EXPECT_EQ(scaled.s21, own.s21) << factor;
+        EXPECT_EQ(scaled.s12, own.s12) << factor;
+        EXPECT_EQ(scaled.s22, own.s22) << factor;
+      }
+    }
+  }
+}
+
 // The two halves of a balanced arm are one value carrying one current: whatever the
 // impedances, both get the same figures, with the exact values and with the standard ones,
 // and the standard values' powers add up to the power in.

@@ -92,3 +92,50 @@ TEST(Ratings, SmallestAtLeastTheDeratedDissipation) {
 }
 
 }  // namespace
+
+// A table works its basis out once, from its first request; every row then gets the design
+// its own request gives, for the minimum-loss pad on either side and a splitter of more ways
+// too, whose networks depend on the impedances and the ways.
+TEST(DesignBasis, GivesEachRowTheDesignOfItsOwn) {
+  struct Case {
+    NetworkKind network;
+    double in, out;
+    int ways;
+  };
+  for (const Case c :
+       {Case{NetworkKind::Tee, 50, 75, 2}, Case{NetworkKind::Pi, 600, 50, 2},
+        Case{NetworkKind::MinimumLoss, 50, 75, 2}, Case{NetworkKind::MinimumLoss, 75, 50, 2},
+        Case{NetworkKind::BalancedPi, 600, 600, 2}, Case{NetworkKind::Splitter, 50, 50, 4}}) {
+    SCOPED_TRACE(static_cast<int>(c.network));
+    const double least = pads::minimumLoss(c.in, c.out);
+    const pads::DesignRequest first{.network = c.network,
+                                    .impedanceIn = c.in,
+                                    .impedanceOut = c.out,
+                                    .loss = least + 1,
+                                    .power = 1.0,
+                                    .series = Series::E24,
+                                    .tolerancePercent = 1.0,
+                                    .ways = c.ways};
+    const pads::DesignBasis basis = pads::designBasis(first);
+    for (const double above : {1.0, 12.5, 40.0}) {
+      pads::DesignRequest row = first;
+      row.loss = least + above;
+      const pads::PadDesign onBasis = pads::designPad(row, basis);
+      const pads::PadDesign own = pads::designPad(row);
+      ASSERT_EQ(onBasis.resistors.size(), own.resistors.size());
+      for (std::size_t i = 0; i < own.resistors.size(); ++i) {
+        EXPECT_EQ(onBasis.resistors[i].name, own.resistors[i].name);
+        EXPECT_EQ(onBasis.resistors[i].exact, own.resistors[i].exact);
+        EXPECT_EQ(onBasis.resistors[i].standard, own.resistors[i].standard);
+        EXPECT_EQ(onBasis.resistors[i].powerStandard, own.resistors[i].powerStandard);
+      }
+      ASSERT_TRUE(onBasis.withStandard && own.withStandard);
+      EXPECT_EQ(onBasis.withStandard->loss, own.withStandard->loss);
+      EXPECT_EQ(onBasis.withStandard->in.returnLoss, own.withStandard->in.returnLoss);
+      EXPECT_EQ(onBasis.withStandard->out.returnLoss, own.withStandard->out.returnLoss);
+      ASSERT_TRUE(onBasis.tolerance && own.tolerance);
+      EXPECT_EQ(onBasis.tolerance->lossMin, own.tolerance->lossMin);
+      EXPECT_EQ(onBasis.tolerance->lossMax, own.tolerance->lossMax);
+    }
+  }
+}
