@@ -82,14 +82,17 @@ web-bench: web
 # The long checks on x86-64: the numeric model's every operation over 10^7 operands and the
 # formulas over 10^7 calculations against the x87 long double, the formatting against the
 # big-number decimal; the design engine's logarithms and powers over 10^7 operands each
-# against quad precision (a few minutes).
+# against quad precision; the design command's numbers as text against nlohmann::json's dump
+# and the C++ library's shortest digits (a few minutes).
 check-numeric:
 	@scripts/ensure-tools.sh run
 	@cmake -S . -B "$(BUILD)-check" -DATTENUATOR_CHECKS=ON -DATTENUATOR_TESTS=OFF \
 		-DATTENUATOR_WERROR=ON
-	@cmake --build "$(BUILD)-check" -j $(JOBS) --target numeric_check portable_math_check
+	@cmake --build "$(BUILD)-check" -j $(JOBS) --target numeric_check portable_math_check \
+		number_text_check
 	@"$(BUILD)-check/checks/numeric_check" $(CHECK_ARGS)
 	@"$(BUILD)-check/checks/portable_math_check" $(PORTABLE_MATH_CHECK_ARGS)
+	@"$(BUILD)-check/checks/number_text_check" $(NUMBER_TEXT_CHECK_ARGS)
 
 # The program cross-built for 64-bit ARM (Debian's g++-aarch64-linux-gnu), static and without
 # the window, in $(BUILD)-arm64.

@@ -59,8 +59,10 @@ static_assert(2 + 2 * (8 - 1) <= kBreakPiece && 1 + kBreakPiece <= kBreak.size()
               "the indent of JsonLayout's deepest level");
 
 void JsonLayout::grow(std::size_t size) {
-  // Left unset, as only what is written is read.
-  const std::size_t room = std::max(2 * pendingRoom_, pendingSize_ + size);
+  // Room for a design at first (some 2,400 characters, a sweep's point some 500); left unset,
+  // as only what is written is read.
+  constexpr std::size_t kFirstRoom = 4096;
+  const std::size_t room = std::max({kFirstRoom, 2 * pendingRoom_, pendingSize_ + size});
   std::unique_ptr<char[]> larger(new char[room]);
   if (pendingSize_ > 0) std::memcpy(larger.get(), pending_.get(), pendingSize_);
   pending_ = std::move(larger);
@@ -146,6 +148,7 @@ void JsonLayout::flush() {
   }
   const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
   written_.clear();
+  written_.reserve(pending.size() + dumped.size());
   std::size_t from = 0;  // in pending
   std::size_t next = 1;  // in dumped: after '[' or ','
   for (const PendingNumber& number : pendingNumbers_) {

@@ -6,8 +6,6 @@
 // writer makes each row itself and no thread is started.
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -45,24 +43,17 @@ constexpr int rowWindow(int workers, bool largeRows = false) {
 template <class Row>
 class RowWorkers {
  public:
-  // Makes rows 0 to `rows` - 1 with `make`, which is called from `workers` threads at once,
-  // at most `window` rows (at least 2) ahead of the writer.
+  // Makes rows 0 to `rows` - 1 with `make`, which is called from up to `workers` threads at
+  // once, at most `window` rows (at least 2) ahead of the writer.
   RowWorkers(int rows, int workers, int window, std::function<Row(int row)> make)
-      : rows_(rows), window_(std::max(window, 2)), make_(std::move(make)) {
-    if constexpr (kRowThreads) {
-      if (workers <= 0) return;
-      slots_ = std::vector<Slot>(static_cast<std::size_t>(window_));
-      threads_.reserve(static_cast<std::size_t>(workers));
-      try {
-        for (int k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        // The system gives no more threads: those started make the rows, or with none the
-        // writer does.
-      } catch (...) {
-        stop();
-        throw;
-      }
-    }
+      : rows_(rows),
+        window_(std::max(window, 2)),
+        mostWorkers_(kRowThreads ? std::max(workers, 0) : 0),
+        serial_(mostWorkers_ == 0),
+        make_(std::move(make)) {
+    if (serial_) return;
+    slots_.resize(static_cast<std::size_t>(window_));
+    threads_.reserve(static_cast<std::size_t>(mostWorkers_));
   }
   RowWorkers(const RowWorkers&) = delete;
   RowWorkers& operator=(const RowWorkers&) = delete;
@@ -72,18 +63,26 @@ class RowWorkers {
   // The next row in order, once it is made; what making it threw is thrown here, at its turn,
   // and no row after it is started. Called no more after it throws.
   Row next() {
-    if (threads_.empty()) return make_(taken_++);
+    if (serial_) return make_(taken_++);
     std::optional<Row> made;
     std::exception_ptr failure;
     {
       std::unique_lock lock(mutex_);
       Slot& slot = slots_[static_cast<std::size_t>(taken_ % window_)];
       while (!slot.done) {
-        if (mayStart()) {
+        if (mayStart() && wantsAnotherWorker()) {
+          lock.unlock();
+          startWorker();
+          lock.lock();
+        } else if (mayStart()) {
           // Rather than wait for its row, the writer makes the next one not yet started.
           makeNext(lock);
+          ++madeByWriter_;
         } else {
-          awaitMade(slot, lock);
+          // Every row the window holds is started: the writer's own is being made.
+          ++writerWaiting_;
+          ready_.wait(lock);
+          --writerWaiting_;
         }
       }
       made.swap(slot.row);
@@ -102,10 +101,29 @@ class RowWorkers {
   struct Slot {
     std::optional<Row> row;
     std::exception_ptr failure;
-    // Made, or failed, and not yet taken; set and cleared with the lock held, and looked at
-    // without it while the writer waits.
-    std::atomic<bool> done = false;
+    bool done = false;  // made, or failed, and not yet taken
   };
+
+  // A worker is started at the first row, and another each time the writer has had to make
+  // so many rows itself since the last: a table whose writing takes longer than its designs
+  // keeps one worker, which is all it needs.
+  bool wantsAnotherWorker() const {
+    constexpr int kWriterRowsForAnotherWorker = 16;
+    return static_cast<int>(threads_.size()) < mostWorkers_ &&
+           (threads_.empty() || madeByWriter_ >= kWriterRowsForAnotherWorker);
+  }
+
+  void startWorker() {
+    madeByWriter_ = 0;
+    if constexpr (kRowThreads) {
+      try {
+        threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        // The system gives no more threads: those started and the writer make the rows.
+        mostWorkers_ = static_cast<int>(threads_.size());
+      }
+    }
+  }
 
   // With the lock held: whether another row may be started.
   bool mayStart() const { return !stopping_ && claimed_ < rows_ && claimed_ - taken_ < window_; }
@@ -133,21 +151,6 @@ class RowWorkers {
     if (row == taken_ && writerWaiting_ > 0) ready_.notify_one();
   }
 
-  // With the lock held: waits for the writer's row, which a worker is making. The row is
-  // about one design away, and a thread put to sleep wakes a long while after it is woken,
-  // so the writer looks for it a little while first, giving the core to others between.
-  void awaitMade(const Slot& slot, std::unique_lock<std::mutex>& lock) {
-    constexpr auto kLookFor = std::chrono::microseconds(100);
-    lock.unlock();
-    const auto until = std::chrono::steady_clock::now() + kLookFor;
-    while (!slot.done && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-    lock.lock();
-    if (slot.done) return;
-    ++writerWaiting_;
-    ready_.wait(lock);
-    --writerWaiting_;
-  }
-
   void work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -173,6 +176,8 @@ class RowWorkers {
 
   const int rows_;
   const int window_;
+  int mostWorkers_;    // less once the system gives no more threads
+  const bool serial_;  // no worker at all: each row made as it is taken
   const std::function<Row(int row)> make_;
   std::vector<Slot> slots_;  // row r in slot r % window_
   std::vector<std::thread> threads_;
@@ -183,6 +188,7 @@ class RowWorkers {
   int taken_ = 0;                  // rows handed to the writer
   int workersWaiting_ = 0;
   int writerWaiting_ = 0;
+  int madeByWriter_ = 0;  // since the last worker was started
   bool stopping_ = false;
 };
 

@@ -23,15 +23,18 @@ namespace {
 constexpr std::size_t kLabel = 8;
 constexpr std::size_t kColumn = 10;
 
-// `text` right-aligned in `width` columns, with at least one space before it when it fills
-// them, so that a wide figure never runs into the column before.
-std::string padLeft(std::string_view text, std::size_t width) {
-  const std::size_t w = displayWidth(text);
-  return std::string(w < width ? width - w : 1, ' ') + std::string(text);
-}
-// Appends `text` to `row` as padLeft lays it out.
+// Appends `text` to `row` right-aligned in `width` columns, with at least one space before it
+// when it fills them, so that a wide figure never runs into the column before.
 void appendRight(std::string& row, std::string_view text, std::size_t width) {
-  row += padLeft(text, width);
+  const std::size_t w = displayWidth(text);
+  row.append(w < width ? width - w : 1, ' ');
+  row += text;
+}
+// `text` as appendRight lays it out.
+std::string padLeft(std::string_view text, std::size_t width) {
+  std::string padded;
+  appendRight(padded, text, width);
+  return padded;
 }
 std::string padRight(std::string_view text, std::size_t width) {
   const std::size_t w = displayWidth(text);

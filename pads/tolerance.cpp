@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -43,13 +44,21 @@ ToleranceFigures toleranceCorners(const Network& network, std::span<const PartCh
   // values. Every other network has each resistor measured as its own value (the splitter's
   // two output arms are one choice but two parts in two places).
   const bool balanced = networkProperties(network.kind).unbalancedTwin.has_value();
-  Network separate = network;
-  if (!balanced) {
-    for (std::size_t i = 0; i < separate.resistors.size(); ++i) {
-      separate.resistors[i].choice = static_cast<int>(i);
-    }
-    separate.choiceCount = static_cast<int>(separate.resistors.size());
+  // Where each resistor is its own choice already (every network but the splitter), the
+  // network serves as it is.
+  bool ownChoices = network.choiceCount == static_cast<int>(network.resistors.size());
+  for (std::size_t i = 0; i < network.resistors.size(); ++i) {
+    ownChoices = ownChoices && network.resistors[i].choice == static_cast<int>(i);
   }
+  std::optional<Network> renumbered;
+  if (!balanced && !ownChoices) {
+    renumbered = network;
+    for (std::size_t i = 0; i < renumbered->resistors.size(); ++i) {
+      renumbered->resistors[i].choice = static_cast<int>(i);
+    }
+    renumbered->choiceCount = static_cast<int>(renumbered->resistors.size());
+  }
+  const Network& separate = renumbered ? *renumbered : network;
   std::vector<int> legs(network.choiceCount, 0);
   for (const Resistor& r : network.resistors) ++legs[r.choice];
   std::vector<double> measured(balanced ? separate.choiceCount : 0);  // a balanced one's

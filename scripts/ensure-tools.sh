@@ -14,8 +14,8 @@ need_headers=(/usr/include/nlohmann/json.hpp /usr/include/SDL2/SDL.h /usr/includ
   /usr/share/consolefonts/cp865-8x14.psf.gz)
 # Big packages whose recommended ones are not needed (emscripten would bring a whole LLVM).
 lean_packages=()
-# Tools that make a target faster but that it does without: installed with the rest as root,
-# and never asked for otherwise.
+# Tools that make a target faster but that it does without: installed along with the rest when
+# something is missing, and never asked for otherwise.
 want_commands=()
 want_packages=()
 
@@ -102,16 +102,12 @@ esac
 missing=0
 for c in "${need_commands[@]}"; do command -v "$c" >/dev/null 2>&1 || missing=1; done
 for h in "${need_headers[@]}"; do [ -e "$h" ] || missing=1; done
-can_install=0
-[ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1 && can_install=1
-if [ "$can_install" = 1 ]; then
-  for c in "${want_commands[@]}"; do
-    command -v "$c" >/dev/null 2>&1 || { missing=1; need_packages+=("${want_packages[@]}"); break; }
-  done
-fi
 [ "$missing" = 0 ] && exit 0
 
-if [ "$can_install" = 1 ]; then
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+  for c in "${want_commands[@]}"; do
+    command -v "$c" >/dev/null 2>&1 || { need_packages+=("${want_packages[@]}"); break; }
+  done
   echo "Installing: ${need_packages[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   # Waits for another apt-get or dpkg that holds the lock rather than failing at once.

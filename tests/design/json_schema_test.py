@@ -8,10 +8,13 @@ Usage: python3 json_schema_test.py ATTENUATOR design.schema.json
 
 import copy
 import json
+import multiprocessing
 import subprocess
 import sys
 
 import jsonschema
+
+WORKERS = 3  # the PROCESSORS of the test in tests/CMakeLists.txt
 
 # Every network; with and without a series and a power; at the minimum loss (a wire and an
 # open); tables; extreme impedances and losses.
@@ -132,51 +135,78 @@ STEP_MUTATIONS = [
 ]
 
 
+# Each check gives the lines of its failures. They run in a few worker processes, forked with
+# the validator made, since validating is most of the test's time.
+VALIDATOR = None
+
+# The faults, by the document they are made in: a design (alone and in a table), a sweep and
+# a step attenuator.
+FAULTS = {
+    "a design": MUTATIONS,
+    "a sweep": SWEEP_MUTATIONS,
+    "a step attenuator": STEP_MUTATIONS,
+}
+
+
+def check_schema(schema):
+    try:
+        jsonschema.Draft202012Validator.check_schema(schema)
+    except jsonschema.SchemaError as error:
+        return [f"the schema itself: {error.message}"]
+    return []
+
+
+def check_output(program, command):
+    document = run_json(program, command)
+    is_table = "--table" in command
+    failures = []
+    if isinstance(document, list) != is_table:
+        failures.append(f"design {command}: {'an array' if is_table else 'one object'} was expected")
+    failures += [f"design {command}: {message}" for message in errors_of(VALIDATOR, document)]
+    return failures
+
+
+def check_fault(kind, index, valid):
+    what, mutate = FAULTS[kind][index]
+    broken = copy.deepcopy(valid)
+    mutate(broken)
+    documents = [(broken, kind)]
+    if kind == "a design":
+        documents.append(([valid, broken], "a table"))
+    return [f"{what} in {where} passes the schema" for document, where in documents
+            if not errors_of(VALIDATOR, document)]
+
+
+def run_check(check):
+    function, arguments = check
+    return function(*arguments)
+
+
 def main():
+    global VALIDATOR
     program, schema_path = sys.argv[1], sys.argv[2]
     with open(schema_path, encoding="utf-8") as schema_file:
         schema = json.load(schema_file)
-    jsonschema.Draft202012Validator.check_schema(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    VALIDATOR = jsonschema.Draft202012Validator(schema)
 
-    failed = 0
-    for command in COMMANDS:
-        document = run_json(program, command)
-        is_table = "--table" in command
-        if isinstance(document, list) != is_table:
-            print(f"design {command}: {'an array' if is_table else 'one object'} was expected")
-            failed += 1
-        for message in errors_of(validator, document):
-            print(f"design {command}: {message}")
-            failed += 1
-
-    design = run_json(program, "pi --loss 20 --power 10 --tolerance 1 --alternatives 1")
-    for what, mutate in MUTATIONS:
-        broken = copy.deepcopy(design)
-        mutate(broken)
-        for document in (broken, [design, broken]):
-            if not errors_of(validator, document):
-                kind = "a table" if isinstance(document, list) else "a design"
-                print(f"{what} in {kind} passes the schema")
-                failed += 1
-    swept = run_json(program, "pi --loss 40 --package 0603 --frequency 1M:20G:21")
-    for what, mutate in SWEEP_MUTATIONS:
-        broken = copy.deepcopy(swept)
-        mutate(broken)
-        if not errors_of(validator, broken):
-            print(f"{what} in a sweep passes the schema")
-            failed += 1
-    step = run_json(program, "step --bits 3 --step 1 --power 1 --tolerance 1")
-    for what, mutate in STEP_MUTATIONS:
-        broken = copy.deepcopy(step)
-        mutate(broken)
-        if not errors_of(validator, broken):
-            print(f"{what} in a step attenuator passes the schema")
-            failed += 1
-    if failed:
+    valid = {
+        "a design": run_json(program, "pi --loss 20 --power 10 --tolerance 1 --alternatives 1"),
+        "a sweep": run_json(program, "pi --loss 40 --package 0603 --frequency 1M:20G:21"),
+        "a step attenuator": run_json(program, "step --bits 3 --step 1 --power 1 --tolerance 1"),
+    }
+    checks = [(check_schema, (schema,))]
+    checks += [(check_output, (program, command)) for command in COMMANDS]
+    for kind, faults in FAULTS.items():
+        checks += [(check_fault, (kind, index, valid[kind])) for index in range(len(faults))]
+    with multiprocessing.get_context("fork").Pool(WORKERS) as pool:
+        results = pool.map(run_check, checks)
+    failures = [failure for result in results for failure in result]
+    for failure in failures:
+        print(failure)
+    if failures:
         return 1
     print(f"json schema: {len(COMMANDS)} outputs valid, "
-          f"{len(MUTATIONS) + len(SWEEP_MUTATIONS) + len(STEP_MUTATIONS)} faults refused")
+          f"{sum(len(faults) for faults in FAULTS.values())} faults refused")
     return 0
 
 

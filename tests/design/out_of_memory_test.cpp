@@ -22,11 +22,15 @@ namespace {
 std::atomic<long> gAllocations = 0;
 std::atomic<long> gFailAt = -1;  // -1: none fails
 std::atomic<bool> gArmed = false;
+std::atomic<bool> gFailed = false;  // the allocation numbered `gFailAt` came, and threw
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (gArmed && ++gAllocations == gFailAt) throw std::bad_alloc();
+  if (gArmed && ++gAllocations == gFailAt) {
+    gFailed = true;
+    throw std::bad_alloc();
+  }
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -64,6 +68,7 @@ class FixedBuffer final : public std::streambuf {
 
 struct Outcome {
   int status;
+  bool failed;  // an allocation failed
   std::string err;
 };
 
@@ -73,10 +78,11 @@ Outcome runFailing(const std::vector<std::string_view>& arguments, int cores, lo
   std::ostream out(&outBuffer), err(&errBuffer);
   gAllocations = 0;
   gFailAt = failAt;
+  gFailed = false;
   gArmed = true;
   const int status = design::detail::runDesignOnCores(arguments, out, err, cores);
   gArmed = false;
-  return {status, std::string(errBuffer.text())};
+  return {status, gFailed, std::string(errBuffer.text())};
 }
 
 struct Command {
@@ -105,8 +111,15 @@ TEST(DesignOutOfMemory, AnyFailedAllocationIsOneLineAndStatusOne) {
     ASSERT_EQ(whole.status, 0) << whole.err;
     const long allocations = gAllocations;
     ASSERT_GT(allocations, 10);
+    // On several threads a run takes one or two allocations fewer where it starts fewer
+    // threads, and then none fails: the run must succeed.
     for (long failAt = 1; failAt <= allocations; ++failAt) {
       const Outcome r = runFailing(command.arguments, command.cores, failAt);
+      if (!r.failed && command.cores > 1) {
+        ASSERT_EQ(r.status, 0) << network << ", allocation " << failAt << ": " << r.err;
+        continue;
+      }
+      ASSERT_TRUE(r.failed) << network << ", allocation " << failAt;
       ASSERT_EQ(r.status, 1) << network << ", allocation " << failAt;
       ASSERT_EQ(r.err, "attenuator: out of memory\n") << network << ", allocation " << failAt;
     }
