@@ -2,7 +2,6 @@
 #include "design/json_layout.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +21,7 @@ bool plain(std::string_view text) {
 }
 
 // The room taken for a number: more than the longest written here (a sign and the 19 digits of
-// a long long, or the 15 of a whole double and ".0") and than a dumped number kept whole.
+// a long long, or the 15 of a whole double and ".0") and than a kept number's text.
 constexpr std::size_t kNumberRoom = 32;
 
 // nlohmann::json writes a whole number below 10^15 as its own digits and ".0" ("8660.0",
@@ -123,22 +122,6 @@ void JsonLayout::end(char bracket) {
   if (depth_ <= 1) flush();
 }
 
-JsonLayout::DumpedNumber& JsonLayout::slotOf(std::uint64_t bits) {
-  constexpr int kSlotBits = 11;
-  if (dumped_.empty()) dumped_.resize(std::size_t{1} << kSlotBits);
-  // Fibonacci hashing: the top bits of the product depend on all of the number's.
-  return dumped_[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
-}
-
-void JsonLayout::remember(double value, std::string_view text) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  DumpedNumber& slot = slotOf(bits);
-  if (text.size() > slot.text.size()) return;
-  slot.bits = bits;
-  slot.size = static_cast<std::uint8_t>(text.size());
-  std::copy(text.begin(), text.end(), slot.text.begin());
-}
-
 void JsonLayout::flush() {
   const std::string_view pending(pending_.get(), pendingSize_);
   pendingSize_ = 0;
@@ -156,7 +139,7 @@ void JsonLayout::flush() {
     const std::size_t end = numberEnd(dumped, next);
     const std::string_view text(dumped.data() + next, end - next);
     written_ += text;
-    if (numbersRepeat_) remember(number.value, text);
+    if (numbersRepeat_) known_.keep(number.value, text);
     next = end + 1;
     from = number.at;
   }
@@ -187,11 +170,10 @@ void JsonLayout::number(std::optional<double> value) {
   // Its digits are nlohmann::json's for a double (the shortest that read back as it, as its
   // dtoa finds them): as it gave them before, or put in its place when the design is written.
   if (numbersRepeat_) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
-    const DumpedNumber& known = slotOf(bits);
-    if (known.size != 0 && known.bits == bits) {
-      std::memcpy(at, known.text.data(), known.text.size());
-      pendingSize_ += known.size;
+    const std::string_view known = known_.find(*value);
+    if (!known.empty()) {
+      std::memcpy(at, known.data(), known.size());
+      pendingSize_ += known.size();
       return;
     }
   }

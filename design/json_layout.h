@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "design/known_numbers.h"
+
 namespace design {
 
 // Letters, digits, '-', '.' and '_': a name or word that needs no escape in a JSON string.
@@ -148,20 +150,9 @@ class JsonLayout {
     double value;
   };
   std::vector<PendingNumber> pendingNumbers_;
-  // The text nlohmann::json gave a number, kept by the number's bits.
-  struct DumpedNumber {
-    std::uint64_t bits = 0;
-    std::array<char, 31> text{};  // copied whole, kept for `size` characters
-    std::uint8_t size = 0;        // 0: none yet
-  };
-  // The numbers dumped so far, each in the slot its bits pick (a later one takes an earlier
-  // one's place): a table's numbers repeat from row to row (its standard values and their
-  // figures), and one found here is written at once rather than dumped again.
-  std::vector<DumpedNumber> dumped_;
+  // With numbersRepeat, the text nlohmann::json gave each number dumped so far.
+  KnownNumbers known_;
   bool numbersRepeat_;
-  DumpedNumber& slotOf(std::uint64_t bits);
-  // Keeps `text`, nlohmann::json's dump of `value`, in its slot.
-  void remember(double value, std::string_view text);
   std::string written_;               // `pending_` with its numbers, reused
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet
