@@ -74,11 +74,15 @@ void JsonLayout::append(std::string_view text) {
   pendingSize_ += text.size();
 }
 
-void JsonLayout::separate() {
+std::size_t JsonLayout::separateAt(char* at) {
   const std::size_t skip = any_[depth_] ? 0 : 1;
   any_[depth_] = true;
-  std::memcpy(room(kBreakPiece), kBreak.data() + skip, kBreakPiece);
-  pendingSize_ += 2 - skip + 2 * static_cast<std::size_t>(depth_);
+  std::memcpy(at, kBreak.data() + skip, kBreakPiece);
+  return 2 - skip + 2 * static_cast<std::size_t>(depth_);
+}
+
+void JsonLayout::separate() {
+  pendingSize_ += separateAt(room(kBreakPiece));
 }
 
 void JsonLayout::beforeValue() {
@@ -90,9 +94,11 @@ void JsonLayout::beforeValue() {
 }
 
 void JsonLayout::key(const JsonKey& name) {
-  separate();  // a key follows a value or an opening, never a key
-  std::memcpy(room(JsonKey::kRoom), name.written().data(), JsonKey::kRoom);
-  pendingSize_ += name.written().size();
+  // A key follows a value or an opening, never a key: its separator and itself in one room.
+  char* at = room(kBreakPiece + JsonKey::kRoom);
+  at += separateAt(at);
+  std::memcpy(at, name.written().data(), JsonKey::kRoom);
+  pendingSize_ = static_cast<std::size_t>(at - pending_.get()) + name.written().size();
   afterKey_ = true;
 }
 

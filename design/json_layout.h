@@ -149,6 +149,8 @@ class JsonLayout {
   void beforeValue();
   // The comma (but before the first element), line end and indent of an element.
   void separate();
+  // The same written at `at`, which has room for kBreakPiece characters; returns its length.
+  std::size_t separateAt(char* at);
   // Room for `size` more characters after what is pending; what is written there is kept by
   // moving pendingSize_.
   char* room(std::size_t size) {
