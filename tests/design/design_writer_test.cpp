@@ -28,8 +28,8 @@ std::string wholeOutput(std::vector<std::string_view> arguments) {
 TEST(DesignWriterRows, EachRowFormattedAloneIsItsTextInTheWholeTable) {
   const std::vector<std::vector<std::string_view>> commands = {
       {"pi", "--table", "1:12:0.5", "--series", "E24", "--power", "1"},
-      {"h", "--zin", "50", "--zout", "75", "--table", "6:9:0.5", "--parts", "2", "--tolerance",
-       "1", "--alternatives", "2"},
+      {"h", "--zin", "50", "--zout", "75", "--table", "6:9:0.5", "--parts", "2", "--tolerance", "1",
+       "--alternatives", "2"},
       {"pi", "--table", "1:12:0.5", "--series", "E24", "--power", "1", "--format", "json"},
       {"t", "--table", "3:6:1", "--package", "0603", "--power", "0.25", "--format", "json"},
       {"bridged-t", "--table", "1:12:0.5", "--series", "E96", "--format", "csv"},
