@@ -211,15 +211,26 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.endObject();
 }
 
-// The shortest text that reads back as the same double, appended; nothing for none.
-void appendNumber(std::string& row, std::optional<double> value) {
-  if (value && std::isfinite(*value)) appendShortestDecimal(row, *value);
+// The shortest text that reads back as the same double, appended; nothing for none. With
+// `known` (a table's), the text is kept, and a number kept before is appended as it is.
+void appendNumber(std::string& row, std::optional<double> value, KnownNumbers* known) {
+  if (!value || !std::isfinite(*value)) return;
+  if (known) {
+    const std::string_view text = known->find(*value);
+    if (!text.empty()) {
+      row += text;
+      return;
+    }
+  }
+  const std::size_t from = row.size();
+  appendShortestDecimal(row, *value);
+  if (known) known->keep(*value, std::string_view(row).substr(from));
 }
 
 // A figure as a CSV field: the shortest text of a number, a word as it is, empty for none.
-void appendField(std::string& row, const FieldValue& value) {
+void appendField(std::string& row, const FieldValue& value, KnownNumbers* known) {
   if (const double* number = std::get_if<double>(&value)) {
-    appendNumber(row, *number);
+    appendNumber(row, *number, known);
   } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
     row += *word;
   }
@@ -227,9 +238,10 @@ void appendField(std::string& row, const FieldValue& value) {
 
 // The fields of `of`, each followed by a comma; as many empty ones without it.
 template <class Of>
-void appendFields(std::string& row, std::span<const Field<Of>> fields, const Of* of) {
+void appendFields(std::string& row, std::span<const Field<Of>> fields, const Of* of,
+                  KnownNumbers* known) {
   for (const Field<Of>& each : fields) {
-    if (of) appendField(row, each.value(*of));
+    if (of) appendField(row, each.value(*of), known);
     row += ',';
   }
 }
@@ -248,7 +260,7 @@ std::string csvNames(std::span<const Field<Of>> fields, std::string_view prefix 
 
 // A resistor's first part in its package, each of its parts alike but for a pair's shares,
 // and the resistor with the output open and shorted: empty fields without a package.
-void appendPackageFigures(std::string& row, const pads::ResistorFigures& r) {
+void appendPackageFigures(std::string& row, const pads::ResistorFigures& r, KnownNumbers* known) {
   const pads::PartFigures& p = r.parts.front();
   // None (not a number, an empty field) where the part dissipates nothing.
   const double partPower =
@@ -257,7 +269,7 @@ void appendPackageFigures(std::string& row, const pads::ResistorFigures& r) {
   for (const std::optional<double> figure :
        {std::optional(partPower), p.deratedRating, p.margin, p.filmTemperature, r.powerOutputOpen,
         r.powerOutputShorted}) {
-    appendNumber(row, figure);
+    appendNumber(row, figure, known);
     row += ',';
   }
   if (rated) row += r.overloadedOutputOpen ? "true" : "false";
@@ -273,18 +285,18 @@ struct DesignColumns {
   std::string toleranceToPackage;
 };
 
-DesignColumns designColumns(const pads::PadDesign& d) {
+DesignColumns designColumns(const pads::PadDesign& d, KnownNumbers* known) {
   DesignColumns c;
-  appendFields(c.design, designFields(), &d);
-  appendFields(c.withStandard, matchFields(), d.withStandard ? &*d.withStandard : nullptr);
+  appendFields(c.design, designFields(), &d, known);
+  appendFields(c.withStandard, matchFields(), d.withStandard ? &*d.withStandard : nullptr, known);
   std::string& rest = c.toleranceToPackage;
-  appendFields(rest, toleranceFields(), d.tolerance ? &*d.tolerance : nullptr);
+  appendFields(rest, toleranceFields(), d.tolerance ? &*d.tolerance : nullptr, known);
   const pads::DesignRequest& q = d.request;
   if (q.network == pads::NetworkKind::Splitter) {
     char ways[24];
     rest.append(ways, std::to_chars(ways, ways + sizeof ways, q.ways).ptr);
     rest += ',';
-    appendNumber(rest, d.isolation);
+    appendNumber(rest, d.isolation, known);
   } else {
     rest += ',';
   }
@@ -294,7 +306,7 @@ DesignColumns designColumns(const pads::PadDesign& d) {
     rest += ',';
     rest += pads::filmName(q.package->film);
     rest += ',';
-    appendNumber(rest, q.ambient);
+    appendNumber(rest, q.ambient, known);
   } else {
     rest += ",,";
   }
@@ -321,7 +333,7 @@ void JsonWriter::finish() {
   out_ << '\n';
 }
 
-CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
+CsvWriter::CsvWriter(std::ostream& out, bool table) : out_(out), table_(table) {
   out_ << csvNames(designFields()) << csvNames(resistorFields())
        << csvNames(matchFields(), "withStandard.") << "connection,part1,part2,"
        << csvNames(toleranceFields(), "tolerance.")
@@ -331,23 +343,24 @@ CsvWriter::CsvWriter(std::ostream& out) : out_(out) {
 }
 
 void CsvWriter::add(const pads::PadDesign& d) {
-  const DesignColumns shared = designColumns(d);
+  KnownNumbers* const known = table_ ? &known_ : nullptr;
+  const DesignColumns shared = designColumns(d, known);
   rows_.clear();
   for (const pads::ResistorFigures& r : d.resistors) {
     rows_ += shared.design;
-    appendFields(rows_, resistorFields(), &r);
+    appendFields(rows_, resistorFields(), &r, known);
     rows_ += shared.withStandard;
     rows_ += connectionName(r.connection);
     rows_ += ',';
-    if (r.parts.size() > 0) appendNumber(rows_, r.parts[0].value);
+    if (r.parts.size() > 0) appendNumber(rows_, r.parts[0].value, known);
     rows_ += ',';
-    if (r.parts.size() > 1) appendNumber(rows_, r.parts[1].value);
+    if (r.parts.size() > 1) appendNumber(rows_, r.parts[1].value, known);
     rows_ += ',';
     rows_ += shared.toleranceToPackage;
     char count[24];
     rows_.append(count, std::to_chars(count, count + sizeof count, r.parts.size()).ptr);
     rows_ += ',';
-    appendPackageFigures(rows_, r);
+    appendPackageFigures(rows_, r, known);
     rows_ += '\n';
   }
   out_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));

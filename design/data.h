@@ -10,6 +10,7 @@
 
 #include "design/design_writer.h"
 #include "design/json_layout.h"
+#include "design/known_numbers.h"
 #include "pads/packages.h"
 #include "pads/pad_design.h"
 
@@ -37,15 +38,18 @@ class JsonWriter final : public DesignWriter {
   bool asArray_;
 };
 
-// A header row, then one row a resistor and design as each design is added.
+// A header row, then one row a resistor and design as each design is added. A table's writer
+// keeps the text of its numbers for the rows after.
 class CsvWriter final : public DesignWriter {
  public:
-  explicit CsvWriter(std::ostream& out);
+  CsvWriter(std::ostream& out, bool table);
   void add(const pads::PadDesign& design) override;
 
  private:
   std::ostream& out_;
   std::string rows_;  // a design's rows, written at once; reused
+  KnownNumbers known_;
+  bool table_;
 };
 
 }  // namespace design

@@ -17,7 +17,7 @@ std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream
     case OutputFormat::Json:
       return std::make_unique<JsonWriter>(out, table);
     case OutputFormat::Csv:
-      return std::make_unique<CsvWriter>(out);
+      return std::make_unique<CsvWriter>(out, table);
     case OutputFormat::Touchstone:
       return std::make_unique<TouchstoneWriter>(out);
     case OutputFormat::Spice:

@@ -22,7 +22,7 @@ bool plain(std::string_view text) {
 }
 
 // The room taken for a number: more than the longest written here (a sign and the 19 digits of
-// a long long, or the 15 of a whole double and ".0") and than a dumped number kept whole.
+// a long long, or the 15 of a whole double and ".0") and than a kept number's text.
 constexpr std::size_t kNumberRoom = 32;
 
 // nlohmann::json writes a whole number below 10^15 as its own digits and ".0" ("8660.0",
@@ -75,11 +75,15 @@ void JsonLayout::append(std::string_view text) {
   pendingSize_ += text.size();
 }
 
-void JsonLayout::separate() {
+std::size_t JsonLayout::separateAt(char* at) {
   const std::size_t skip = any_[depth_] ? 0 : 1;
   any_[depth_] = true;
-  std::memcpy(room(kBreakPiece), kBreak.data() + skip, kBreakPiece);
-  pendingSize_ += 2 - skip + 2 * static_cast<std::size_t>(depth_);
+  std::memcpy(at, kBreak.data() + skip, kBreakPiece);
+  return 2 - skip + 2 * static_cast<std::size_t>(depth_);
+}
+
+void JsonLayout::separate() {
+  pendingSize_ += separateAt(room(kBreakPiece));
 }
 
 void JsonLayout::beforeValue() {
@@ -91,9 +95,11 @@ void JsonLayout::beforeValue() {
 }
 
 void JsonLayout::key(const JsonKey& name) {
-  separate();  // a key follows a value or an opening, never a key
-  std::memcpy(room(JsonKey::kRoom), name.written().data(), JsonKey::kRoom);
-  pendingSize_ += name.written().size();
+  // A key follows a value or an opening, never a key: its separator and itself in one room.
+  char* at = room(kBreakPiece + JsonKey::kRoom);
+  at += separateAt(at);
+  std::memcpy(at, name.written().data(), JsonKey::kRoom);
+  pendingSize_ = static_cast<std::size_t>(at - pending_.get()) + name.written().size();
   afterKey_ = true;
 }
 
@@ -123,22 +129,6 @@ void JsonLayout::end(char bracket) {
   if (depth_ <= 1) flush();
 }
 
-JsonLayout::DumpedNumber& JsonLayout::slotOf(std::uint64_t bits) {
-  constexpr int kSlotBits = 11;
-  if (dumped_.empty()) dumped_.resize(std::size_t{1} << kSlotBits);
-  // Fibonacci hashing: the top bits of the product depend on all of the number's.
-  return dumped_[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
-}
-
-void JsonLayout::remember(double value, std::string_view text) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  DumpedNumber& slot = slotOf(bits);
-  if (text.size() > slot.text.size()) return;
-  slot.bits = bits;
-  slot.size = static_cast<std::uint8_t>(text.size());
-  std::copy(text.begin(), text.end(), slot.text.begin());
-}
-
 void JsonLayout::flush() {
   const std::string_view pending(pending_.get(), pendingSize_);
   pendingSize_ = 0;
@@ -147,23 +137,30 @@ void JsonLayout::flush() {
     return;
   }
   const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
+  dumpedTexts_.clear();
+  for (std::size_t next = 1; next < dumped.size();) {  // after '[' or ','
+    const std::size_t end = numberEnd(dumped, next);
+    dumpedTexts_.emplace_back(dumped.data() + next, end - next);
+    next = end + 1;
+  }
+  if (numbersRepeat_) {
+    for (std::size_t i = 0; i < dumpedTexts_.size(); ++i) {
+      known_.keep(numbers_[i].get<double>(), dumpedTexts_[i]);
+    }
+  }
   written_.clear();
   written_.reserve(pending.size() + dumped.size());
   std::size_t from = 0;  // in pending
-  std::size_t next = 1;  // in dumped: after '[' or ','
   for (const PendingNumber& number : pendingNumbers_) {
     written_.append(pending, from, number.at - from);
-    const std::size_t end = numberEnd(dumped, next);
-    const std::string_view text(dumped.data() + next, end - next);
-    written_ += text;
-    if (numbersRepeat_) remember(number.value, text);
-    next = end + 1;
+    written_ += dumpedTexts_[number.index];
     from = number.at;
   }
   written_.append(pending.substr(from));
   out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
   numbers_.clear();
   pendingNumbers_.clear();
+  ++flushes_;
 }
 
 void JsonLayout::integer(long long value) {
@@ -187,16 +184,20 @@ void JsonLayout::number(std::optional<double> value) {
   // Its digits are nlohmann::json's for a double (the shortest that read back as it, as its
   // dtoa finds them): as it gave them before, or put in its place when the design is written.
   if (numbersRepeat_) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
-    const DumpedNumber& known = slotOf(bits);
-    if (known.size != 0 && known.bits == bits) {
-      std::memcpy(at, known.text.data(), known.text.size());
-      pendingSize_ += known.size;
+    const std::string_view known = known_.find(*value);
+    if (!known.empty()) {
+      std::memcpy(at, known.data(), known.size());
+      pendingSize_ += known.size();
       return;
     }
   }
-  pendingNumbers_.push_back({.at = pendingSize_, .value = *value});
-  numbers_.push_back(*value);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
+  QueuedNumber& queued = queued_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> 56)];
+  if (queued.flush != flushes_ || queued.bits != bits) {
+    queued = {.bits = bits, .index = numbers_.size(), .flush = flushes_};
+    numbers_.push_back(*value);
+  }
+  pendingNumbers_.push_back({.at = pendingSize_, .index = queued.index});
 }
 
 void JsonLayout::string(std::string_view text) {

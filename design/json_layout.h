@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "design/known_numbers.h"
+
 namespace design {
 
 // Letters, digits, '-', '.' and '_': a name or word that needs no escape in a JSON string.
@@ -122,6 +124,8 @@ class JsonLayout {
   void beforeValue();
   // The comma (but before the first element), line end and indent of an element.
   void separate();
+  // The same written at `at`, which has room for kBreakPiece characters; returns its length.
+  std::size_t separateAt(char* at);
   // Room for `size` more characters after what is pending; what is written there is kept by
   // moving pendingSize_.
   char* room(std::size_t size) {
@@ -144,24 +148,23 @@ class JsonLayout {
   // The numbers with a fraction of `pending_` as one array, and where each one goes in it.
   nlohmann::json numbers_ = nlohmann::json::array();
   struct PendingNumber {
-    std::size_t at;  // in pending_
-    double value;
+    std::size_t at;     // in pending_
+    std::size_t index;  // in numbers_
   };
   std::vector<PendingNumber> pendingNumbers_;
-  // The text nlohmann::json gave a number, kept by the number's bits.
-  struct DumpedNumber {
+  // The numbers of numbers_ by their bits, one a slot, so that a number a design gives twice
+  // (a symmetric pad's two shunt resistors) is dumped once; a slot of an earlier flush is empty.
+  struct QueuedNumber {
     std::uint64_t bits = 0;
-    std::array<char, 31> text{};  // copied whole, kept for `size` characters
-    std::uint8_t size = 0;        // 0: none yet
+    std::size_t index = 0;  // in numbers_
+    std::size_t flush = 0;  // the flush it waits for: flushes_ for this one
   };
-  // The numbers dumped so far, each in the slot its bits pick (a later one takes an earlier
-  // one's place): a table's numbers repeat from row to row (its standard values and their
-  // figures), and one found here is written at once rather than dumped again.
-  std::vector<DumpedNumber> dumped_;
+  std::array<QueuedNumber, 256> queued_{};
+  std::size_t flushes_ = 1;
+  std::vector<std::string_view> dumpedTexts_;  // by index in numbers_, reused
+  // With numbersRepeat, the text nlohmann::json gave each number dumped so far.
+  KnownNumbers known_;
   bool numbersRepeat_;
-  DumpedNumber& slotOf(std::uint64_t bits);
-  // Keeps `text`, nlohmann::json's dump of `value`, in its slot.
-  void remember(double value, std::string_view text);
   std::string written_;               // `pending_` with its numbers, reused
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet

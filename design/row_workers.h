@@ -75,9 +75,10 @@ class RowWorkers {
           startWorker();
           lock.lock();
         } else if (mayStart()) {
-          // Rather than wait for its row, the writer makes the next one not yet started.
+          // Rather than wait for its row, the writer makes the next one not yet started; what
+          // it makes while a worker is still starting does not count.
+          if (workersRunning_ == static_cast<int>(threads_.size())) ++madeByWriter_;
           makeNext(lock);
-          ++madeByWriter_;
         } else {
           // Every row the window holds is started: the writer's own is being made.
           ++writerWaiting_;
@@ -90,8 +91,9 @@ class RowWorkers {
       slot.done = false;
       ++taken_;
       // Workers that found the window full wait until half of it is free, so that they are
-      // woken once for several rows rather than once a row.
-      if (workersWaiting_ > 0 && claimed_ - taken_ <= window_ / 2) room_.notify_all();
+      // woken once for several rows rather than once a row; one at a time, so that a table
+      // whose writing is slower than its designs keeps the others asleep.
+      if (workersWaiting_ > 0 && claimed_ - taken_ <= window_ / 2) room_.notify_one();
     }
     if (failure) std::rethrow_exception(failure);
     return std::move(*made);
@@ -153,6 +155,7 @@ class RowWorkers {
 
   void work() {
     std::unique_lock lock(mutex_);
+    ++workersRunning_;
     for (;;) {
       if (!stopping_ && claimed_ < rows_ && claimed_ - taken_ >= window_) {
         ++workersWaiting_;
@@ -188,7 +191,8 @@ class RowWorkers {
   int taken_ = 0;                  // rows handed to the writer
   int workersWaiting_ = 0;
   int writerWaiting_ = 0;
-  int madeByWriter_ = 0;  // since the last worker was started
+  int workersRunning_ = 0;  // workers that have begun their work
+  int madeByWriter_ = 0;    // since the last worker was started and began
   bool stopping_ = false;
 };
 

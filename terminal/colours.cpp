@@ -3,6 +3,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 
 namespace terminal {
 
@@ -10,7 +11,7 @@ using console::Rgb;
 
 namespace {
 
-int squaredDistance(Rgb a, Rgb b) {
+constexpr int squaredDistance(Rgb a, Rgb b) {
   const int red = a.red - b.red;
   const int green = a.green - b.green;
   const int blue = a.blue - b.blue;
@@ -23,7 +24,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-Rgb xterm256(int index) {
+constexpr Rgb xterm256(int index) {
   if (index >= 232) {
     const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
     return Rgb{grey, grey, grey};
@@ -33,6 +34,30 @@ Rgb xterm256(int index) {
              static_cast<std::uint8_t>(kCubeLevels[cube / 6 % 6]),
              static_cast<std::uint8_t>(kCubeLevels[cube % 6])};
 }
+
+constexpr int nearestOfXterm256(Rgb colour) {
+  int best = 16;
+  int bestDistance = INT_MAX;
+  for (int index = 16; index < 256; ++index) {
+    const int distance = squaredDistance(colour, xterm256(index));
+    if (distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// The nearest of xterm's colours to each of the 64 EGA colours, worked out by the compiler:
+// a colour change asks for it, and the search through 240 colours would run at every one.
+constexpr std::array<std::uint8_t, 64> kNearestXterm256 = [] {
+  std::array<std::uint8_t, 64> nearest{};
+  for (int colour = 0; colour < 64; ++colour) {
+    nearest[colour] = static_cast<std::uint8_t>(
+        nearestOfXterm256(console::toRgb(static_cast<console::SixBitColour>(colour))));
+  }
+  return nearest;
+}();
 
 }  // namespace
 
@@ -50,16 +75,7 @@ ColourDepth chooseColourDepth(std::string_view colorterm, std::string_view term)
 }
 
 int nearestXterm256(Rgb colour) {
-  int best = 16;
-  int bestDistance = INT_MAX;
-  for (int index = 16; index < 256; ++index) {
-    const int distance = squaredDistance(colour, xterm256(index));
-    if (distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return nearestOfXterm256(colour);
 }
 
 int nearestAnsi16(console::SixBitColour colour) {
@@ -86,7 +102,7 @@ std::string colourParameters(console::SixBitColour colour, ColourDepth depth, bo
     }
     case ColourDepth::Indexed256:
       return std::string(background ? "48;5;" : "38;5;") +
-             std::to_string(nearestXterm256(console::toRgb(colour)));
+             std::to_string(kNearestXterm256[colour & 0x3F]);  // six bits, as toRgb reads
     case ColourDepth::Ansi16:
       break;
   }

@@ -29,6 +29,15 @@ TEST(PortableMath, RoundedOnceFromTheExactValue) {
       {"log10 1e-300", pads::decimalLog, 1e-300, -300.0},
       {"ln 10", pads::naturalLog, 10.0, 0x1.26bb1bbb55516p+1},
       {"ln 1", pads::naturalLog, 1.0, 0.0},
+      // At the edges of the exponent's range, where a significand and exponent are read off
+      // a number's bits or, below the least normal number, found the long way (from 50-digit
+      // decimal logarithms).
+      {"ln 2^-1074", pads::naturalLog, 0x1p-1074, -744.4400719213812},
+      {"log10 2^-1074", pads::decimalLog, 0x1p-1074, -323.3062153431158},
+      {"ln (2^-1022 - 2^-1074)", pads::naturalLog, 0x0.fffffffffffffp-1022, -708.3964185322641},
+      {"log10 2^-1022", pads::decimalLog, 0x1p-1022, -307.6526555685888},
+      {"ln (1 - 2^-53)", pads::naturalLog, 0x1.fffffffffffffp-1, -1.1102230246251565e-16},
+      {"log10 1.5 2^1023", pads::decimalLog, 0x1.8p+1023, 308.1297768233084},
       {"e^1", pads::exponential, 1.0, 0x1.5bf0a8b145769p+1},
       {"e^-700", pads::exponential, -700.0, 0x1.14f2b0fb9307fp-1010},
       {"e^1e-10 - 1", pads::exponentialMinusOne, 1e-10, 0x1.b7cdfd9dda4e3p-34},

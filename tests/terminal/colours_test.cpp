@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using terminal::ColourDepth;
@@ -55,6 +57,10 @@ TEST(Colours, NearestOf256) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(terminal::nearestXterm256(console::toRgb(c.colour)), c.index)
+        << static_cast<int>(c.colour);
+    // A colour change takes the index from a table of the 64 colours, made by the same search.
+    EXPECT_EQ(terminal::colourParameters(c.colour, ColourDepth::Indexed256, false),
+              "38;5;" + std::to_string(c.index))
         << static_cast<int>(c.colour);
   }
   EXPECT_EQ(terminal::colourParameters(0x01, ColourDepth::Indexed256, true), "48;5;19");
