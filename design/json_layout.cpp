@@ -2,6 +2,7 @@
 #include "design/json_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -136,23 +137,30 @@ void JsonLayout::flush() {
     return;
   }
   const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
+  dumpedTexts_.clear();
+  for (std::size_t next = 1; next < dumped.size();) {  // after '[' or ','
+    const std::size_t end = numberEnd(dumped, next);
+    dumpedTexts_.emplace_back(dumped.data() + next, end - next);
+    next = end + 1;
+  }
+  if (numbersRepeat_) {
+    for (std::size_t i = 0; i < dumpedTexts_.size(); ++i) {
+      known_.keep(numbers_[i].get<double>(), dumpedTexts_[i]);
+    }
+  }
   written_.clear();
   written_.reserve(pending.size() + dumped.size());
   std::size_t from = 0;  // in pending
-  std::size_t next = 1;  // in dumped: after '[' or ','
   for (const PendingNumber& number : pendingNumbers_) {
     written_.append(pending, from, number.at - from);
-    const std::size_t end = numberEnd(dumped, next);
-    const std::string_view text(dumped.data() + next, end - next);
-    written_ += text;
-    if (numbersRepeat_) known_.keep(number.value, text);
-    next = end + 1;
+    written_ += dumpedTexts_[number.index];
     from = number.at;
   }
   written_.append(pending.substr(from));
   out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
   numbers_.clear();
   pendingNumbers_.clear();
+  ++flushes_;
 }
 
 void JsonLayout::integer(long long value) {
@@ -183,8 +191,13 @@ void JsonLayout::number(std::optional<double> value) {
       return;
     }
   }
-  pendingNumbers_.push_back({.at = pendingSize_, .value = *value});
-  numbers_.push_back(*value);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
+  QueuedNumber& queued = queued_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> 56)];
+  if (queued.flush != flushes_ || queued.bits != bits) {
+    queued = {.bits = bits, .index = numbers_.size(), .flush = flushes_};
+    numbers_.push_back(*value);
+  }
+  pendingNumbers_.push_back({.at = pendingSize_, .index = queued.index});
 }
 
 void JsonLayout::string(std::string_view text) {

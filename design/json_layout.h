@@ -148,10 +148,20 @@ class JsonLayout {
   // The numbers with a fraction of `pending_` as one array, and where each one goes in it.
   nlohmann::json numbers_ = nlohmann::json::array();
   struct PendingNumber {
-    std::size_t at;  // in pending_
-    double value;
+    std::size_t at;     // in pending_
+    std::size_t index;  // in numbers_
   };
   std::vector<PendingNumber> pendingNumbers_;
+  // The numbers of numbers_ by their bits, one a slot, so that a number a design gives twice
+  // (a symmetric pad's two shunt resistors) is dumped once; a slot of an earlier flush is empty.
+  struct QueuedNumber {
+    std::uint64_t bits = 0;
+    std::size_t index = 0;  // in numbers_
+    std::size_t flush = 0;  // the flush it waits for: flushes_ for this one
+  };
+  std::array<QueuedNumber, 256> queued_{};
+  std::size_t flushes_ = 1;
+  std::vector<std::string_view> dumpedTexts_;  // by index in numbers_, reused
   // With numbersRepeat, the text nlohmann::json gave each number dumped so far.
   KnownNumbers known_;
   bool numbersRepeat_;

@@ -104,8 +104,9 @@ TEST(JsonLayoutNumbers, TheEdgesOfTheSwitchToAPowerOfTen) {
                   std::numeric_limits<double>::denorm_min()});
 }
 
-// A table's layout keeps each number's text from one design to the next: the same numbers
-// again, more of them than it keeps, read as their dump.
+// A table's layout keeps each number's text from one design to the next, and dumps a number
+// that one design gives many times once: the same numbers again, more of them than it keeps,
+// and 49.9 every fifth, read as their dump.
 TEST(JsonLayoutNumbers, NumbersKeptFromOneDesignToTheNext) {
   std::mt19937_64 bits(24);
   std::uniform_real_distribution<double> figures(0.001, 1e6);

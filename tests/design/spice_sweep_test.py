@@ -19,7 +19,9 @@ import re
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
+WORKERS = 3  # the PROCESSORS of the test in tests/CMakeLists.txt
 SWEEP = "1M:100G:51"  # ten points a decade, which ngspice's `sp dec 10` sweeps too
 
 COMMANDS = [
@@ -201,18 +203,25 @@ def check(command, design, deck, folder, program):
     return [f"design {command}: {what}" for what in wrong]
 
 
+def check_command(program, command):
+    """What differs for one command line, in a folder of its own."""
+    arguments = [program, "design", *command.split(), "--frequency", SWEEP]
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            design = json.loads(run(arguments + ["--format", "json"]))
+            deck = run(arguments + ["--format", "spice", "--bench"])
+            return check(command, design, deck, folder, program)
+        except AssertionError as error:
+            return [f"design {command}: {error}"]
+
+
 def main():
     program = sys.argv[1]
-    failed = []
-    for command in COMMANDS:
-        arguments = [program, "design", *command.split(), "--frequency", SWEEP]
-        with tempfile.TemporaryDirectory() as folder:
-            try:
-                design = json.loads(run(arguments + ["--format", "json"]))
-                deck = run(arguments + ["--format", "spice", "--bench"])
-                failed += check(command, design, deck, folder, program)
-            except AssertionError as error:
-                failed.append(f"design {command}: {error}")
+    # The decks are simulated a few at a time, as ngspice and the program are most of the
+    # time; the failures are printed in the order of the command lines.
+    with ThreadPoolExecutor(WORKERS) as pool:
+        results = pool.map(lambda command: check_command(program, command), COMMANDS)
+    failed = [line for result in results for line in result]
     for line in failed:
         print(line)
     if failed:

@@ -30,8 +30,10 @@ class XvfbDisplay {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDERR_FILENO);
       ::dup2(null, STDOUT_FILENO);
+      // Without -noreset the server resets when its last client goes, and drops a connection
+      // being made meanwhile: the program's, when a search for its window has just ended.
       ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
