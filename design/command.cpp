@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/command_detail.h"
@@ -20,6 +21,7 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
+#include "design/row_formatters.h"
 #include "design/row_workers.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
@@ -47,31 +49,61 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
   return 1;
 }
 
+// Takes the `rows` rows of `made` in order and writes each with `write`, the first at once;
+// false once the output has failed.
+template <class Row, class Write>
+bool writeInOrder(RowWorkers<Row>& made, int rows, std::ostream& out, const Write& write) {
+  for (int row = 0; row < rows; ++row) {
+    write(made.next(), row);
+    if (row == 0) out.flush();
+    if (!out) return false;
+  }
+  return true;
+}
+
 // Each design is written as soon as it and every design before it are computed, so that a
 // table of any length takes the memory of a few designs, and its first row is out at once. A
 // long enough table is designed on `cores` cores (0: those the process may run on), each row
-// on one of them, and written in order by this thread. A failed output stops the designing.
+// designed and formatted on one of them, and written in order by this thread. A failed output
+// stops the designing.
 void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
-  // A table's header goes out before its first row is designed; a single design's writer
-  // starts once the design is made, so that one that cannot be built writes nothing.
-  std::unique_ptr<DesignWriter> writer;
-  if (plan.table) writer = makeDesignWriter(plan.format, out, true, plan.bench);
+  const std::unique_ptr<DesignWriter> writer =
+      makeDesignWriter(plan.format, out, plan.table.has_value(), plan.bench);
+  // A table's header goes out before its first row is designed; a single design's once the
+  // design is made, so that one that cannot be built writes nothing.
+  if (plan.table) writer->begin();
+  const auto written = [&plan, &writer](int row) {
+    if (row == 0 && !plan.table) writer->begin();
+  };
   // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
+  const auto design = [&plan, &basis](int row) { return pads::designPad(plan.design(row), basis); };
   const int rows = plan.designCount();
   const int workers = rowWorkers(cores, rows);
   const int window = rowWindow(workers, plan.request.frequency.has_value());
-  RowWorkers<pads::PadDesign> designs(rows, workers, window, [&plan, &basis](int row) {
-    return pads::designPad(plan.design(row), basis);
-  });
-  for (int row = 0; row < rows; ++row) {
-    const pads::PadDesign design = designs.next();
-    if (!writer) writer = makeDesignWriter(plan.format, out, false, plan.bench);
-    writer->add(design);
-    if (row == 0) out.flush();
-    if (!out) return;
+  bool complete = false;
+  if (std::unique_ptr<RowFormatter> first = writer->formatter()) {
+    RowFormatters formatters(*writer, std::move(first));
+    RowWorkers<std::string> texts(rows, workers, window, [&design, &formatters](int row) {
+      std::string text;
+      formatters.format(design(row), row, text);
+      return text;
+    });
+    complete =
+        writeInOrder(texts, rows, out, [&writer, &written](const std::string& text, int row) {
+          written(row);
+          writer->write(text);
+        });
+  } else {
+    // A format whose designs' text depends on those before formats them here, in order.
+    RowWorkers<pads::PadDesign> designs(rows, workers, window, design);
+    complete =
+        writeInOrder(designs, rows, out, [&writer, &written](const pads::PadDesign& d, int row) {
+          written(row);
+          writer->add(d);
+        });
   }
-  if (writer) writer->finish();
+  if (complete) writer->finish();
 }
 
 }  // namespace

@@ -314,26 +314,71 @@ DesignColumns designColumns(const pads::PadDesign& d, KnownNumbers* known) {
   return c;
 }
 
+// A design as an object of its own, or as an element of a table's array; a table's rows repeat
+// their numbers (the standard values and their figures).
+class JsonRowFormatter final : public RowFormatter {
+ public:
+  explicit JsonRowFormatter(bool asArray) : json_(text_, asArray), asArray_(asArray) {}
+  void format(const pads::PadDesign& design, int row, std::string& text) override {
+    json_.appendTo(text);
+    // The array opens with the first design.
+    if (asArray_) json_.arrayElement(row == 0);
+    writeDesignObject(json_, design);
+    if (!asArray_) text += '\n';
+  }
+
+ private:
+  std::string text_;  // where the layout starts, before its first design is given a text
+  JsonLayout json_;
+  bool asArray_;
+};
+
+// A design's rows, one a resistor; a table's numbers kept from row to row.
+class CsvRowFormatter final : public RowFormatter {
+ public:
+  explicit CsvRowFormatter(bool table) : table_(table) {}
+  void format(const pads::PadDesign& d, int, std::string& text) override {
+    KnownNumbers* const known = table_ ? &known_ : nullptr;
+    const DesignColumns shared = designColumns(d, known);
+    for (const pads::ResistorFigures& r : d.resistors) {
+      text += shared.design;
+      appendFields(text, resistorFields(), &r, known);
+      text += shared.withStandard;
+      text += connectionName(r.connection);
+      text += ',';
+      if (r.parts.size() > 0) appendNumber(text, r.parts[0].value, known);
+      text += ',';
+      if (r.parts.size() > 1) appendNumber(text, r.parts[1].value, known);
+      text += ',';
+      text += shared.toleranceToPackage;
+      char count[24];
+      text.append(count, std::to_chars(count, count + sizeof count, r.parts.size()).ptr);
+      text += ',';
+      appendPackageFigures(text, r, known);
+      text += '\n';
+    }
+  }
+
+ private:
+  KnownNumbers known_;
+  bool table_;
+};
+
 }  // namespace
 
-// A table's rows repeat their numbers (the standard values and their figures).
-JsonWriter::JsonWriter(std::ostream& out, bool asArray)
-    : out_(out), json_(out, asArray), asArray_(asArray) {
-  if (asArray_) json_.beginArray();
-}
-
-void JsonWriter::add(const pads::PadDesign& design) {
-  writeDesignObject(json_, design);
-  if (!asArray_) out_ << '\n';
+std::unique_ptr<RowFormatter> JsonWriter::formatter() const {
+  return std::make_unique<JsonRowFormatter>(asArray_);
 }
 
 void JsonWriter::finish() {
   if (!asArray_) return;
-  json_.endArray();
+  JsonLayout json(out_);
+  json.arrayElement(false);
+  json.endArray();
   out_ << '\n';
 }
 
-CsvWriter::CsvWriter(std::ostream& out, bool table) : out_(out), table_(table) {
+void CsvWriter::begin() {
   out_ << csvNames(designFields()) << csvNames(resistorFields())
        << csvNames(matchFields(), "withStandard.") << "connection,part1,part2,"
        << csvNames(toleranceFields(), "tolerance.")
@@ -342,28 +387,8 @@ CsvWriter::CsvWriter(std::ostream& out, bool table) : out_(out), table_(table) {
           "overloadedOutputShorted\n";
 }
 
-void CsvWriter::add(const pads::PadDesign& d) {
-  KnownNumbers* const known = table_ ? &known_ : nullptr;
-  const DesignColumns shared = designColumns(d, known);
-  rows_.clear();
-  for (const pads::ResistorFigures& r : d.resistors) {
-    rows_ += shared.design;
-    appendFields(rows_, resistorFields(), &r, known);
-    rows_ += shared.withStandard;
-    rows_ += connectionName(r.connection);
-    rows_ += ',';
-    if (r.parts.size() > 0) appendNumber(rows_, r.parts[0].value, known);
-    rows_ += ',';
-    if (r.parts.size() > 1) appendNumber(rows_, r.parts[1].value, known);
-    rows_ += ',';
-    rows_ += shared.toleranceToPackage;
-    char count[24];
-    rows_.append(count, std::to_chars(count, count + sizeof count, r.parts.size()).ptr);
-    rows_ += ',';
-    appendPackageFigures(rows_, r, known);
-    rows_ += '\n';
-  }
-  out_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));
+std::unique_ptr<RowFormatter> CsvWriter::formatter() const {
+  return std::make_unique<CsvRowFormatter>(table_);
 }
 
 }  // namespace design

@@ -4,6 +4,7 @@
 // Base units (ohms, watts, dB), full double precision; null (an empty CSV field) where a
 // figure does not apply: no series, no power, a resistor that is not there, a perfect match.
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,31 +25,27 @@ void writePackage(JsonLayout& json, const std::optional<pads::Package>& package,
 // attenuator's give them, inside an object that the caller opens and closes.
 void writeResistorFigures(JsonLayout& json, const pads::ResistorFigures& resistor);
 
-// One object, or with `asArray` an array of them, each written as it is added; finish()
-// closes the array. Nothing is built in memory but the text of one number at a time.
+// One object, or with `asArray` an array of them, each laid out as it is formatted; finish()
+// closes the array. Nothing is built in memory but the text of one design.
 class JsonWriter final : public DesignWriter {
  public:
-  JsonWriter(std::ostream& out, bool asArray);
-  void add(const pads::PadDesign& design) override;
+  JsonWriter(std::ostream& out, bool asArray) : DesignWriter(out), asArray_(asArray) {}
+  std::unique_ptr<RowFormatter> formatter() const override;
   void finish() override;
 
  private:
-  std::ostream& out_;
-  JsonLayout json_;
   bool asArray_;
 };
 
-// A header row, then one row a resistor and design as each design is added. A table's writer
-// keeps the text of its numbers for the rows after.
+// A header row, then one row a resistor and design as each design is formatted. A table's
+// formatters keep the text of their numbers for the rows after.
 class CsvWriter final : public DesignWriter {
  public:
-  CsvWriter(std::ostream& out, bool table);
-  void add(const pads::PadDesign& design) override;
+  CsvWriter(std::ostream& out, bool table) : DesignWriter(out), table_(table) {}
+  void begin() override;
+  std::unique_ptr<RowFormatter> formatter() const override;
 
  private:
-  std::ostream& out_;
-  std::string rows_;  // a design's rows, written at once; reused
-  KnownNumbers known_;
   bool table_;
 };
 

@@ -9,6 +9,13 @@
 
 namespace design {
 
+void DesignWriter::add(const pads::PadDesign& design) {
+  if (!own_) own_ = formatter();
+  text_.clear();
+  own_->format(design, added_++, text_);
+  write(text_);
+}
+
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, std::ostream& out, bool table,
                                                bool bench) {
   switch (format) {

@@ -129,11 +129,19 @@ void JsonLayout::end(char bracket) {
   if (depth_ <= 1) flush();
 }
 
+void JsonLayout::deliver(std::string_view text) {
+  if (text_) {
+    text_->append(text);
+  } else {
+    out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+}
+
 void JsonLayout::flush() {
   const std::string_view pending(pending_.get(), pendingSize_);
   pendingSize_ = 0;
   if (pendingNumbers_.empty()) {
-    out_.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    deliver(pending);
     return;
   }
   const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
@@ -148,16 +156,18 @@ void JsonLayout::flush() {
       known_.keep(numbers_[i].get<double>(), dumpedTexts_[i]);
     }
   }
-  written_.clear();
-  written_.reserve(pending.size() + dumped.size());
+  // Laid out in place in the text it goes to, or first in written_ to be written at once.
+  if (!text_) written_.clear();
+  std::string& written = text_ ? *text_ : written_;
+  written.reserve(written.size() + pending.size() + dumped.size());
   std::size_t from = 0;  // in pending
   for (const PendingNumber& number : pendingNumbers_) {
-    written_.append(pending, from, number.at - from);
-    written_ += dumpedTexts_[number.index];
+    written.append(pending, from, number.at - from);
+    written += dumpedTexts_[number.index];
     from = number.at;
   }
-  written_.append(pending.substr(from));
-  out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
+  written.append(pending.substr(from));
+  if (!text_) deliver(written_);
   numbers_.clear();
   pendingNumbers_.clear();
   ++flushes_;

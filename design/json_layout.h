@@ -84,7 +84,32 @@ class JsonLayout {
   // With `numbersRepeat` (a table's rows), the text of each number with a fraction is kept, to
   // be written again without nlohmann::json.
   explicit JsonLayout(std::ostream& out, bool numbersRepeat = false)
-      : out_(out), numbersRepeat_(numbersRepeat) {}
+      : out_(&out), numbersRepeat_(numbersRepeat) {}
+  // The same, appending the text to `text` rather than writing it.
+  explicit JsonLayout(std::string& text, bool numbersRepeat = false)
+      : text_(&text), numbersRepeat_(numbersRepeat) {}
+
+  // What follows is appended to `text`, once each value at the top or in the array at the
+  // top is complete.
+  void appendTo(std::string& text) {
+    out_ = nullptr;
+    text_ = &text;
+  }
+  // Goes on as in an array at the top of the document, before its `first` element (after its
+  // opening, which this writes) or before one that follows others: a table's design laid out
+  // alone, in its place among the others. Only between the array's elements, or where nothing
+  // is open.
+  void arrayElement(bool first) {
+    if (depth_ > 1) throw std::logic_error("JSON array resumed inside another value");
+    afterKey_ = false;
+    if (first) {
+      depth_ = 0;
+      beginArray();
+    } else {
+      depth_ = 1;
+      any_[1] = true;
+    }
+  }
 
   void beginObject() { begin('{'); }
   void endObject() { end('}'); }
@@ -138,7 +163,10 @@ class JsonLayout {
   // Writes what is pending, its numbers in their places.
   void flush();
 
-  std::ostream& out_;
+  // Where the text goes: written to out_, or appended to text_.
+  std::ostream* out_ = nullptr;
+  std::string* text_ = nullptr;
+  void deliver(std::string_view text);
   // What is laid out but not yet written, its first pendingSize_ characters: a design goes to
   // `out_` when it is complete. Longer than that, so that a piece of a known longest size can
   // be copied whole and only its own length kept.

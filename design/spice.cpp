@@ -396,7 +396,7 @@ std::string subcircuitName(const pads::PadDesign& design) {
   return name + "DB";
 }
 
-SpiceWriter::SpiceWriter(std::ostream& out) : out_(out) {
+void SpiceWriter::begin() {
   comment("Resistive attenuators from attenuator design: one subcircuit a pad, in ohms");
 }
 

@@ -30,7 +30,8 @@ struct Subcircuit {
 
 class SpiceWriter final : public DesignWriter {
  public:
-  explicit SpiceWriter(std::ostream& out);
+  explicit SpiceWriter(std::ostream& out) : DesignWriter(out) {}
+  void begin() override;
   void add(const pads::PadDesign& design) override { addSubcircuit(design); }
   // The same, saying what it wrote: for a test bench around it.
   Subcircuit addSubcircuit(const pads::PadDesign& design);
@@ -40,7 +41,6 @@ class SpiceWriter final : public DesignWriter {
   // One comment, in lines of at most 80 columns.
   void comment(std::string_view text);
 
-  std::ostream& out_;
   // The name the last design was given before a number was added to tell it apart, and how
   // many designs have had it: the losses of a table rise or fall, so two designs that would
   // share a name come one after the other.

@@ -41,6 +41,7 @@ std::string spLine(const pads::FrequencySweep& sweep) {
 void writeSpiceBench(std::ostream& out, const pads::PadDesign& d) {
   const pads::DesignRequest& q = d.request;
   SpiceWriter writer(out);
+  writer.begin();
   const Subcircuit pad = writer.addSubcircuit(d);
   const bool balanced = pad.ports.size() == 4 && pad.ports[1] == "inn";
   const std::size_t outputs = balanced ? 1 : pad.ports.size() - 2;

@@ -18,11 +18,8 @@ void writeSpiceBench(std::ostream& out, const pads::PadDesign& design);
 // One design's deck; a table is refused before it comes to this.
 class SpiceBenchWriter final : public DesignWriter {
  public:
-  explicit SpiceBenchWriter(std::ostream& out) : out_(out) {}
+  explicit SpiceBenchWriter(std::ostream& out) : DesignWriter(out) {}
   void add(const pads::PadDesign& design) override { writeSpiceBench(out_, design); }
-
- private:
-  std::ostream& out_;
 };
 
 }  // namespace design

@@ -44,7 +44,7 @@ std::string padRight(std::string_view text, std::size_t width) {
 // A line of phrases joined by ", ", broken after a comma wherever the next phrase would pass
 // column 80: a heading with long figures goes on in a second line. Every line starts with
 // `indent`.
-void writeWrapped(std::ostream& out, std::string_view line, std::string_view indent = {}) {
+void appendWrapped(std::string& text, std::string_view line, std::string_view indent = {}) {
   const std::size_t kWidest = 80 - indent.size();
   constexpr std::string_view kSeparator = ", ";
   std::string_view pending;  // the phrases of the line being filled, none yet when empty
@@ -61,15 +61,27 @@ void writeWrapped(std::ostream& out, std::string_view line, std::string_view ind
       // Still one piece of the original text, separator included.
       pending = std::string_view(pending.data(), phrase.data() + phrase.size() - pending.data());
     } else {
-      out << indent << pending << ",\n";
+      text += indent;
+      text += pending;
+      text += ",\n";
       pending = phrase;
     }
   }
-  out << indent << pending << '\n';
+  text += indent;
+  text += pending;
+  text += '\n';
 }
 
-void writeSchematic(std::ostream& out, std::string_view drawing) {
-  out << '\n' << drawing << "\n\n";
+void writeWrapped(std::ostream& out, std::string_view line, std::string_view indent = {}) {
+  std::string text;
+  appendWrapped(text, line, indent);
+  out << text;
+}
+
+void appendSchematic(std::string& text, std::string_view drawing) {
+  text += '\n';
+  text += drawing;
+  text += "\n\n";
 }
 
 // "In 2512 thick film: 823.5 mW a part at 85 °C (1 W to 70 °C, none at 155 °C), derate 2×";
@@ -177,7 +189,7 @@ void writeAlternatives(std::ostream& out, const DesignView& view) {
 
 // Below a table's row: how the pairs are made, the runners-up in the same columns, and the
 // range the tolerance gives.
-void writeTableExtras(std::ostream& out, const pads::PadDesign& d, const ChoiceColumns& columns) {
+void appendTableExtras(std::string& text, const pads::PadDesign& d, const ChoiceColumns& columns) {
   std::string pairs;
   for (std::size_t c = 0; c < columns.names.size(); ++c) {
     const pads::ResistorFigures& r = d.resistors[columns.firstResistor[c]];
@@ -185,17 +197,19 @@ void writeTableExtras(std::ostream& out, const pads::PadDesign& d, const ChoiceC
     pairs += (pairs.empty() ? "" : ", ") + columns.names[c] + " " + partsText(r);
   }
   // Four pairs pass column 80 (a bridged T's): they go on in a second line.
-  if (!pairs.empty()) writeWrapped(out, pairs, std::string(kLabel + 2, ' '));
+  if (!pairs.empty()) appendWrapped(text, pairs, std::string(kLabel + 2, ' '));
   for (std::size_t a = 0; a < d.alternatives.size(); ++a) {
     const std::vector<std::string> cells =
         alternativeCells("alt " + std::to_string(a + 1), d.alternatives[a], columns);
-    std::string row = padLeft(cells.front(), kLabel);
-    for (std::size_t c = 1; c < cells.size(); ++c) appendRight(row, cells[c], kColumn);
-    out << row << '\n';
+    appendRight(text, cells.front(), kLabel);
+    for (std::size_t c = 1; c < cells.size(); ++c) appendRight(text, cells[c], kColumn);
+    text += '\n';
   }
   if (d.tolerance) {
-    out << padLeft(percentText(d.tolerance->percent), kLabel) << "  "
-        << toleranceFigures(*d.tolerance) << '\n';
+    appendRight(text, percentText(d.tolerance->percent), kLabel);
+    text += "  ";
+    text += toleranceFigures(*d.tolerance);
+    text += '\n';
   }
 }
 
@@ -210,7 +224,7 @@ std::string packagePartsText(const pads::PadDesign& design) {
 void writeText(std::ostream& out, const pads::PadDesign& d) {
   const DesignView view = designView(d);
   writeWrapped(out, view.heading);
-  writeSchematic(out, view.drawing);
+  out << '\n' << view.drawing << "\n\n";
   out << tableRow(view, view.columns) << '\n';
   for (const ViewRow& row : view.rows) {
     if (row.kind == ViewRowKind::MadeOf) {
@@ -236,63 +250,104 @@ void writeText(std::ostream& out, const pads::PadDesign& d) {
   writeFrequencyText(out, d);
 }
 
-TextTableWriter::TextTableWriter(std::ostream& out, const pads::PadDesign& first)
-    : out_(out), columns_(choiceColumns(first.request)), power_(first.request.power.has_value()) {
+namespace {
+
+// A table's columns, the same in every row: one a choice ("R1a,R1b").
+struct TableColumns {
+  ChoiceColumns choices;
+  std::string series;  // the series' name; empty without one
+  bool power;          // whether a rating row follows each design
+};
+
+TableColumns tableColumns(const pads::DesignRequest& q) {
+  return {.choices = choiceColumns(q),
+          .series = q.series ? std::string(pads::seriesName(*q.series)) : std::string(),
+          .power = q.power.has_value()};
+}
+
+// Above the first row: the heading and the schematic from the first design, and the columns'
+// names.
+void appendTableHeading(std::string& text, const pads::PadDesign& first,
+                        const TableColumns& columns) {
   const pads::DesignRequest& q = first.request;
   std::string heading = designTitle(first);
   if (q.impedanceIn != q.impedanceOut) {
     heading += ", minimum loss " + decibelsText(first.minimumLoss);
   }
   if (q.power) heading += ", " + formatSiGiven(q.power.value(), "W") + " in";
-  writeWrapped(out_, heading);
-  writeSchematic(out_, designDrawing(q));
+  appendWrapped(text, heading);
+  appendSchematic(text, designDrawing(q));
 
-  std::string head = padLeft("Loss", kLabel - 2) + "  ";
-  for (const std::string& name : columns_.names) head += padLeft(name, kColumn);
+  appendRight(text, "Loss", kLabel - 2);
+  text += "  ";
+  for (const std::string& name : columns.choices.names) appendRight(text, name, kColumn);
   if (q.series) {
-    head +=
-        padLeft("loss dB", kColumn) + padLeft("RL in dB", kColumn) + padLeft("RL out dB", kColumn);
+    appendRight(text, "loss dB", kColumn);
+    appendRight(text, "RL in dB", kColumn);
+    appendRight(text, "RL out dB", kColumn);
   }
-  out_ << head << '\n';
-  if (q.series) series_ = pads::seriesName(*q.series);
+  text += '\n';
 }
 
-void TextTableWriter::add(const pads::PadDesign& d) {
-  exact_.clear();
-  appendRight(exact_, formatGiven(d.request.loss) + " dB", kLabel);
-  standard_.clear();
-  appendRight(standard_, series_, kLabel);
-  rating_.clear();
-  appendRight(rating_, "rating", kLabel);
-  for (const std::size_t first : columns_.firstResistor) {
+// A design's row of exact values, its row of standard ones with what they give, its row of
+// ratings, and what goes below them.
+void appendTableRow(std::string& text, const pads::PadDesign& d, const TableColumns& columns,
+                    std::string& standard, std::string& rating) {
+  appendRight(text, formatGiven(d.request.loss) + " dB", kLabel);
+  standard.clear();
+  appendRight(standard, columns.series, kLabel);
+  rating.clear();
+  appendRight(rating, "rating", kLabel);
+  for (const std::size_t first : columns.choices.firstResistor) {
     const pads::ResistorFigures& r = d.resistors[first];
-    appendRight(exact_, resistanceText(r.exact), kColumn);
-    if (r.standard) appendRight(standard_, partValueText(*r.standard), kColumn);
-    if (r.powerExact) appendRight(rating_, ratingCell(r), kColumn);
+    appendRight(text, resistanceText(r.exact), kColumn);
+    if (r.standard) appendRight(standard, partValueText(*r.standard), kColumn);
+    if (r.powerExact) appendRight(rating, ratingCell(r), kColumn);
   }
-  exact_ += '\n';
-  out_ << exact_;
+  text += '\n';
   if (d.withStandard) {
-    appendRight(standard_, formatFigure(d.withStandard->loss), kColumn);
-    appendRight(standard_, returnLossText(d.withStandard->in), kColumn);
-    appendRight(standard_, returnLossText(d.withStandard->out), kColumn);
-    standard_ += '\n';
-    out_ << standard_;
+    appendRight(standard, formatFigure(d.withStandard->loss), kColumn);
+    appendRight(standard, returnLossText(d.withStandard->in), kColumn);
+    appendRight(standard, returnLossText(d.withStandard->out), kColumn);
+    text += standard;
+    text += '\n';
   }
-  if (power_) {
-    rating_ += '\n';
-    out_ << rating_;
+  if (columns.power) {
+    text += rating;
+    text += '\n';
   }
-  writeTableExtras(out_, d, columns_);
+  appendTableExtras(text, d, columns.choices);
 }
 
-void TextWriter::add(const pads::PadDesign& design) {
-  if (!table_) {
-    writeText(out_, design);
-    return;
+// One design as writeText lays it out, or a table's rows, the first with the heading above it.
+class TextRowFormatter final : public RowFormatter {
+ public:
+  explicit TextRowFormatter(bool table) : table_(table) {}
+  void format(const pads::PadDesign& design, int row, std::string& text) override {
+    if (!table_) {
+      // Memory that runs out while the text grows is thrown on, not kept as the stream's state.
+      std::ostringstream out;
+      out.exceptions(std::ios_base::badbit);
+      writeText(out, design);
+      text += out.str();
+      return;
+    }
+    // Every row of a table has the columns of the first.
+    if (!columns_) columns_ = tableColumns(design.request);
+    if (row == 0) appendTableHeading(text, design, *columns_);
+    appendTableRow(text, design, *columns_, standard_, rating_);
   }
-  if (!rows_) rows_.emplace(out_, design);
-  rows_->add(design);
+
+ private:
+  bool table_;
+  std::optional<TableColumns> columns_;  // from the first design formatted
+  std::string standard_, rating_;        // rows of a design, reused
+};
+
+}  // namespace
+
+std::unique_ptr<RowFormatter> TextWriter::formatter() const {
+  return std::make_unique<TextRowFormatter>(table_);
 }
 
 }  // namespace design

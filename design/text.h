@@ -5,6 +5,7 @@
 // significant figures with SI prefixes, within 80 columns.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,31 +25,16 @@ void writeText(std::ostream& out, const pads::PadDesign& design);
 // shorted, and the warnings.
 std::string packagePartsText(const pads::PadDesign& design);
 
-// The designs of one network and pair of impedances at a range of losses: the heading and the
-// schematic from the first one, then a row of values a design as each is added.
-class TextTableWriter {
- public:
-  TextTableWriter(std::ostream& out, const pads::PadDesign& first);
-  void add(const pads::PadDesign& design);
-
- private:
-  std::ostream& out_;
-  ChoiceColumns columns_;                  // one a choice: "R1a,R1b"
-  std::string series_;                     // the series' name; empty without one
-  bool power_;                             // whether a rating row follows each design
-  std::string exact_, standard_, rating_;  // the rows of one design, reused
-};
-
-// Text: one design as writeText lays it out, or with `table` the rows of a TextTableWriter.
+// Text: one design as writeText lays it out, or with `table` the designs of one network and
+// pair of impedances at a range of losses, handbook style: the heading and the schematic from
+// the first one, then a row of values a design.
 class TextWriter final : public DesignWriter {
  public:
-  TextWriter(std::ostream& out, bool table) : out_(out), table_(table) {}
-  void add(const pads::PadDesign& design) override;
+  TextWriter(std::ostream& out, bool table) : DesignWriter(out), table_(table) {}
+  std::unique_ptr<RowFormatter> formatter() const override;
 
  private:
-  std::ostream& out_;
   bool table_;
-  std::optional<TextTableWriter> rows_;  // from the first design of a table
 };
 
 }  // namespace design

@@ -25,11 +25,8 @@ void writeTouchstone(std::ostream& out, const pads::PadDesign& design);
 // One design's file; a table is refused before it comes to this.
 class TouchstoneWriter final : public DesignWriter {
  public:
-  explicit TouchstoneWriter(std::ostream& out) : out_(out) {}
+  explicit TouchstoneWriter(std::ostream& out) : DesignWriter(out) {}
   void add(const pads::PadDesign& design) override { writeTouchstone(out_, design); }
-
- private:
-  std::ostream& out_;
 };
 
 }  // namespace design

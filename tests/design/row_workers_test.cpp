@@ -175,21 +175,27 @@ TEST(DesignTableOnCores, SeveralCoresWriteTheBytesOfOne) {
   }
 }
 
-// The rows before the one that needs too many parts are written, then its message alone.
+// The rows before the one that needs too many parts are written, then its message alone, in
+// every format of a table.
 TEST(DesignTableOnCores, ARowThatFailsEndsTheTableAsOnOneCore) {
-  const std::vector<std::string_view> command = {
-      "pi", "--table", "1:60:0.5", "--package", "0201", "--power", "0.5", "--format", "csv"};
-  const Outcome one = runOnCores(command, 1);
-  ASSERT_EQ(one.status, 2);
-  ASSERT_EQ(one.err.rfind("attenuator: --package 0201: R4 dissipates ", 0), 0) << one.err;
-  // Far into the table and far from its end: the header and 3 lines a row.
-  const auto lines = std::count(one.out.begin(), one.out.end(), '\n');
-  ASSERT_GT(lines, 1 + 3 * 20);
-  ASSERT_LT(lines, 1 + 3 * 100);
-  const Outcome several = runOnCores(command, 5);
-  EXPECT_EQ(several.status, 2);
-  EXPECT_EQ(several.err, one.err);
-  EXPECT_TRUE(several.out == one.out);
+  for (const std::string_view format : {"csv", "json", "text"}) {
+    SCOPED_TRACE(format);
+    const std::vector<std::string_view> command = {
+        "pi", "--table", "1:60:0.5", "--package", "0201", "--power", "0.5", "--format", format};
+    const Outcome one = runOnCores(command, 1);
+    ASSERT_EQ(one.status, 2);
+    ASSERT_EQ(one.err.rfind("attenuator: --package 0201: R4 dissipates ", 0), 0) << one.err;
+    if (format == "csv") {
+      // Far into the table and far from its end: the header and 3 lines a row.
+      const auto lines = std::count(one.out.begin(), one.out.end(), '\n');
+      ASSERT_GT(lines, 1 + 3 * 20);
+      ASSERT_LT(lines, 1 + 3 * 100);
+    }
+    const Outcome several = runOnCores(command, 5);
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.err, one.err);
+    EXPECT_TRUE(several.out == one.out);
+  }
 }
 
 }  // namespace
