@@ -4,11 +4,10 @@
 // in JSON with two parts a resistor and the tolerance corners of 1 % parts (those two also on
 // one core, where the rows are designed by the thread that writes them, as the program does
 // under `taskset -c 0`); and the whole text of a 7-section step attenuator in E24 pairs, all
-// 128 settings. Each run's output goes to
-// /dev/null; the figure is the median wall time from spawn to exit, and /bin/true runs between
-// each two runs of the command, so that a machine busy with other work slows both alike. Then
-// a table of 100,000 designs in JSON, read from a pipe: its peak memory and the time to its
-// first byte.
+// 128 settings. Each run's output goes to /dev/null; the figure is the median wall time from
+// spawn to exit, and /bin/true runs between each two runs of the command, so that a machine
+// busy with other work slows both alike. Then a table of 100,000 designs in JSON, read from a
+// pipe: its peak memory and the time to its first byte.
 
 #include <fcntl.h>
 #include <poll.h>

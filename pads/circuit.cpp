@@ -26,7 +26,8 @@ using ExtendedReal = Wide;
 // voltage, so both are one unknown; the reference group (the one holding node 0) has none.
 struct NodeUnknowns {
   int count = 0;
-  std::array<int, kMostNodes> of;  // per node: its unknown, or -1
+  // Per node: its unknown, or -1. Zeroed past the network's nodes, since the whole is copied.
+  std::array<int, kMostNodes> of{};
 };
 
 NodeUnknowns nodeUnknowns(const Network& network, std::span<const double> values) {
@@ -121,8 +122,7 @@ class NodalSystem {
   // positive node and out at its negative one.
   using Unknowns = std::array<Real, kRoom>;
   Unknowns unknowns(Port port, Real amperes) const {
-    Unknowns x;
-    for (int row = 0; row < size(); ++row) x[row] = Real(0);
+    Unknowns x{};  // zeros, past the first size too, since the whole is copied
     if (unknownOf_[port.positive] >= 0) x[unknownOf_[port.positive]] += amperes;
     if (unknownOf_[port.negative] >= 0) x[unknownOf_[port.negative]] -= amperes;
     for (int col = 0; col < size(); ++col) {

@@ -66,9 +66,6 @@ TEST(DesignProgram, HelpAndALargeTable) {
   EXPECT_EQ(table.err, "");
 }
 
-// Every answer that goes to standard output is written through to its end however the output
-// takes it, and an output that cannot take it is one line naming why, with status 1; a reader
-// that has gone ends it silently by SIGPIPE, as the standard tools end (status 128 + 13).
 // `attenuator --help` spells the design command's networks itself (usage/ does not link
 // design/); its list must be the command's own, however the help wraps it.
 TEST(DesignProgram, TheProgramsHelpNamesEveryNetworkOfTheDesignCommand) {
@@ -83,6 +80,9 @@ TEST(DesignProgram, TheProgramsHelpNamesEveryNetworkOfTheDesignCommand) {
       << help.out;
 }
 
+// Every answer that goes to standard output is written through to its end however the output
+// takes it, and an output that cannot take it is one line naming why, with status 1; a reader
+// that has gone ends it silently by SIGPIPE, as the standard tools end (status 128 + 13).
 TEST(DesignProgram, WritesThroughAFullPipeAndNamesWhyItCannot) {
   const std::vector<std::vector<std::string>> commands = {
       {"design", "t", "--table", "0.01:100:0.01", "--format", "json"},

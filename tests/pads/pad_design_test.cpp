@@ -91,8 +91,6 @@ TEST(Ratings, SmallestAtLeastTheDeratedDissipation) {
   }
 }
 
-}  // namespace
-
 // A table works its basis out once, from its first request; every row then gets the design
 // its own request gives, for the minimum-loss pad on either side and a splitter of more ways
 // too, whose networks depend on the impedances and the ways.
@@ -139,3 +137,5 @@ TEST(DesignBasis, GivesEachRowTheDesignOfItsOwn) {
     }
   }
 }
+
+}  // namespace

@@ -282,8 +282,11 @@ TEST_F(OffscreenWindow, TheBeepIsAShortEightHundredHertzTone) {
   ::unsetenv("SDL_DISKAUDIOFILE");
   ::unsetenv("SDL_DISKAUDIODELAY");
 
+  // No file (tellg gives -1) is no samples, as is an empty one.
   std::ifstream in(file, std::ios::binary | std::ios::ate);
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(in.tellg()) / sizeof(std::int16_t));
+  const std::streamoff bytes = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  std::vector<std::int16_t> samples(
+      bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(std::int16_t) : 0);
   in.seekg(0);
   in.read(reinterpret_cast<char*>(samples.data()),
           static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
