@@ -85,15 +85,14 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
   if (std::unique_ptr<RowFormatter> first = writer->formatter()) {
     RowFormatters formatters(*writer, std::move(first));
     RowWorkers<std::string> texts(rows, workers, window, [&design, &formatters](int row) {
-      std::string text;
-      formatters.format(design(row), row, text);
-      return text;
+      return formatters.format(design(row), row);
     });
-    complete =
-        writeInOrder(texts, rows, out, [&writer, &written](const std::string& text, int row) {
-          written(row);
-          writer->write(text);
-        });
+    complete = writeInOrder(texts, rows, out,
+                            [&writer, &written, &formatters](std::string&& text, int row) {
+                              written(row);
+                              writer->write(text);
+                              formatters.giveBack(std::move(text));
+                            });
   } else {
     // A format whose designs' text depends on those before formats them here, in order.
     RowWorkers<pads::PadDesign> designs(rows, workers, window, design);

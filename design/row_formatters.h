@@ -24,8 +24,11 @@ class RowFormatters {
     idle_.push_back({.formatter = std::move(first)});
   }
 
-  // As RowFormatter::format, from any thread.
-  void format(const pads::PadDesign& design, int row, std::string& text);
+  // What RowFormatter::format makes of `design` as row `row`, from any thread; in a string given
+  // back before, where there is one, so that a table's rows reuse a few strings' memory.
+  std::string format(const pads::PadDesign& design, int row);
+  // A row's text once it is written, for a later row.
+  void giveBack(std::string&& text);
 
  private:
   const DesignWriter& writer_;
@@ -36,7 +39,8 @@ class RowFormatters {
     // text is given its room at once rather than grown to it.
     std::size_t lastSize = 0;
   };
-  std::vector<Idle> idle_;  // made, and held by no thread
+  std::vector<Idle> idle_;          // made, and held by no thread
+  std::vector<std::string> spare_;  // given back: no more than were ever out at once
 };
 
 }  // namespace design
