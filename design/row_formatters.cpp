@@ -6,18 +6,21 @@
 namespace design {
 
 void RowFormatters::format(const pads::PadDesign& design, int row, std::string& text) {
-  std::unique_ptr<RowFormatter> formatter;
+  Idle held;
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
-      formatter = std::move(idle_.back());
+      held = std::move(idle_.back());
       idle_.pop_back();
     }
   }
-  if (!formatter) formatter = writer_.formatter();
-  formatter->format(design, row, text);
+  if (!held.formatter) held.formatter = writer_.formatter();
+  const std::size_t from = text.size();
+  text.reserve(from + held.lastSize);
+  held.formatter->format(design, row, text);
+  held.lastSize = text.size() - from;
   std::lock_guard lock(mutex_);
-  idle_.push_back(std::move(formatter));
+  idle_.push_back(std::move(held));
 }
 
 }  // namespace design

@@ -5,6 +5,7 @@
 // in use, so that there are as many as threads format at once and each keeps what it learns
 // (the text of the numbers it wrote) for its next rows.
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,7 +21,7 @@ class RowFormatters {
  public:
   // With `first`, a formatter of `writer` made already, as the first to be used.
   RowFormatters(const DesignWriter& writer, std::unique_ptr<RowFormatter> first) : writer_(writer) {
-    idle_.push_back(std::move(first));
+    idle_.push_back({.formatter = std::move(first)});
   }
 
   // As RowFormatter::format, from any thread.
@@ -29,7 +30,13 @@ class RowFormatters {
  private:
   const DesignWriter& writer_;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<RowFormatter>> idle_;  // made, and held by no thread
+  struct Idle {
+    std::unique_ptr<RowFormatter> formatter;
+    // The length of the last text it made: the next is taken to be as long, so that a row's
+    // text is given its room at once rather than grown to it.
+    std::size_t lastSize = 0;
+  };
+  std::vector<Idle> idle_;  // made, and held by no thread
 };
 
 }  // namespace design

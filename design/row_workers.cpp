@@ -15,8 +15,9 @@ namespace {
 // slowly, against some 10 µs a row: below this many rows a table is made on the writer's
 // thread alone.
 constexpr int kLeastRowsForWorkers = 64;
-// With more workers than this the writer is the bottleneck of every table, and the rest only
-// wait.
+// Each worker formats the rows it designs, so the writer only writes; still, more workers than
+// this measured no faster on a 15-core machine that other work shared (six workers against
+// three: the JSON table 9.7 against 8.0 ms), their start and hand-over taking what they save.
 constexpr int kMostRowWorkers = 3;
 
 }  // namespace
