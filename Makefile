@@ -213,13 +213,13 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES)
 
 # The checks of .clang-tidy over every source of the program, its tests and the long checks
-# (but numeric_check.cpp, whose quadmath.h clang does not have).
+# (but numeric_check.cpp and portable_math_check.cpp, whose quadmath.h clang does not have).
 tidy:
 	@scripts/ensure-tools.sh tidy
 	@cmake -S . -B "$(BUILD)-tidy" -DATTENUATOR_TESTS=ON -DATTENUATOR_BENCH=OFF -DATTENUATOR_CHECKS=ON \
 		-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 	@run-clang-tidy -quiet -j $(JOBS) -p "$(BUILD)-tidy" \
-		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$|$(CURDIR)/checks/(formula_[a-z]+|x87_reference)\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
+		"$(CURDIR)/(app|console|design|numeric|output|pads|terminal|tests|usage|web|window)/.*\.cpp$$|$(CURDIR)/(window_)?main\.cpp$$|$(CURDIR)/checks/(formula_[a-z]+|x87_reference|number_text_check)\.cpp$$" >"$(BUILD)-tidy/tidy.log" 2>&1 \
 		|| { grep -E "warning:|error:" "$(BUILD)-tidy/tidy.log" | sort -u >&2; exit 1; }
 
 clean:

@@ -95,7 +95,7 @@ bool checkSearchedDigits(long count) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   long numbers = 10'000'000;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--numbers") == 0 && i + 1 < argc) {
@@ -116,11 +116,22 @@ int main(int argc, char** argv) {
                       return static_cast<double>(random() >> (64 - length));
                     }) &&
        ok;
-  ok = checkNumbers(
-           "three-digit mantissas, 10^-5 to 10^22", 900 * 28,
-           [](long i) { return static_cast<double>(100 + i / 28) * std::pow(10.0, i % 28 - 7); }) &&
+  ok = checkNumbers("three-digit mantissas, 10^-5 to 10^22", 900 * 28,
+                    [](long i) {
+                      const long mantissa = 100 + i / 28;  // each one at 28 powers of ten in turn
+                      return static_cast<double>(mantissa) * std::pow(10.0, i % 28 - 7);
+                    }) &&
        ok;
   // The search takes some 17,000 instructions a number: a tenth as many.
   ok = checkSearchedDigits(numbers / 10) && ok;
   return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "number_text_check: %s\n", e.what());
+    return 1;
+  }
 }
