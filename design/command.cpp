@@ -72,7 +72,7 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
   // A table's header goes out before its first row is designed; a single design's once the
   // design is made, so that one that cannot be built writes nothing.
   if (plan.table) writer->begin();
-  const auto written = [&plan, &writer](int row) {
+  const auto beforeRow = [&plan, &writer](int row) {
     if (row == 0 && !plan.table) writer->begin();
   };
   // The rows of a table differ in their loss alone.
@@ -88,8 +88,8 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
       return formatters.format(design(row), row);
     });
     complete = writeInOrder(texts, rows, out,
-                            [&writer, &written, &formatters](std::string&& text, int row) {
-                              written(row);
+                            [&writer, &beforeRow, &formatters](std::string&& text, int row) {
+                              beforeRow(row);
                               writer->write(text);
                               formatters.giveBack(std::move(text));
                             });
@@ -97,8 +97,8 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
     // A format whose designs' text depends on those before formats them here, in order.
     RowWorkers<pads::PadDesign> designs(rows, workers, window, design);
     complete =
-        writeInOrder(designs, rows, out, [&writer, &written](const pads::PadDesign& d, int row) {
-          written(row);
+        writeInOrder(designs, rows, out, [&writer, &beforeRow](const pads::PadDesign& d, int row) {
+          beforeRow(row);
           writer->add(d);
         });
   }
