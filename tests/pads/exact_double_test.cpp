@@ -81,8 +81,7 @@ TEST(ExactDouble, RoundsToIntegersAndMarksTheOutOfRange) {
   EXPECT_EQ(pads::roundedToInteger<long long>(0x1p63), LLONG_MIN);
   EXPECT_EQ(pads::roundedToInteger<long long>(-0x1p64), LLONG_MIN);
   EXPECT_EQ(pads::roundedToInteger<long long>(kInfinity), LLONG_MIN);
-  EXPECT_EQ(pads::roundedToInteger<long long>(std::numeric_limits<double>::quiet_NaN()),
-            LLONG_MIN);
+  EXPECT_EQ(pads::roundedToInteger<long long>(std::numeric_limits<double>::quiet_NaN()), LLONG_MIN);
   // A 32-bit type's range (a long in the browser's build).
   EXPECT_EQ(pads::roundedToInteger<std::int32_t>(2147483647.4), 2147483647);
   EXPECT_EQ(pads::roundedToInteger<std::int32_t>(2147483647.5), INT32_MIN);
@@ -94,20 +93,20 @@ TEST(ExactDouble, BinaryExponents) {
     double x;
     int exponent;
   } cases[] = {
-      {1.0, 0},
-      {3.0, 1},
-      {-3.0, 1},
-      {0.75, -1},
-      {1023.9999999999999, 9},
-      {1024.0, 10},
-      {0x1.fffffffffffffp1023, 1023},
-      {0x1p-1022, -1022},
+      {.x = 1.0, .exponent = 0},
+      {.x = 3.0, .exponent = 1},
+      {.x = -3.0, .exponent = 1},
+      {.x = 0.75, .exponent = -1},
+      {.x = 1023.9999999999999, .exponent = 9},
+      {.x = 1024.0, .exponent = 10},
+      {.x = 0x1.fffffffffffffp1023, .exponent = 1023},
+      {.x = 0x1p-1022, .exponent = -1022},
       // Subnormals: the exponent of their leading bit.
-      {0x0.fffffffffffffp-1022, -1023},
-      {0x1p-1023, -1023},
-      {0x1.8p-1070, -1070},
-      {kLeastSubnormal, -1074},
-      {-kLeastSubnormal, -1074},
+      {.x = 0x0.fffffffffffffp-1022, .exponent = -1023},
+      {.x = 0x1p-1023, .exponent = -1023},
+      {.x = 0x1.8p-1070, .exponent = -1070},
+      {.x = kLeastSubnormal, .exponent = -1074},
+      {.x = -kLeastSubnormal, .exponent = -1074},
   };
   for (const auto& c : cases) EXPECT_EQ(pads::binaryExponent(c.x), c.exponent) << c.x;
   EXPECT_EQ(pads::binaryExponent(0.0), INT_MIN);
@@ -122,18 +121,12 @@ TEST(ExactDouble, PowersOfTwo) {
     int n;
     double power;
   } cases[] = {
-      {0, 1.0},
-      {1, 2.0},
-      {-1, 0.5},
-      {10, 1024.0},
-      {1023, 0x1p1023},
-      {1024, kInfinity},
-      {5000, kInfinity},
-      {-1022, 0x1p-1022},
-      {-1023, 0x1p-1023},
-      {-1074, kLeastSubnormal},
-      {-1075, 0.0},
-      {-5000, 0.0},
+      {.n = 0, .power = 1.0},           {.n = 1, .power = 2.0},
+      {.n = -1, .power = 0.5},          {.n = 10, .power = 1024.0},
+      {.n = 1023, .power = 0x1p1023},   {.n = 1024, .power = kInfinity},
+      {.n = 5000, .power = kInfinity},  {.n = -1022, .power = 0x1p-1022},
+      {.n = -1023, .power = 0x1p-1023}, {.n = -1074, .power = kLeastSubnormal},
+      {.n = -1075, .power = 0.0},       {.n = -5000, .power = 0.0},
   };
   for (const auto& c : cases) expectSameBits(c.power, pads::twoToThe(c.n), c.n);
 }
