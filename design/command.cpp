@@ -21,7 +21,6 @@
 #include "design/option_table.h"
 #include "design/options.h"
 #include "design/quantity_format.h"
-#include "design/row_formatters.h"
 #include "design/row_workers.h"
 #include "design/step_data.h"
 #include "design/step_options.h"
@@ -49,58 +48,59 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
   return 1;
 }
 
-// Takes the `rows` rows of `made` in order and writes each with `write`, the first at once;
-// false once the output has failed.
-template <class Row, class Write>
-bool writeInOrder(RowWorkers<Row>& made, int rows, std::ostream& out, const Write& write) {
-  for (int row = 0; row < rows; ++row) {
-    write(made.next(), row);
-    if (row == 0) out.flush();
-    if (!out) return false;
-  }
-  return true;
-}
-
 // Each design is written as soon as it and every design before it are computed, so that a
 // table of any length takes the memory of a few designs, and its first row is out at once. A
 // long enough table is designed on `cores` cores (0: those the process may run on), each row
-// designed and formatted on one of them, and written in order by this thread. A failed output
-// stops the designing.
+// designed and formatted on one of them, each thread with a formatter of its own, and written
+// in order by this thread. A failed output stops the designing.
 void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
   const std::unique_ptr<DesignWriter> writer =
       makeDesignWriter(plan.format, out, plan.table.has_value(), plan.bench);
   // A table's header goes out before its first row is designed; a single design's once the
   // design is made, so that one that cannot be built writes nothing.
   if (plan.table) writer->begin();
-  const auto beforeRow = [&plan, &writer](int row) {
-    if (row == 0 && !plan.table) writer->begin();
+  const auto beforeRows = [&plan, &writer](int first) {
+    if (first == 0 && !plan.table) writer->begin();
+  };
+  // What was written of rows from `first` on: the first row goes out at once.
+  const auto written = [&out](int first) {
+    if (first == 0) out.flush();
+    return static_cast<bool>(out);
   };
   // The rows of a table differ in their loss alone.
   const pads::DesignBasis basis = pads::designBasis(plan.request);
   const auto design = [&plan, &basis](int row) { return pads::designPad(plan.design(row), basis); };
   const int rows = plan.designCount();
   const int workers = rowWorkers(cores, rows);
-  const int window = rowWindow(workers, plan.request.frequency.has_value());
+  const RowBlocks blocks = rowBlocks(workers, plan.request.frequency.has_value());
   bool complete = false;
-  if (std::unique_ptr<RowFormatter> first = writer->formatter()) {
-    RowFormatters formatters(*writer, std::move(first));
-    RowWorkers<std::string> texts(rows, workers, window, [&design, &formatters](int row) {
-      return formatters.format(design(row), row);
+  if (std::unique_ptr<RowFormatter> writers = writer->formatter()) {
+    // Thread 0's is the writer's own; each worker makes its own at its first row.
+    std::vector<std::unique_ptr<RowFormatter>> formatters(static_cast<std::size_t>(workers) + 1);
+    formatters[0] = std::move(writers);
+    RowWorkers<std::string> texts(
+        rows, workers, blocks,
+        [&design, &formatters, &writer](int row, int thread, std::string& text) {
+          std::unique_ptr<RowFormatter>& own = formatters[static_cast<std::size_t>(thread)];
+          if (!own) own = writer->formatter();
+          own->format(design(row), row, text);
+        });
+    complete = texts.takeInOrder([&](const std::string& text, int first) {
+      beforeRows(first);
+      writer->write(text);
+      return written(first);
     });
-    complete = writeInOrder(texts, rows, out,
-                            [&writer, &beforeRow, &formatters](std::string&& text, int row) {
-                              beforeRow(row);
-                              writer->write(text);
-                              formatters.giveBack(std::move(text));
-                            });
   } else {
     // A format whose designs' text depends on those before formats them here, in order.
-    RowWorkers<pads::PadDesign> designs(rows, workers, window, design);
-    complete =
-        writeInOrder(designs, rows, out, [&writer, &beforeRow](const pads::PadDesign& d, int row) {
-          beforeRow(row);
-          writer->add(d);
+    RowWorkers<std::vector<pads::PadDesign>> designs(
+        rows, workers, blocks, [&design](int row, int, std::vector<pads::PadDesign>& made) {
+          made.push_back(design(row));
         });
+    complete = designs.takeInOrder([&](const std::vector<pads::PadDesign>& made, int first) {
+      beforeRows(first);
+      for (const pads::PadDesign& d : made) writer->add(d);
+      return written(first);
+    });
   }
   if (complete) writer->finish();
 }

@@ -15,10 +15,13 @@ namespace {
 // slowly, against some 10 µs a row: below this many rows a table is made on the writer's
 // thread alone.
 constexpr int kLeastRowsForWorkers = 64;
-// Each worker formats the rows it designs, so the writer only writes; still, more workers than
-// this measured no faster on a 15-core machine that other work shared (six workers against
-// three: the JSON table 9.7 against 8.0 ms), their start and hand-over taking what they save.
-constexpr int kMostRowWorkers = 3;
+// More workers than this measured no faster on a 15-core machine: the 600-row E96 JSON table
+// (5.1 ms with seven, one core 6.9 ms), the same with pairs and 1 % corners (6.4 against 15.5
+// ms) and the T table as text (3.8 against 5.7 ms) took longer with ten or fourteen, their
+// threads running each row more slowly, and beginning later, the more there are.
+constexpr int kMostRowWorkers = 7;
+// A worker is worth starting for two blocks of rows at least.
+constexpr int kLeastBlocksForAWorker = 2;
 
 }  // namespace
 
@@ -36,7 +39,8 @@ int rowWorkers(int cores, int rows) {
   if (!kRowThreads || rows < kLeastRowsForWorkers) return 0;
   if (cores == 0) cores = availableCores();
   if (cores <= 1) return 0;
-  return std::min(cores - 1, kMostRowWorkers);
+  const int blocks = (rows - 1) / rowBlocks(0).rows;
+  return std::min({cores - 1, kMostRowWorkers, blocks / kLeastBlocksForAWorker});
 }
 
 }  // namespace design

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A table's rows made on several threads at once and taken strictly in order by the one thread
-// that writes them. The workers make rows ahead of the writer, never more than a window's worth
-// ahead, so that a table of any length holds a constant number of rows; without workers the
-// writer makes each row itself and no thread is started.
+// that writes them. The rows are handed over in blocks of several, each made whole by one
+// thread into a block that the workers reuse, so that a thread takes the lock once for several
+// rows and keeps what it works with in its own core's cache; never more than a window of blocks
+// is made ahead of the writer, so that a table of any length holds a constant number of rows.
+// Without workers the writer makes each row itself and no thread is started.
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace design {
@@ -33,137 +33,180 @@ int availableCores();
 // none on one core, or where the table is too short for starting threads to pay.
 int rowWorkers(int cores, int rows);
 
-// How many rows `workers` workers may hold made or being made ahead of the writer: eight
-// each, or of large rows one each and one more made (a design with its frequency response at
-// 10,001 points takes megabytes, and so long to make that the workers are seldom woken).
-constexpr int rowWindow(int workers, bool largeRows = false) {
-  return largeRows ? workers + 1 : 8 * workers;
+// How rows are grouped for `workers` workers: so many rows a block (the first block is the
+// first row alone, so that it is out at once), and so many blocks made or being made ahead of
+// the writer. Large rows (a design with its frequency response at 10,001 points takes
+// megabytes, and so long to make that the workers are seldom woken) go one a block, one block
+// a worker and one more.
+struct RowBlocks {
+  int rows = 1;
+  int window = 2;
+};
+constexpr RowBlocks rowBlocks(int workers, bool largeRows = false) {
+  if (largeRows) return {.rows = 1, .window = std::max(workers + 1, 2)};
+  return {.rows = 8, .window = std::max(2 * workers + 1, 2)};
 }
 
-template <class Row>
+// `Block` is what a block's rows are made into (a std::string of their text, a std::vector of
+// designs); each thread's rows go into blocks through `make`.
+template <class Block>
 class RowWorkers {
  public:
-  // Makes rows 0 to `rows` - 1 with `make`, which is called from up to `workers` threads at
-  // once, at most `window` rows (at least 2) ahead of the writer.
-  RowWorkers(int rows, int workers, int window, std::function<Row(int row)> make)
+  // Makes row `row` into `block`, which holds the rows of its block before it: called from up to
+  // `workers` + 1 threads at once, `thread` 0 being the writer's and 1 to `workers` each
+  // worker's own, so that a thread can keep what it needs from row to row.
+  using Make = std::function<void(int row, int thread, Block& block)>;
+
+  // Makes rows 0 to `rows` - 1 with `make`, grouped as `blocks` says.
+  RowWorkers(int rows, int workers, RowBlocks blocks, Make make)
       : rows_(rows),
-        window_(std::max(window, 2)),
+        blockRows_(std::max(blocks.rows, 1)),
+        blockCount_(rows <= 0 ? 0 : 1 + (rows - 1 + blockRows_ - 1) / blockRows_),
+        window_(std::max(blocks.window, 2)),
         mostWorkers_(kRowThreads ? std::max(workers, 0) : 0),
-        serial_(mostWorkers_ == 0),
         make_(std::move(make)) {
-    if (serial_) return;
+    if (mostWorkers_ == 0) return;
     slots_.resize(static_cast<std::size_t>(window_));
-    threads_.reserve(static_cast<std::size_t>(mostWorkers_));
+    threads_.resize(static_cast<std::size_t>(mostWorkers_));
   }
   RowWorkers(const RowWorkers&) = delete;
   RowWorkers& operator=(const RowWorkers&) = delete;
-  // Each worker ends once the row it is making is made; no later row is started.
+  // Each worker ends once the block it is making is made; no later block is started.
   ~RowWorkers() { stop(); }
 
-  // The next row in order, once it is made; what making it threw is thrown here, at its turn,
-  // and no row after it is started. Called no more after it throws.
-  Row next() {
-    if (serial_) return make_(taken_++);
-    std::optional<Row> made;
-    std::exception_ptr failure;
-    {
-      std::unique_lock lock(mutex_);
-      Slot& slot = slots_[static_cast<std::size_t>(taken_ % window_)];
-      while (!slot.done) {
-        if (mayStart() && wantsAnotherWorker()) {
-          lock.unlock();
-          startWorker();
-          lock.lock();
-        } else if (mayStart()) {
-          // Rather than wait for its row, the writer makes the next one not yet started; what
-          // it makes while a worker is still starting does not count.
-          if (workersRunning_ == static_cast<int>(threads_.size())) ++madeByWriter_;
-          makeNext(lock);
-        } else {
-          // Every row the window holds is started: the writer's own is being made.
-          ++writerWaiting_;
-          ready_.wait(lock);
-          --writerWaiting_;
+  // Hands the blocks to `take(block, firstRow)` in order, on this thread, and stops
+  // when `take` gives false (returning false). Where making a row threw, the rows of its block
+  // before it are taken and then what it threw is thrown, and no row after it is started; what
+  // starting a thread threw (but for the system's refusal of one more thread, which leaves the
+  // rows to those started) is thrown at the next block. Called once.
+  template <class Take>
+  bool takeInOrder(Take&& take) {
+    if (mostWorkers_ == 0) return takeEachRow(take);
+    startWorker(0);
+    for (int b = 0; b < blockCount_; ++b) {
+      Slot& slot = slots_[static_cast<std::size_t>(b % window_)];
+      std::exception_ptr failure;
+      {
+        std::unique_lock lock(mutex_);
+        while (!slot.done) {
+          if (startFailure_) std::rethrow_exception(startFailure_);
+          if (mayStart()) {
+            // Rather than wait for its block, the writer makes the next one not yet started.
+            makeNext(lock, 0);
+          } else {
+            // Every block the window holds is started: the writer's own is being made.
+            ++writerWaiting_;
+            ready_.wait(lock);
+            --writerWaiting_;
+          }
         }
+        failure = slot.failure;
       }
-      made.swap(slot.row);
-      failure = std::exchange(slot.failure, nullptr);
+      const bool more = slot.count == 0 || take(slot.block, slot.first);
+      if (failure) std::rethrow_exception(failure);
+      if (!more) return false;
+      std::lock_guard lock(mutex_);
       slot.done = false;
       ++taken_;
       // Workers that found the window full wait until half of it is free, so that they are
-      // woken once for several rows rather than once a row; one at a time, so that a table
-      // whose writing is slower than its designs keeps the others asleep.
+      // woken once for several blocks rather than once a block; one at a time, so that a
+      // table whose writing is slower than its designs keeps the others asleep.
       if (workersWaiting_ > 0 && claimed_ - taken_ <= window_ / 2) room_.notify_one();
     }
-    if (failure) std::rethrow_exception(failure);
-    return std::move(*made);
+    return true;
   }
 
  private:
   struct Slot {
-    std::optional<Row> row;
+    Block block;
+    int first = 0;  // the block's first row
+    int count = 0;  // its rows made: fewer than its share where one failed
     std::exception_ptr failure;
     bool done = false;  // made, or failed, and not yet taken
   };
 
-  // A worker is started at the first row, and another each time the writer has had to make
-  // so many rows itself since the last: a table whose writing takes longer than its designs
-  // keeps one worker, which is all it needs.
-  bool wantsAnotherWorker() const {
-    constexpr int kWriterRowsForAnotherWorker = 16;
-    return static_cast<int>(threads_.size()) < mostWorkers_ &&
-           (threads_.empty() || madeByWriter_ >= kWriterRowsForAnotherWorker);
+  template <class Take>
+  bool takeEachRow(Take& take) {
+    Block block;
+    for (int row = 0; row < rows_; ++row) {
+      block.clear();
+      make_(row, 0, block);
+      if (!take(block, row)) return false;
+    }
+    return true;
   }
 
-  void startWorker() {
-    madeByWriter_ = 0;
+  int firstRowOf(int b) const { return b == 0 ? 0 : 1 + (b - 1) * blockRows_; }
+
+  // Starts the worker that makes blocks as thread `index` + 1: the writer starts the first, and
+  // each worker t the workers 2t and 2t + 1 before it makes anything, so that the threads start
+  // one another as a tree (a thread takes its starter some 60 us, and longer to begin on a
+  // core that was idle) while the first ones work.
+  void startWorker(int index) {
     if constexpr (kRowThreads) {
+      if (index >= mostWorkers_) return;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || claimed_ >= blockCount_) return;
+      }
       try {
-        threads_.emplace_back([this] { work(); });
+        threads_[static_cast<std::size_t>(index)] = std::thread([this, index] { work(index + 1); });
       } catch (const std::system_error&) {
         // The system gives no more threads: those started and the writer make the rows.
-        mostWorkers_ = static_cast<int>(threads_.size());
+      } catch (...) {
+        // No memory for the thread: the run ends as it would had a row needed it.
+        std::lock_guard lock(mutex_);
+        if (!startFailure_) startFailure_ = std::current_exception();
+        stopping_ = true;
+        ready_.notify_all();
       }
     }
   }
 
-  // With the lock held: whether another row may be started.
-  bool mayStart() const { return !stopping_ && claimed_ < rows_ && claimed_ - taken_ < window_; }
-
-  // With the lock held, which it lets go while it makes the row: starts the next row, makes it
-  // and leaves it, or what making it threw, in its slot.
-  void makeNext(std::unique_lock<std::mutex>& lock) {
-    const int row = claimed_++;
-    lock.unlock();
-    std::optional<Row> made;
-    std::exception_ptr failure;
-    try {
-      made.emplace(make_(row));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    lock.lock();
-    Slot& slot = slots_[static_cast<std::size_t>(row % window_)];
-    slot.row.swap(made);
-    slot.failure = failure;
-    slot.done = true;
-    // Rows are started in order, so every row before a failed one is started already and
-    // will be made; none after it is needed.
-    if (failure) stopping_ = true;
-    if (row == taken_ && writerWaiting_ > 0) ready_.notify_one();
+  // With the lock held: whether another block may be started.
+  bool mayStart() const {
+    return !stopping_ && claimed_ < blockCount_ && claimed_ - taken_ < window_;
   }
 
-  void work() {
+  // With the lock held, which it lets go while it makes the block: starts the next block, makes
+  // its rows on thread `thread` and leaves them, or what making one threw, in its slot.
+  void makeNext(std::unique_lock<std::mutex>& lock, int thread) {
+    const int b = claimed_++;
+    lock.unlock();
+    Slot& slot = slots_[static_cast<std::size_t>(b % window_)];
+    slot.block.clear();
+    slot.first = firstRowOf(b);
+    slot.count = 0;
+    slot.failure = nullptr;
+    const int end = std::min(rows_, slot.first + (b == 0 ? 1 : blockRows_));
+    try {
+      for (int row = slot.first; row < end; ++row) {
+        make_(row, thread, slot.block);
+        ++slot.count;
+      }
+    } catch (...) {
+      slot.failure = std::current_exception();
+    }
+    lock.lock();
+    slot.done = true;
+    // Blocks are started in order, so every block before a failed one is started already and
+    // will be made; none after it is needed.
+    if (slot.failure) stopping_ = true;
+    if (b == taken_ && writerWaiting_ > 0) ready_.notify_one();
+  }
+
+  void work(int thread) {
+    startWorker(2 * thread - 1);
+    startWorker(2 * thread);
     std::unique_lock lock(mutex_);
-    ++workersRunning_;
     for (;;) {
-      if (!stopping_ && claimed_ < rows_ && claimed_ - taken_ >= window_) {
+      if (!stopping_ && claimed_ < blockCount_ && claimed_ - taken_ >= window_) {
         ++workersWaiting_;
         room_.wait(lock, [this] { return stopping_ || claimed_ - taken_ <= window_ / 2; });
         --workersWaiting_;
       }
       if (!mayStart()) return;
-      makeNext(lock);
+      makeNext(lock, thread);
     }
   }
 
@@ -173,27 +216,30 @@ class RowWorkers {
       stopping_ = true;
     }
     room_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
+    // A worker's starter comes before it in the list, and starts it before it makes anything:
+    // once the starter has ended, the thread it started, if any, is in its place.
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
   }
 
   const int rows_;
+  const int blockRows_;   // rows a block after the first
+  const int blockCount_;  // blocks in the table
   const int window_;
-  int mostWorkers_;    // less once the system gives no more threads
-  const bool serial_;  // no worker at all: each row made as it is taken
-  const std::function<Row(int row)> make_;
-  std::vector<Slot> slots_;  // row r in slot r % window_
+  const int mostWorkers_;
+  const Make make_;
+  std::vector<Slot> slots_;  // block b in slot b % window_
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::condition_variable ready_;  // the writer's next row is made
-  std::condition_variable room_;   // the window has room for rows again, or the work stops
-  int claimed_ = 0;                // rows started, by a worker or by the writer
-  int taken_ = 0;                  // rows handed to the writer
+  std::condition_variable ready_;  // the writer's next block is made
+  std::condition_variable room_;   // the window has room for blocks again, or the work stops
+  int claimed_ = 0;                // blocks started, by a worker or by the writer
+  int taken_ = 0;                  // blocks handed to the writer
   int workersWaiting_ = 0;
   int writerWaiting_ = 0;
-  int workersRunning_ = 0;  // workers that have begun their work
-  int madeByWriter_ = 0;    // since the last worker was started and began
   bool stopping_ = false;
+  std::exception_ptr startFailure_;  // what starting a thread threw, for the writer to throw
 };
 
 }  // namespace design

@@ -46,6 +46,7 @@ std::vector<double> perResistor(const Network& network, std::span<const double> 
 std::vector<PartFigures> partsOf(const PartChoice& choice, const ResistorFigures& resistor,
                                  const DesignRequest& request) {
   std::vector<PartFigures> parts;
+  parts.reserve(static_cast<std::size_t>(choice.partCount()));
   const std::array<double, 2> shares = powerShares(choice);
   for (int p = 0; p < choice.partCount(); ++p) {
     const std::size_t at = std::min(p, 1);
@@ -111,11 +112,6 @@ PortMatch reflectionMatch(double reflection) {
 
 PortMatch portMatch(double measured, double nominal) {
   return reflectionMatch(reflectionCoefficient(measured, nominal));
-}
-
-MatchFigures measureMatch(const Network& network, std::span<const double> values,
-                          double impedanceIn, double impedanceOut) {
-  return matchOf(scattering(network, values, impedanceIn, impedanceOut));
 }
 
 std::optional<Parasitics> partParasitics(const DesignRequest& request) {

@@ -166,7 +166,4 @@ PortMatch reflectionMatch(double reflection);
 // The same for a port whose impedance is `measured` against the `nominal` one.
 PortMatch portMatch(double measured, double nominal);
 
-MatchFigures measureMatch(const Network& network, std::span<const double> values,
-                          double impedanceIn, double impedanceOut);
-
 }  // namespace pads

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A table's rows made on several threads and written in order: the rows come in order and no
-// more than a window ahead, a failed row is thrown at its turn, one core starts no thread; and
-// the design command writes the same bytes on several cores as on one.
+// A table's rows made on several threads and written in order: the rows come in order, in
+// blocks after the first, no more than a window ahead, each thread under a number of its own; a
+// failed row is thrown at its turn; one core starts no thread; and the design command writes
+// the same bytes on several cores as on one.
 
 #include "design/row_workers.h"
 
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,7 +25,8 @@
 
 namespace {
 
-using design::rowWindow;
+using design::rowBlocks;
+using design::RowBlocks;
 using design::RowWorkers;
 
 void raiseTo(std::atomic<int>& highest, int row) {
@@ -37,21 +42,65 @@ int slowly(int row) {
   return row;
 }
 
+// The rows a table's blocks hand over, in the order taken, each with the row its block says it
+// starts at; how far ahead of the row taken any row was started, at most.
+struct Taken {
+  std::vector<int> rows;
+  std::vector<int> firsts;  // each block's first row, as given
+  int mostAhead = 0;
+};
+
+Taken takeAll(int rows, int workers, RowBlocks blocks, std::atomic<int>& highestStarted,
+              int failAt = -1) {
+  Taken taken;
+  RowWorkers<std::vector<int>> made(
+      rows, workers, blocks, [&highestStarted, failAt](int row, int, std::vector<int>& block) {
+        raiseTo(highestStarted, row);
+        if (row == failAt) throw std::length_error("failed row");
+        block.push_back(slowly(row));
+      });
+  try {
+    made.takeInOrder([&taken, &highestStarted](const std::vector<int>& block, int first) {
+      taken.firsts.push_back(first);
+      taken.rows.insert(taken.rows.end(), block.begin(), block.end());
+      taken.mostAhead = std::max(taken.mostAhead, highestStarted.load() - taken.rows.back());
+      return true;
+    });
+  } catch (const std::length_error&) {
+    taken.rows.push_back(-1);  // where the failure came
+  }
+  return taken;
+}
+
+std::vector<int> upTo(int end) {
+  std::vector<int> rows(static_cast<std::size_t>(end));
+  for (int row = 0; row < end; ++row) rows[static_cast<std::size_t>(row)] = row;
+  return rows;
+}
+
 TEST(RowWorkers, HandsOverEveryRowInOrderAndNoMoreThanTheWindowAhead) {
   struct Case {
-    int workers, window;
+    int workers;
+    RowBlocks blocks;
   };
-  for (const Case c : {Case{0, 0}, Case{1, rowWindow(1)}, Case{3, 2}, Case{3, rowWindow(3, true)},
-                       Case{8, rowWindow(8)}}) {
-    SCOPED_TRACE(testing::Message() << c.workers << " workers, window " << c.window);
+  for (const Case c :
+       {Case{0, rowBlocks(0)}, Case{1, rowBlocks(1)}, Case{3, {.rows = 1, .window = 2}},
+        Case{3, rowBlocks(3, true)}, Case{8, rowBlocks(8)}, Case{5, {.rows = 7, .window = 3}}}) {
+    SCOPED_TRACE(testing::Message() << c.workers << " workers, blocks of " << c.blocks.rows
+                                    << ", window " << c.blocks.window);
     std::atomic<int> highestStarted{-1};
-    RowWorkers<std::vector<int>> rows(3000, c.workers, c.window, [&highestStarted](int row) {
-      raiseTo(highestStarted, row);
-      return std::vector<int>(static_cast<std::size_t>(row % 7 + 1), slowly(row));
-    });
-    for (int row = 0; row < 3000; ++row) {
-      ASSERT_EQ(rows.next(), std::vector<int>(static_cast<std::size_t>(row % 7 + 1), row));
-      ASSERT_LE(highestStarted.load(), row + std::max(1, c.window));
+    const Taken taken = takeAll(3000, c.workers, c.blocks, highestStarted);
+    ASSERT_EQ(taken.rows, upTo(3000));
+    // The first row comes alone, the rest in blocks of their size; never more blocks ahead
+    // than the window, each at most a block long.
+    if (c.workers > 0) {
+      ASSERT_GE(taken.firsts.size(), 2U);
+      EXPECT_EQ(taken.firsts[0], 0);
+      EXPECT_EQ(taken.firsts[1], 1);
+      if (taken.firsts.size() > 2) {
+        EXPECT_EQ(taken.firsts[2], 1 + c.blocks.rows);
+      }
+      EXPECT_LE(taken.mostAhead, c.blocks.window * c.blocks.rows);
     }
   }
 }
@@ -60,30 +109,30 @@ TEST(RowWorkers, AFailedRowIsThrownAtItsTurnAfterEveryRowBeforeIt) {
   for (const int workers : {0, 1, 4}) {
     SCOPED_TRACE(workers);
     std::atomic<int> highestStarted{-1};
-    {
-      RowWorkers<int> rows(100000, workers, rowWindow(workers), [&highestStarted](int row) {
-        raiseTo(highestStarted, row);
-        if (row == 37) throw std::length_error("row 37");
-        return slowly(row);
-      });
-      for (int row = 0; row < 37; ++row) ASSERT_EQ(rows.next(), row);
-      EXPECT_THROW(rows.next(), std::length_error);
-    }
-    EXPECT_LE(highestStarted.load(), 37 + rowWindow(workers));
+    const Taken taken = takeAll(100000, workers, rowBlocks(workers), highestStarted, 37);
+    std::vector<int> expected = upTo(37);
+    expected.push_back(-1);
+    EXPECT_EQ(taken.rows, expected);
+    EXPECT_LE(highestStarted.load(), 37 + rowBlocks(workers).window * rowBlocks(workers).rows);
   }
 }
 
 // As when the reader has gone: the writer stops taking rows, and the workers stop with it.
 TEST(RowWorkers, WorkersStopWhenTheWriterStops) {
   std::atomic<int> made{0};
+  int taken = 0;
   {
-    RowWorkers<int> rows(1000000, 4, rowWindow(4), [&made](int row) {
-      ++made;
-      return slowly(row);
-    });
-    for (int row = 0; row < 10; ++row) ASSERT_EQ(rows.next(), row);
+    RowWorkers<std::vector<int>> rows(1000000, 4, rowBlocks(4),
+                                      [&made](int row, int, std::vector<int>& block) {
+                                        ++made;
+                                        block.push_back(slowly(row));
+                                      });
+    EXPECT_FALSE(rows.takeInOrder([&taken](const std::vector<int>& block, int) {
+      taken += static_cast<int>(block.size());
+      return taken < 10;
+    }));
   }
-  EXPECT_LE(made.load(), 10 + rowWindow(4));
+  EXPECT_LE(made.load(), taken + rowBlocks(4).window * rowBlocks(4).rows);
 }
 
 TEST(RowWorkers, OneCoreOrAShortTableStartsNoThread) {
@@ -92,30 +141,60 @@ TEST(RowWorkers, OneCoreOrAShortTableStartsNoThread) {
   EXPECT_EQ(design::rowWorkers(0, 1), 0);
   EXPECT_EQ(design::rowWorkers(2, 600), 1);
   const std::thread::id writer = std::this_thread::get_id();
-  RowWorkers<std::thread::id> serial(50, 0, rowWindow(0),
-                                     [](int) { return std::this_thread::get_id(); });
-  for (int row = 0; row < 50; ++row) ASSERT_EQ(serial.next(), writer);
+  RowWorkers<std::vector<std::thread::id>> serial(
+      50, 0, rowBlocks(0), [](int, int thread, std::vector<std::thread::id>& block) {
+        EXPECT_EQ(thread, 0);
+        block.push_back(std::this_thread::get_id());
+      });
+  int rows = 0;
+  serial.takeInOrder([&rows, writer](const std::vector<std::thread::id>& block, int first) {
+    EXPECT_EQ(first, rows);
+    EXPECT_EQ(block, std::vector<std::thread::id>{writer});
+    return ++rows > 0;
+  });
+  EXPECT_EQ(rows, 50);
 }
 
-TEST(RowWorkers, WorkersMakeRowsBesideTheWriter) {
+// Each thread is given a number of its own, so that what it keeps is its alone: the writer's
+// 0, the workers' 1 up to their count.
+TEST(RowWorkers, WorkersMakeRowsBesideTheWriterEachUnderItsOwnNumber) {
+  constexpr int kWorkers = 3;
   // The first row is done only once another thread has made a row.
   std::atomic<std::thread::id> firstMaker{};
   std::atomic<bool> otherMade{false};
-  RowWorkers<std::thread::id> rows(50, 2, rowWindow(2), [&firstMaker, &otherMade](int row) {
-    const std::thread::id self = std::this_thread::get_id();
-    if (row == 0) {
-      firstMaker = self;
-      while (!otherMade) std::this_thread::yield();
-    } else {
-      while (firstMaker.load() == std::thread::id()) std::this_thread::yield();
-      if (self != firstMaker.load()) otherMade = true;
-    }
-    return self;
+  std::mutex seenMutex;
+  std::map<int, std::set<std::thread::id>> threadsOf;  // by number
+  RowWorkers<std::vector<int>> rows(400, kWorkers, rowBlocks(kWorkers),
+                                    [&](int row, int thread, std::vector<int>& block) {
+                                      const std::thread::id self = std::this_thread::get_id();
+                                      if (row == 0) {
+                                        firstMaker = self;
+                                        while (!otherMade) std::this_thread::yield();
+                                      } else {
+                                        while (firstMaker.load() == std::thread::id())
+                                          std::this_thread::yield();
+                                        if (self != firstMaker.load()) otherMade = true;
+                                      }
+                                      std::lock_guard lock(seenMutex);
+                                      threadsOf[thread].insert(self);
+                                      block.push_back(row);
+                                    });
+  int taken = 0;
+  rows.takeInOrder([&taken](const std::vector<int>& block, int) {
+    taken += static_cast<int>(block.size());
+    return true;
   });
-  std::vector<std::thread::id> makers;
-  for (int row = 0; row < 50; ++row) makers.push_back(rows.next());
-  std::sort(makers.begin(), makers.end());
-  EXPECT_GE(std::unique(makers.begin(), makers.end()) - makers.begin(), 2);
+  EXPECT_EQ(taken, 400);
+  EXPECT_GE(threadsOf.size(), 2U);
+  for (const auto& [number, threads] : threadsOf) {
+    SCOPED_TRACE(number);
+    EXPECT_GE(number, 0);
+    EXPECT_LE(number, kWorkers);
+    EXPECT_EQ(threads.size(), 1U);
+  }
+  if (threadsOf.contains(0)) {
+    EXPECT_EQ(*threadsOf[0].begin(), std::this_thread::get_id());
+  }
 }
 
 // `taskset -c 0` leaves one core, whatever the machine has.

@@ -212,10 +212,10 @@ TEST(Splitter, NWaysMatchedWithTheLossAndIsolationOfTheirCount) {
     pads::DesignRequest request{NetworkKind::Splitter, 50, 50, 0, 1.0, {}, 2, {}, {}};
     request.ways = ways;
     const pads::PadDesign d = pads::designPad(request);
-    const pads::MatchFigures m = pads::measureMatch(network, exact, 50, 50);
-    EXPECT_NEAR(m.loss, loss, 1e-9);
-    EXPECT_EQ(m.in.returnLoss, std::nullopt);
-    EXPECT_EQ(m.out.returnLoss, std::nullopt);
+    const pads::Scattering s = pads::scattering(network, exact, 50, 50);
+    EXPECT_NEAR(s.loss(), loss, 1e-9);
+    EXPECT_EQ(pads::reflectionMatch(s.s11).returnLoss, std::nullopt);
+    EXPECT_EQ(pads::reflectionMatch(s.s22).returnLoss, std::nullopt);
     EXPECT_NEAR(*d.isolation, loss, 1e-9);
     // 1 W in: each output 1 / N² W, each output arm the same as its load times R / Z.
     const pads::Operation op = pads::drive(network, exact, 50, 50, 1);
