@@ -13,6 +13,7 @@
 #include "design/shortest_decimal.h"
 #include "design/sweep_reading.h"
 #include "output/echo.h"
+#include "pads/exact_double.h"
 #include "pads/formulas.h"
 #include "pads/packages.h"
 #include "pads/portable_math.h"
@@ -744,7 +745,7 @@ double LossTable::loss(int row) const {
   const double each = from + row * step;
   if (decimals > kMostRoundedDecimals) return each;
   const double scale = pads::powerOfTen(decimals);
-  return std::round(each * scale) / scale;
+  return pads::roundHalfAway(each * scale) / scale;
 }
 
 pads::DesignRequest DesignPlan::design(int row) const {

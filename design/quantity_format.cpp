@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design/shortest_decimal.h"
+#include "pads/exact_double.h"
 #include "pads/portable_math.h"
 
 namespace design {
@@ -41,10 +42,11 @@ Digits digitsOf(double value) {
   if (magnitude == 0) return d;
   // The decimal exponent from the binary one: with 2^(e2 - 1) <= magnitude < 2^e2 it is
   // (e2 - 1) log10(2) rounded down, or one more.
-  const int binaryExponent = std::ilogb(magnitude) + 1;
+  const int binaryExponent = pads::binaryExponent(magnitude) + 1;
   int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
   const auto figuresAt = [magnitude](int e) {
-    return std::llround(scaledBy(magnitude, kFigures - 1 - e));  // half away from zero
+    return pads::roundedToInteger<long long>(
+        scaledBy(magnitude, kFigures - 1 - e));  // half away from zero
   };
   long long figures = figuresAt(exponent);
   // Five figures: the estimate was one short, or the rounding carried (9999.6 is 1.000e4).

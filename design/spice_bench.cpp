@@ -8,6 +8,7 @@
 #include "design/quantity_format.h"
 #include "design/shortest_decimal.h"
 #include "design/spice.h"
+#include "pads/exact_double.h"
 #include "pads/portable_math.h"
 
 namespace design {
@@ -32,7 +33,7 @@ std::string spLine(const pads::FrequencySweep& sweep) {
     return "sp lin 1 " + inFull(sweep.from) + " " + inFull(sweep.from);
   }
   const double decades = pads::decimalLog(sweep.to / sweep.from);
-  const long perDecade = std::max(1L, std::lround((sweep.points - 1) / decades));
+  const long perDecade = std::max(1L, pads::roundedToInteger<long>((sweep.points - 1) / decades));
   return "sp dec " + std::to_string(perDecade) + " " + inFull(sweep.from) + " " + inFull(sweep.to);
 }
 

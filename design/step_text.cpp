@@ -11,6 +11,7 @@
 #include "design/networks.h"
 #include "design/quantity_format.h"
 #include "design/text.h"
+#include "pads/exact_double.h"
 #include "pads/portable_math.h"
 
 namespace design {
@@ -55,7 +56,7 @@ double roundedUp(double value) {
   const double unit = pads::powerOfTen(std::floor(pads::decimalLog(value)) - 1);
   const double scaled = value / unit;
   // A value already of two figures stays as it is, not one unit up for its last bit.
-  const double whole = std::nearbyint(scaled);
+  const double whole = pads::roundHalfEven(scaled);
   return (std::fabs(scaled - whole) < 1e-9 ? whole : std::ceil(scaled)) * unit;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "pads/exact_double.h"
 #include "pads/wide.h"
 
 namespace pads {
@@ -14,7 +15,8 @@ namespace pads {
 namespace {
 
 // x = m 2^e with m in [0.5, 1), as std::frexp gives them, for a finite x > 0: a normal x's
-// from its bits (the exponent's field set to that of 0.5), a subnormal's through std::frexp.
+// from its bits (the exponent's field set to that of 0.5), a subnormal's from those of the
+// normal x 2^54.
 double fractionOf(double x, int& exponent) {
   constexpr int kFractionBits = 52;
   constexpr std::uint64_t kExponentField = std::uint64_t{0x7ff} << kFractionBits;
@@ -22,7 +24,12 @@ double fractionOf(double x, int& exponent) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   const int biased = static_cast<int>((bits & kExponentField) >> kFractionBits);
-  if (biased == 0) return std::frexp(x, &exponent);
+  if (biased == 0) {
+    constexpr int kSubnormalScale = 54;
+    const double m = fractionOf(x * twoToThe(kSubnormalScale), exponent);  // exact
+    exponent -= kSubnormalScale;
+    return m;
+  }
   exponent = biased - 1022;
   bits = (bits & ~kExponentField) | kHalfExponent;
   double m = 0;
@@ -84,7 +91,7 @@ const std::array<Wide, 14>& wholeInverses() {
 }
 
 Scaled wideExpMinusOne(Wide x) {
-  const double k = std::nearbyint(x.hi / kLn2.hi);
+  const double k = roundHalfEven(x.hi / kLn2.hi);
   const Wide reduced = x - kLn2 * k;
   const Wide r = {reduced.hi / 256, reduced.lo / 256};  // exact
   const std::array<Wide, 14>& inverses = wholeInverses();
@@ -102,19 +109,19 @@ double exponentialOf(const Scaled& e) {
   if (e.powerOfTwo <= -1022) {
     // Below 2^-1021 a result is a whole multiple of 2^-1074: it is rounded once, as that
     // multiple, rather than to 53 bits first and to the subnormal's fewer bits again.
-    const double scale = std::ldexp(1.0, e.powerOfTwo - kLeastExponent);
+    const double scale = twoToThe(e.powerOfTwo - kLeastExponent);
     const Wide units{value.hi * scale, value.lo * scale};  // exact: below 2^53, above 2^-2
-    double whole = std::nearbyint(units.hi);               // to nearest, ties to even
+    double whole = roundHalfEven(units.hi);                // to nearest, ties to even
     const double rest = units.hi - whole;                  // exact
     // |lo| is at most half an ulp of hi: it decides only a tie of hi alone.
     if (rest == 0.5 && units.lo > 0) whole += 1;
     if (rest == -0.5 && units.lo < 0) whole -= 1;
-    return std::ldexp(whole, kLeastExponent);
+    return whole * twoToThe(kLeastExponent);  // exact: a whole multiple of 2^-1074
   }
   // Scaling by a power of two is exact here; it is done in two steps so that 2^k itself
   // never overflows.
   const int half = e.powerOfTwo / 2;
-  return std::ldexp(std::ldexp(value.hi + value.lo, half), e.powerOfTwo - half);
+  return (value.hi + value.lo) * twoToThe(half) * twoToThe(e.powerOfTwo - half);
 }
 
 // e^x as a double, from x to 106 bits.
@@ -133,7 +140,7 @@ double exponentialMinusOneOf(const Scaled& e) {
   // Past 2^1023 the 1 is far below the last bit (and 2^k itself would overflow).
   if (e.powerOfTwo > 1023) return exponentialOf(e);
   // 2^k (1 + u) - 1, the scaling exact (a product's error term would overflow past 2^996).
-  const double scale = std::ldexp(1.0, e.powerOfTwo);
+  const double scale = twoToThe(e.powerOfTwo);
   const Wide value = e.fraction + Wide{1, 0};
   const Wide result = Wide{value.hi * scale, value.lo * scale} - Wide{1, 0};
   return result.hi + result.lo;

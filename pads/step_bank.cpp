@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "pads/circuit.h"
+#include "pads/exact_double.h"
 #include "pads/formulas.h"
 #include "pads/ratings.h"
 #include "pads/step_choice.h"
@@ -79,7 +80,7 @@ std::vector<ResistorFigures> sectionResistors(const Network& network, std::span<
 
 std::vector<double> binarySections(int count, double step) {
   std::vector<double> sections;
-  for (int k = 0; k < count; ++k) sections.push_back(std::ldexp(step, k));
+  for (int k = 0; k < count; ++k) sections.push_back(step * twoToThe(k));
   return sections;
 }
 

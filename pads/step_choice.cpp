@@ -168,7 +168,7 @@ std::optional<BankScore> scoreAgainst(std::span<const TwoPort> sections,
   constexpr double kMargin = 1e-9;
   const double limit = rival.score * (1 + kEqualScore + kMargin) + kEqualScore;
   const double error = limit * rule.lossTolerance + kEqualLossError;
-  const double ratio = std::exp(error * std::log(10.0) / 20) * (1 + kMargin);
+  const double ratio = exponential(error * std::log(10.0) / 20) * (1 + kMargin);
   const Bounds bounds{1 / ratio, ratio, limit * target * (1 + kMargin)};
   return measureSettings(sections, gains, rule, target, bounds, scratch);
 }

@@ -116,6 +116,7 @@ try_window_files() {
 }
 
 dpkg -x "$terminal_deb" "$scratch/root"
+"$checks/shared_libraries_test.sh" "$scratch/root/usr/bin/attenuator"
 try_program "$scratch/root/usr/bin/attenuator"
 try_without_window "$scratch/root/usr/bin/attenuator"
 try_terminal_files "$scratch/root"

@@ -6,8 +6,9 @@
 set -euo pipefail
 
 # The window (`--window`): SDL2 and Xlib, zlib for the gzip'd console fonts, and the two fonts.
-need_commands=(cmake g++ make)
-need_packages=(cmake g++ make nlohmann-json3-dev libsdl2-dev libx11-dev zlib1g-dev
+# lld links the program without libm (CMakeLists.txt says why).
+need_commands=(cmake g++ make ld.lld)
+need_packages=(cmake g++ make lld nlohmann-json3-dev libsdl2-dev libx11-dev zlib1g-dev
   console-setup-linux console-data)
 need_headers=(/usr/include/nlohmann/json.hpp /usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h
   /usr/include/zlib.h /usr/share/consolefonts/Uni2-VGA14.psf.gz
