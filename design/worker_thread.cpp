@@ -77,7 +77,9 @@ WorkerThread::WorkerThread(int core, std::function<void()> run)
   start.release();  // the thread's now
 }
 
-WorkerThread::~WorkerThread() { pthread_join(handle_->thread, nullptr); }
+WorkerThread::~WorkerThread() {
+  pthread_join(handle_->thread, nullptr);
+}
 
 std::vector<int> workerCores(int workers) {
   std::vector<int> cores(static_cast<std::size_t>(std::max(workers, 0)), -1);
