@@ -35,8 +35,14 @@ test-build:
 	@cmake --build "$(BUILD)-test" -j $(JOBS)
 
 # Every test but those labelled slow, which build the program again in folders of their own.
+# JOBS of them compute at once (two at least: the schema test takes two), and as many more
+# that mostly wait for the program in a terminal or on a display run beside them (the
+# processors of tests/CMakeLists.txt).
 test: test-build
-	@cd "$(BUILD)-test" && ctest --output-on-failure -j $(JOBS) -LE slow
+	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"processors": [{"id": "0", "slots": %s}]}]}\n' \
+		"$$(( $(JOBS) > 2 ? $(JOBS) : 2 ))" >"$(BUILD)-test/processors.json"
+	@cd "$(BUILD)-test" && ctest --output-on-failure -j $$(( 2 * $(JOBS) )) \
+		--resource-spec-file processors.json -LE slow
 
 # The slow tests alone: make build and make test keeping apart, the install tree, and the
 # scripts that CI runs as root (CI runs them after make test). Each build they start gets JOBS

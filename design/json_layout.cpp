@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace design {
@@ -49,6 +50,18 @@ std::size_t numberEnd(const std::string& dumped, std::size_t from) {
 }
 
 }  // namespace
+
+JsonLayout::JsonLayout(std::ostream& out, bool numbersRepeat)
+    : out_(&out),
+      numbers_(std::make_unique<nlohmann::json>(nlohmann::json::array())),
+      numbersRepeat_(numbersRepeat) {}
+
+JsonLayout::JsonLayout(std::string& text, bool numbersRepeat)
+    : text_(&text),
+      numbers_(std::make_unique<nlohmann::json>(nlohmann::json::array())),
+      numbersRepeat_(numbersRepeat) {}
+
+JsonLayout::~JsonLayout() = default;
 
 // A comma, a line end and more than the indent of the deepest level: a separator and its
 // indent are copied as one piece of kBreakPiece characters, from the comma or after it, and
@@ -144,7 +157,7 @@ void JsonLayout::flush() {
     deliver(pending);
     return;
   }
-  const std::string dumped = numbers_.dump();  // "[50.5,0.1,1e-07]"
+  const std::string dumped = numbers_->dump();  // "[50.5,0.1,1e-07]"
   dumpedTexts_.clear();
   for (std::size_t next = 1; next < dumped.size();) {  // after '[' or ','
     const std::size_t end = numberEnd(dumped, next);
@@ -153,7 +166,7 @@ void JsonLayout::flush() {
   }
   if (numbersRepeat_) {
     for (std::size_t i = 0; i < dumpedTexts_.size(); ++i) {
-      known_.keep(numbers_[i].get<double>(), dumpedTexts_[i]);
+      known_.keep((*numbers_)[i].get<double>(), dumpedTexts_[i]);
     }
   }
   // Laid out in place in the text it goes to, or first in written_ to be written at once.
@@ -168,7 +181,7 @@ void JsonLayout::flush() {
   }
   written.append(pending.substr(from));
   if (!text_) deliver(written_);
-  numbers_.clear();
+  numbers_->clear();
   pendingNumbers_.clear();
   ++flushes_;
 }
@@ -204,8 +217,8 @@ void JsonLayout::number(std::optional<double> value) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
   QueuedNumber& queued = queued_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> 56)];
   if (queued.flush != flushes_ || queued.bits != bits) {
-    queued = {.bits = bits, .index = numbers_.size(), .flush = flushes_};
-    numbers_.push_back(*value);
+    queued = {.bits = bits, .index = numbers_->size(), .flush = flushes_};
+    numbers_->push_back(*value);
   }
   pendingNumbers_.push_back({.at = pendingSize_, .index = queued.index});
 }

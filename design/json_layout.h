@@ -6,11 +6,12 @@
 // a fraction are formatted by nlohmann::json itself (the numbers of a design together, as one
 // array, when the design is complete), and whole numbers as it is shown to write them.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -83,11 +84,12 @@ class JsonLayout {
  public:
   // With `numbersRepeat` (a table's rows), the text of each number with a fraction is kept, to
   // be written again without nlohmann::json.
-  explicit JsonLayout(std::ostream& out, bool numbersRepeat = false)
-      : out_(&out), numbersRepeat_(numbersRepeat) {}
+  explicit JsonLayout(std::ostream& out, bool numbersRepeat = false);
   // The same, appending the text to `text` rather than writing it.
-  explicit JsonLayout(std::string& text, bool numbersRepeat = false)
-      : text_(&text), numbersRepeat_(numbersRepeat) {}
+  explicit JsonLayout(std::string& text, bool numbersRepeat = false);
+  ~JsonLayout();
+  JsonLayout(const JsonLayout&) = delete;
+  JsonLayout& operator=(const JsonLayout&) = delete;
 
   // What follows is appended to `text`, once each value at the top or in the array at the
   // top is complete.
@@ -174,7 +176,9 @@ class JsonLayout {
   std::size_t pendingSize_ = 0;
   std::size_t pendingRoom_ = 0;  // the characters of pending_
   // The numbers with a fraction of `pending_` as one array, and where each one goes in it.
-  nlohmann::json numbers_ = nlohmann::json::array();
+  // Held apart, so that the many sources that lay out JSON compile without the library's
+  // templates: only this one dumps.
+  std::unique_ptr<nlohmann::json> numbers_;
   struct PendingNumber {
     std::size_t at;     // in pending_
     std::size_t index;  // in numbers_

@@ -2,6 +2,7 @@
 #include "design/row_workers.h"
 
 #include <algorithm>
+#include <thread>
 
 #if !defined(__EMSCRIPTEN__)
 #include <sched.h>

@@ -11,10 +11,12 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "design/worker_thread.h"
 
 namespace design {
 
@@ -67,6 +69,7 @@ class RowWorkers {
         make_(std::move(make)) {
     if (mostWorkers_ == 0) return;
     slots_.resize(static_cast<std::size_t>(window_));
+    cores_ = workerCores(mostWorkers_);
     threads_.resize(static_cast<std::size_t>(mostWorkers_));
   }
   RowWorkers(const RowWorkers&) = delete;
@@ -138,10 +141,10 @@ class RowWorkers {
 
   int firstRowOf(int b) const { return b == 0 ? 0 : 1 + (b - 1) * blockRows_; }
 
-  // Starts the worker that makes blocks as thread `index` + 1: the writer starts the first, and
-  // each worker t the workers 2t and 2t + 1 before it makes anything, so that the threads start
-  // one another as a tree (a thread takes its starter some 60 us, and longer to begin on a
-  // core that was idle) while the first ones work.
+  // Starts the worker that makes blocks as thread `index` + 1, on a core of its own: the writer
+  // starts the first, and each worker t the workers 2t and 2t + 1 before it makes anything, so
+  // that the threads start one another as a tree (a thread takes its starter some 60 us) while
+  // the first ones work.
   void startWorker(int index) {
     if constexpr (kRowThreads) {
       if (index >= mostWorkers_) return;
@@ -150,7 +153,9 @@ class RowWorkers {
         if (stopping_ || claimed_ >= blockCount_) return;
       }
       try {
-        threads_[static_cast<std::size_t>(index)] = std::thread([this, index] { work(index + 1); });
+        const auto at = static_cast<std::size_t>(index);
+        threads_[at] =
+            std::make_unique<WorkerThread>(cores_[at], [this, index] { work(index + 1); });
       } catch (const std::system_error&) {
         // The system gives no more threads: those started and the writer make the rows.
       } catch (...) {
@@ -218,9 +223,7 @@ class RowWorkers {
     room_.notify_all();
     // A worker's starter comes before it in the list, and starts it before it makes anything:
     // once the starter has ended, the thread it started, if any, is in its place.
-    for (std::thread& t : threads_) {
-      if (t.joinable()) t.join();
-    }
+    for (std::unique_ptr<WorkerThread>& t : threads_) t.reset();
   }
 
   const int rows_;
@@ -230,7 +233,8 @@ class RowWorkers {
   const int mostWorkers_;
   const Make make_;
   std::vector<Slot> slots_;  // block b in slot b % window_
-  std::vector<std::thread> threads_;
+  std::vector<int> cores_;   // where each worker begins
+  std::vector<std::unique_ptr<WorkerThread>> threads_;
   std::mutex mutex_;
   std::condition_variable ready_;  // the writer's next block is made
   std::condition_variable room_;   // the window has room for blocks again, or the work stops

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "design/networks.h"
 #include "tests/support/child_process.h"
+#include "tests/support/json_document.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ TEST(DesignProgram, ADesignOnStandardOutput) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  const nlohmann::json design = nlohmann::json::parse(r.out);
-  EXPECT_EQ(design["network"], "pi");
-  EXPECT_NEAR(design["resistors"][1]["exact"].get<double>(), 87.142, 1e-3);
+  const testing_support::JsonValue design = testing_support::JsonValue::parse(r.out);
+  EXPECT_EQ(design["network"].text(), "pi");
+  EXPECT_NEAR(design["resistors"][1]["exact"].number(), 87.142, 1e-3);
 }
 
 TEST(DesignProgram, AUsageErrorOnStandardErrorWithStatusTwo) {

@@ -8,11 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/json_document.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void expectAsDumped(const std::vector<double>& values) {
   for (const double value : values) json.number(value);
   json.endArray();
   const std::string ours = out.str();
-  const std::string theirs = nlohmann::json(values).dump(2);
+  const std::string theirs = testing_support::dumpedArray(values);
   if (ours == theirs) return;
   // The first number that differs, rather than two long texts.
   std::istringstream oursLines(ours);
@@ -121,7 +122,7 @@ TEST(JsonLayoutNumbers, NumbersKeptFromOneDesignToTheNext) {
     json.endArray();
   }
   json.endArray();
-  EXPECT_EQ(out.str(), nlohmann::json({design, design, design}).dump(2));
+  EXPECT_EQ(out.str(), testing_support::dumpedArrays({design, design, design}));
 }
 
 // Keys known when compiled and keys known when run, strings that need an escape, and every
@@ -150,17 +151,12 @@ TEST(JsonLayout, LaidOutAsTheDumpOfTheSameDocument) {
   json.key("none"_key);
   json.null();
   json.endObject();
-  // An ordered_json keeps its keys in the order given, as the layout does.
-  const nlohmann::ordered_json document = {
-      {"network", "pi"},
-      {"R1", 61.9},
-      {"quote\"d", "tab\there"},
-      {"parts",
-       {{{"value", 8660.0}, {"margin", nullptr}, {"overloaded", true}, {"count", -12}},
-        nlohmann::ordered_json::object(),
-        nlohmann::ordered_json::array()}},
-      {"none", nullptr}};
-  EXPECT_EQ(out.str(), document.dump(2));
+  // The same document on one line, its keys in the same order, dumped again.
+  const std::string document =
+      R"({"network": "pi", "R1": 61.9, "quote\"d": "tab\there", "parts": [)"
+      R"({"value": 8660.0, "margin": null, "overloaded": true, "count": -12}, {}, []],)"
+      R"( "none": null})";
+  EXPECT_EQ(out.str(), testing_support::dumpedAgain(document));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ import sys
 
 import jsonschema
 
-WORKERS = 3  # the PROCESSORS of the test in tests/CMakeLists.txt
+WORKERS = 2  # the PROCESSORS of the test in tests/CMakeLists.txt
 
 # Every network; with and without a series and a power; at the minimum loss (a wire and an
 # open); tables; extreme impedances and losses.

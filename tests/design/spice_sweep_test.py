@@ -19,9 +19,7 @@ import re
 import subprocess
 import sys
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
 
-WORKERS = 3  # the PROCESSORS of the test in tests/CMakeLists.txt
 SWEEP = "1M:100G:51"  # ten points a decade, which ngspice's `sp dec 10` sweeps too
 
 COMMANDS = [
@@ -217,10 +215,9 @@ def check_command(program, command):
 
 def main():
     program = sys.argv[1]
-    # The decks are simulated a few at a time, as ngspice and the program are most of the
-    # time; the failures are printed in the order of the command lines.
-    with ThreadPoolExecutor(WORKERS) as pool:
-        results = pool.map(lambda command: check_command(program, command), COMMANDS)
+    # One deck after another: the rest of the suite runs beside this test on the other
+    # processors, which a pool of its own would only take from them.
+    results = [check_command(program, command) for command in COMMANDS]
     failed = [line for result in results for line in result]
     for line in failed:
         print(line)

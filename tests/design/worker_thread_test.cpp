@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// A table's worker threads: each begins on a core of its own, none the starter's, and once
+// begun may run anywhere the process may; the thread has run to its end once its handle is gone.
+
+#include "design/worker_thread.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using design::workerCores;
+using design::WorkerThread;
+
+cpu_set_t processCores() {
+  cpu_set_t mask;
+  EXPECT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+  return mask;
+}
+
+TEST(WorkerThread, TheCoresAreTheProcessesOwnEachOnceAndNotTheStartersWhileThereAreMore) {
+  const cpu_set_t mask = processCores();
+  const int count = CPU_COUNT(&mask);
+  // The starter's core as workerCores saw it: the same before and after, as the test's thread
+  // may be moved meanwhile.
+  int own = -1;
+  std::vector<int> cores;
+  for (int tries = 0; tries < 100; ++tries) {
+    own = sched_getcpu();
+    cores = workerCores(count + 2);
+    if (sched_getcpu() == own) break;
+  }
+  ASSERT_EQ(cores.size(), static_cast<std::size_t>(count + 2));
+  std::set<int> seen;
+  for (int i = 0; i < count; ++i) {
+    const int core = cores[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(i);
+    ASSERT_GE(core, 0);
+    EXPECT_TRUE(CPU_ISSET(core, &mask));
+    EXPECT_TRUE(seen.insert(core).second);
+    // The starter's own core only once every other one is taken.
+    if (i < count - 1) {
+      EXPECT_NE(core, own);
+    }
+  }
+  // More workers than cores: the rest go wherever the system puts them.
+  EXPECT_EQ(cores[static_cast<std::size_t>(count)], -1);
+  EXPECT_EQ(cores[static_cast<std::size_t>(count + 1)], -1);
+  EXPECT_TRUE(workerCores(0).empty());
+}
+
+TEST(WorkerThread, RunsToItsEndAndIsThenFreeToRunOnEveryCoreOfTheProcess) {
+  const cpu_set_t mask = processCores();
+  const std::vector<int> cores = workerCores(2);
+  for (const int core : {cores[0], cores[1], -1}) {
+    SCOPED_TRACE(core);
+    std::atomic<bool> ran{false};
+    cpu_set_t seen;
+    CPU_ZERO(&seen);
+    {
+      const WorkerThread thread(core, [&ran, &seen] {
+        sched_getaffinity(0, sizeof seen, &seen);
+        ran = true;
+      });
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(CPU_EQUAL(&seen, &mask));
+  }
+}
+
+}  // namespace
