@@ -66,15 +66,13 @@ WorkerThread::WorkerThread(int core, std::function<void()> run)
   if (failure == EINVAL && start->placed) {
     // The core is not one the thread may have after all (a cpuset narrowed meanwhile).
     start->placed = false;
-    pthread_attr_destroy(&attributes);
-    pthread_attr_init(&attributes);
-    failure = pthread_create(&handle_->thread, &attributes, &begin, start.get());
+    failure = pthread_create(&handle_->thread, nullptr, &begin, start.get());
   }
 #endif
   pthread_attr_destroy(&attributes);
   if (failure == ENOMEM) throw std::bad_alloc();
   if (failure != 0) throw std::system_error(failure, std::generic_category(), "pthread_create");
-  start.release();  // the thread's now
+  static_cast<void>(start.release());  // the thread's now, which frees it
 }
 
 WorkerThread::~WorkerThread() {
