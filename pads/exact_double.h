@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Doubles rounded to whole numbers, their binary exponents and their powers of two: the very
-// values of the C library's round, nearbyint, lround, llround, ilogb and ldexp under the
-// default rounding mode (which the program never changes), worked from additions, products,
-// comparisons and the bits alone, so that the program needs no shared libm at its start. Each
-// is exact, or rounds once as the function does.
+// Doubles rounded to whole numbers, their binary exponents and fractions and their powers of
+// two: the very values of the C library's round, nearbyint, lround, llround, ilogb, frexp and
+// ldexp under the default rounding mode (which the program never changes), worked from
+// additions, products, comparisons and the bits alone, so that the program needs no shared libm
+// at its start. Each is exact, or rounds once as the function does.
 #include <bit>
 #include <cmath>
 #include <concepts>
@@ -16,6 +16,11 @@ namespace pads {
 // 2^52: from here on every double is a whole number, and below it (with 2^52 added) every
 // whole number is a double.
 inline constexpr double kAllWholeFrom = 0x1p52;
+
+// The fields of a double's bits: 52 of fraction, then 11 of exponent biased by 1023.
+inline constexpr int kFractionBits = 52;
+inline constexpr int kExponentBias = 1023;
+inline constexpr std::uint64_t kExponentField = std::uint64_t{0x7ff} << kFractionBits;
 
 // x to the nearest whole number, a tie to the even one: 2.5 is 2, 3.5 is 4, -0.5 is -0; an
 // infinity or a NaN stays as it is.
@@ -53,31 +58,45 @@ Integer roundedToInteger(double x) {
 // The exponent e with 2^e <= |x| < 2^(e + 1): 1 for 3, -1 for 0.75, -1074 for the least
 // subnormal; for 0 and a NaN the least int, for an infinity the greatest.
 inline int binaryExponent(double x) {
-  constexpr int kBias = 1023;
-  constexpr int kFractionBits = 52;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  const int biased = static_cast<int>((bits >> kFractionBits) & 0x7ff);
+  const int biased = static_cast<int>((bits & kExponentField) >> kFractionBits);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << kFractionBits) - 1);
   if (biased == 0x7ff) {
     return fraction == 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
   }
-  if (biased != 0) return biased - kBias;
+  if (biased != 0) return biased - kExponentBias;
   if (fraction == 0) return std::numeric_limits<int>::min();
   // A subnormal is fraction 2^-1074: its leading bit gives the exponent.
-  return 63 - std::countl_zero(fraction) - (kBias - 1 + kFractionBits);
+  return 63 - std::countl_zero(fraction) - (kExponentBias - 1 + kFractionBits);
 }
 
 // 2^n, as ldexp(1, n) gives it: a subnormal from -1074 to -1023, 0 below, +inf above 1023.
 // x * twoToThe(n) is ldexp(x, n) wherever 2^n is a double, as the product rounds once.
 inline double twoToThe(int n) {
-  constexpr int kBias = 1023;
-  constexpr int kFractionBits = 52;
-  if (n > kBias) return std::numeric_limits<double>::infinity();
-  if (n >= 1 - kBias) return std::bit_cast<double>(std::uint64_t(n + kBias) << kFractionBits);
-  if (n >= 1 - kBias - kFractionBits) {
-    return std::bit_cast<double>(std::uint64_t{1} << (n + kBias - 1 + kFractionBits));
+  if (n > kExponentBias) return std::numeric_limits<double>::infinity();
+  if (n >= 1 - kExponentBias) {
+    return std::bit_cast<double>(std::uint64_t(n + kExponentBias) << kFractionBits);
+  }
+  if (n >= 1 - kExponentBias - kFractionBits) {
+    return std::bit_cast<double>(std::uint64_t{1} << (n + kExponentBias - 1 + kFractionBits));
   }
   return 0;
+}
+
+// x = m 2^e with m in [0.5, 1), as frexp gives them, for a finite x > 0: a normal x's from its
+// bits (the exponent's field set to that of 0.5), a subnormal's from those of the normal x 2^54.
+inline double binaryFraction(double x, int& exponent) {
+  constexpr std::uint64_t kHalfExponent = std::uint64_t{kExponentBias - 1} << kFractionBits;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits & kExponentField) >> kFractionBits);
+  if (biased == 0) {
+    constexpr int kSubnormalScale = 54;
+    const double m = binaryFraction(x * twoToThe(kSubnormalScale), exponent);  // exact
+    exponent -= kSubnormalScale;
+    return m;
+  }
+  exponent = biased - (kExponentBias - 1);
+  return std::bit_cast<double>((bits & ~kExponentField) | kHalfExponent);
 }
 
 }  // namespace pads

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "pads/exact_double.h"
@@ -13,29 +12,6 @@
 namespace pads {
 
 namespace {
-
-// x = m 2^e with m in [0.5, 1), as std::frexp gives them, for a finite x > 0: a normal x's
-// from its bits (the exponent's field set to that of 0.5), a subnormal's from those of the
-// normal x 2^54.
-double fractionOf(double x, int& exponent) {
-  constexpr int kFractionBits = 52;
-  constexpr std::uint64_t kExponentField = std::uint64_t{0x7ff} << kFractionBits;
-  constexpr std::uint64_t kHalfExponent = std::uint64_t{1022} << kFractionBits;  // 0.5's
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  const int biased = static_cast<int>((bits & kExponentField) >> kFractionBits);
-  if (biased == 0) {
-    constexpr int kSubnormalScale = 54;
-    const double m = fractionOf(x * twoToThe(kSubnormalScale), exponent);  // exact
-    exponent -= kSubnormalScale;
-    return m;
-  }
-  exponent = biased - 1022;
-  bits = (bits & ~kExponentField) | kHalfExponent;
-  double m = 0;
-  std::memcpy(&m, &bits, sizeof m);
-  return m;
-}
 
 // ln 2, ln 10 and log10 e to 106 bits, worked out in 60-digit decimal arithmetic.
 constexpr Wide kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
@@ -56,7 +32,7 @@ const std::array<Wide, 22>& oddInverses() {
 // s = (m - 1) / (m + 1), |s| <= 0.172, whose series s + s^3/3 + … reaches 2^-106 by s^43.
 Wide wideLog(double x) {
   int exponent = 0;
-  double m = fractionOf(x, exponent);
+  double m = binaryFraction(x, exponent);
   if (m < 0.70710678118654752) {
     m *= 2;
     --exponent;
@@ -199,7 +175,7 @@ double quickDecimalLog(double x) {
   constexpr double kLog10EHigh = 0x1.bcb7b1526e50ep-2;
   if (!(x > 0) || std::isinf(x)) return decimalLog(x);  // 0, below 0, NaN and infinity as there
   int exponent = 0;
-  double m = fractionOf(x, exponent);
+  double m = binaryFraction(x, exponent);
   if (m < 0.70710678118654752) {
     m *= 2;
     --exponent;

@@ -131,4 +131,28 @@ TEST(ExactDouble, PowersOfTwo) {
   for (const auto& c : cases) expectSameBits(c.power, pads::twoToThe(c.n), c.n);
 }
 
+// x = m 2^e with m in [0.5, 1), as frexp splits a positive x.
+TEST(ExactDouble, BinaryFractions) {
+  const struct {
+    double x;
+    double fraction;
+    int exponent;
+  } cases[] = {
+      {.x = 1.0, .fraction = 0.5, .exponent = 1},
+      {.x = 3.0, .fraction = 0.75, .exponent = 2},
+      {.x = 0.75, .fraction = 0.75, .exponent = 0},
+      {.x = 0x1.fffffffffffffp1023, .fraction = 0x1.fffffffffffffp-1, .exponent = 1024},
+      {.x = 0x1p-1022, .fraction = 0.5, .exponent = -1021},
+      // Subnormals: as if normal.
+      {.x = 0x0.fffffffffffffp-1022, .fraction = 0x1.ffffffffffffep-1, .exponent = -1022},
+      {.x = 0x1.8p-1070, .fraction = 0.75, .exponent = -1069},
+      {.x = kLeastSubnormal, .fraction = 0.5, .exponent = -1073},
+  };
+  for (const auto& c : cases) {
+    int exponent = 0;
+    expectSameBits(c.fraction, pads::binaryFraction(c.x, exponent), c.x);
+    EXPECT_EQ(exponent, c.exponent) << c.x;
+  }
+}
+
 }  // namespace
