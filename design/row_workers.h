@@ -105,7 +105,7 @@ class RowWorkers {
         }
         failure = slot.failure;
       }
-      const bool more = slot.count == 0 || take(slot.block, slot.first);
+      const bool more = slot.count == 0 || take(slot.block, firstRowOf(b));
       if (failure) std::rethrow_exception(failure);
       if (!more) return false;
       std::lock_guard lock(mutex_);
@@ -122,7 +122,6 @@ class RowWorkers {
  private:
   struct Slot {
     Block block;
-    int first = 0;  // the block's first row
     int count = 0;  // its rows made: fewer than its share where one failed
     std::exception_ptr failure;
     bool done = false;  // made, or failed, and not yet taken
@@ -180,12 +179,11 @@ class RowWorkers {
     lock.unlock();
     Slot& slot = slots_[static_cast<std::size_t>(b % window_)];
     slot.block.clear();
-    slot.first = firstRowOf(b);
     slot.count = 0;
     slot.failure = nullptr;
-    const int end = std::min(rows_, slot.first + (b == 0 ? 1 : blockRows_));
+    const int end = std::min(rows_, firstRowOf(b + 1));
     try {
-      for (int row = slot.first; row < end; ++row) {
+      for (int row = firstRowOf(b); row < end; ++row) {
         make_(row, thread, slot.block);
         ++slot.count;
       }
