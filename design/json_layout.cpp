@@ -215,7 +215,7 @@ void JsonLayout::number(std::optional<double> value) {
     }
   }
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(*value);
-  QueuedNumber& queued = queued_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> 56)];
+  QueuedNumber& queued = queued_[slotOfBits(bits, kQueuedSlotBits)];
   if (queued.flush != flushes_ || queued.bits != bits) {
     queued = {.bits = bits, .index = numbers_->size(), .flush = flushes_};
     numbers_->push_back(*value);

@@ -191,7 +191,8 @@ class JsonLayout {
     std::size_t index = 0;  // in numbers_
     std::size_t flush = 0;  // the flush it waits for: flushes_ for this one
   };
-  std::array<QueuedNumber, 256> queued_{};
+  static constexpr int kQueuedSlotBits = 8;
+  std::array<QueuedNumber, std::size_t{1} << kQueuedSlotBits> queued_{};
   std::size_t flushes_ = 1;
   std::vector<std::string_view> dumpedTexts_;  // by index in numbers_, reused
   // With numbersRepeat, the text nlohmann::json gave each number dumped so far.

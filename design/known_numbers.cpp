@@ -14,15 +14,10 @@ constexpr int kSlotBits = 11;
 
 }  // namespace
 
-std::size_t KnownNumbers::slotOf(std::uint64_t bits) {
-  // Fibonacci hashing: the top bits of the product depend on all of the number's.
-  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits));
-}
-
 std::string_view KnownNumbers::find(double value) const {
   if (slots_.empty()) return {};
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const Slot& slot = slots_[slotOf(bits)];
+  const Slot& slot = slots_[slotOfBits(bits, kSlotBits)];
   if (slot.size == 0 || slot.bits != bits) return {};
   return {slot.text.data(), slot.size};
 }
@@ -31,7 +26,7 @@ void KnownNumbers::keep(double value, std::string_view text) {
   if (text.empty() || text.size() > Slot{}.text.size()) return;
   if (slots_.empty()) slots_.resize(std::size_t{1} << kSlotBits);
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  Slot& slot = slots_[slotOf(bits)];
+  Slot& slot = slots_[slotOfBits(bits, kSlotBits)];
   slot.bits = bits;
   slot.size = static_cast<std::uint8_t>(text.size());
   std::copy(text.begin(), text.end(), slot.text.begin());

@@ -7,11 +7,18 @@
 // one's place.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace design {
+
+// The slot of `bits` among 2^`slotBits` (Fibonacci hashing: the top bits of the product depend
+// on all of the number's).
+constexpr std::size_t slotOfBits(std::uint64_t bits, int slotBits) {
+  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> (64 - slotBits));
+}
 
 class KnownNumbers {
  public:
@@ -26,8 +33,6 @@ class KnownNumbers {
     std::array<char, 31> text{};
     std::uint8_t size = 0;  // of text; 0 for none yet
   };
-  static std::size_t slotOf(std::uint64_t bits);
-
   std::vector<Slot> slots_;  // none until the first is kept
 };
 
