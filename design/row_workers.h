@@ -70,6 +70,7 @@ class RowWorkers {
     if (mostWorkers_ == 0) return;
     slots_.resize(static_cast<std::size_t>(window_));
     cores_ = workerCores(mostWorkers_);
+    stacks_ = std::make_unique<WorkerStacks>(mostWorkers_);
     threads_.resize(static_cast<std::size_t>(mostWorkers_));
   }
   RowWorkers(const RowWorkers&) = delete;
@@ -153,8 +154,8 @@ class RowWorkers {
       }
       try {
         const auto at = static_cast<std::size_t>(index);
-        threads_[at] =
-            std::make_unique<WorkerThread>(cores_[at], [this, index] { work(index + 1); });
+        threads_[at] = std::make_unique<WorkerThread>(
+            cores_[at], [this, index] { work(index + 1); }, (*stacks_)[index]);
       } catch (const std::system_error&) {
         // The system gives no more threads: those started and the writer make the rows.
       } catch (...) {
@@ -232,6 +233,8 @@ class RowWorkers {
   const Make make_;
   std::vector<Slot> slots_;  // block b in slot b % window_
   std::vector<int> cores_;   // where each worker begins
+  // Mapped before the first worker starts, and there until the last has ended.
+  std::unique_ptr<WorkerStacks> stacks_;
   std::vector<std::unique_ptr<WorkerThread>> threads_;
   std::mutex mutex_;
   std::condition_variable ready_;  // the writer's next block is made
