@@ -17,22 +17,18 @@ namespace design {
 
 namespace {
 
-// A figure as JSON: null, a number or a string.
-void writeValue(JsonLayout& json, const FieldValue& value) {
-  if (const double* number = std::get_if<double>(&value)) {
-    json.number(*number);
-  } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
-    json.string(*word);
-  } else {
-    json.null();
-  }
-}
-
+// Each field as JSON: null, a number or a string.
 template <class Of>
 void writeFields(JsonLayout& json, std::span<const Field<Of>> fields, const Of& of) {
   for (const Field<Of>& field : fields) {
-    json.key(field.name);
-    writeValue(json, field.value(of));
+    const FieldValue value = field.value(of);
+    if (const double* number = std::get_if<double>(&value)) {
+      json.field(field.name, *number);
+    } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
+      json.field(field.name, *word);
+    } else {
+      json.field(field.name, std::optional<double>());
+    }
   }
 }
 
