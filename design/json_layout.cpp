@@ -128,11 +128,7 @@ char* JsonLayout::fractionAt(char* at, double value) {
   // Its digits are nlohmann::json's for a double (the shortest that read back as it, as its
   // dtoa finds them): as it gave them before, or put in its place when the design is written.
   if (numbersRepeat_) {
-    const std::string_view known = known_.find(value);
-    if (!known.empty()) {
-      std::memcpy(at, known.data(), known.size());
-      return at + known.size();
-    }
+    if (char* end = known_.write(at, value)) return end;
   }
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   QueuedNumber& queued = queued_[slotOfBits(bits, kQueuedSlotBits)];

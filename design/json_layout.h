@@ -171,6 +171,7 @@ class JsonLayout {
   // than a kept number's text; for null, true or false, copied as pieces of this size.
   static constexpr std::size_t kKeyRoom = kBreakPiece + JsonKey::kRoom;
   static constexpr std::size_t kNumberRoom = 32;
+  static_assert(KnownNumbers::kLongest <= kNumberRoom);
   static constexpr std::size_t kWordRoom = 8;
 
   void begin(char bracket) {
