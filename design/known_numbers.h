@@ -44,9 +44,11 @@ class KnownNumbers {
   void keep(double value, std::string_view text);
 
  private:
-  // 2048 slots of 40 bytes: room for the distinct numbers of a long table's standard values,
-  // and below the size that the C library would map apart.
-  static constexpr int kSlotBits = 11;
+  // 256 slots of 40 bytes, three pages of memory. A table's repeated numbers are few (the
+  // standard values it rounds to, and what they give): eight times the slots found no more of
+  // them again in 600 or 10,000 rows, and a writer on a thread of its own takes its first use of
+  // each page at some microseconds, the time of a third of a row.
+  static constexpr int kSlotBits = 8;
   struct Slot {
     std::uint64_t bits = 0;
     std::array<char, kLongest> text{};

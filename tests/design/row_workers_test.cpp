@@ -156,29 +156,38 @@ TEST(RowWorkers, OneCoreOrAShortTableStartsNoThread) {
 }
 
 // Each thread is given a number of its own, so that what it keeps is its alone: the writer's
-// 0, the workers' 1 up to their count.
+// 0, the workers' 1 up to their count; each worker begins once, on its own thread, before its
+// first row.
 TEST(RowWorkers, WorkersMakeRowsBesideTheWriterEachUnderItsOwnNumber) {
   constexpr int kWorkers = 3;
   // The first row is done only once another thread has made a row.
   std::atomic<std::thread::id> firstMaker{};
   std::atomic<bool> otherMade{false};
   std::mutex seenMutex;
-  std::map<int, std::set<std::thread::id>> threadsOf;  // by number
-  RowWorkers<std::vector<int>> rows(400, kWorkers, rowBlocks(kWorkers),
-                                    [&](int row, int thread, std::vector<int>& block) {
-                                      const std::thread::id self = std::this_thread::get_id();
-                                      if (row == 0) {
-                                        firstMaker = self;
-                                        while (!otherMade) std::this_thread::yield();
-                                      } else {
-                                        while (firstMaker.load() == std::thread::id())
-                                          std::this_thread::yield();
-                                        if (self != firstMaker.load()) otherMade = true;
-                                      }
-                                      std::lock_guard lock(seenMutex);
-                                      threadsOf[thread].insert(self);
-                                      block.push_back(row);
-                                    });
+  std::map<int, std::set<std::thread::id>> threadsOf;   // by number
+  std::map<int, std::vector<std::thread::id>> begunOn;  // by number
+  RowWorkers<std::vector<int>> rows(
+      400, kWorkers, rowBlocks(kWorkers),
+      [&](int row, int thread, std::vector<int>& block) {
+        const std::thread::id self = std::this_thread::get_id();
+        if (row == 0) {
+          firstMaker = self;
+          while (!otherMade) std::this_thread::yield();
+        } else {
+          while (firstMaker.load() == std::thread::id()) std::this_thread::yield();
+          if (self != firstMaker.load()) otherMade = true;
+        }
+        std::lock_guard lock(seenMutex);
+        threadsOf[thread].insert(self);
+        if (thread > 0) {
+          EXPECT_EQ(begunOn[thread], std::vector<std::thread::id>{self});
+        }
+        block.push_back(row);
+      },
+      [&](int thread) {
+        std::lock_guard lock(seenMutex);
+        begunOn[thread].push_back(std::this_thread::get_id());
+      });
   int taken = 0;
   rows.takeInOrder([&taken](const std::vector<int>& block, int) {
     taken += static_cast<int>(block.size());
@@ -195,6 +204,27 @@ TEST(RowWorkers, WorkersMakeRowsBesideTheWriterEachUnderItsOwnNumber) {
   if (threadsOf.contains(0)) {
     EXPECT_EQ(*threadsOf[0].begin(), std::this_thread::get_id());
   }
+  EXPECT_FALSE(begunOn.contains(0));
+}
+
+// As when a worker finds no memory for what it keeps: the writer throws it, and no row is
+// started after.
+TEST(RowWorkers, WhatAWorkerThrowsAsItBeginsIsThrownByTheWriter) {
+  std::atomic<int> made{0};
+  int taken = 0;
+  RowWorkers<std::vector<int>> rows(
+      100000, 2, rowBlocks(2),
+      [&made](int row, int, std::vector<int>& block) {
+        ++made;
+        block.push_back(slowly(row));
+      },
+      [](int) { throw std::length_error("nothing to keep"); });
+  EXPECT_THROW(rows.takeInOrder([&taken](const std::vector<int>& block, int) {
+    taken += static_cast<int>(block.size());
+    return true;
+  }),
+               std::length_error);
+  EXPECT_LE(made.load(), taken + rowBlocks(2).window * rowBlocks(2).rows);
 }
 
 // `taskset -c 0` leaves one core, whatever the machine has.
