@@ -118,12 +118,11 @@ class Nearest {
   }
 
   // In increasing order.
-  std::vector<PartChoice> candidates() const {
-    std::vector<PartChoice> result;
-    result.reserve(5);
-    for (std::size_t i = below_.count; i-- > 0;) result.push_back(below_.kept[i]);
-    if (exact_) result.push_back(*exact_);
-    for (std::size_t i = 0; i < above_.count; ++i) result.push_back(above_.kept[i]);
+  CandidateList candidates() const {
+    CandidateList result;
+    for (std::size_t i = below_.count; i-- > 0;) result.choices[result.count++] = below_.kept[i];
+    if (exact_) result.choices[result.count++] = *exact_;
+    for (std::size_t i = 0; i < above_.count; ++i) result.choices[result.count++] = above_.kept[i];
     return result;
   }
 
@@ -263,28 +262,48 @@ double valueWithFactors(const PartChoice& choice, std::array<double, 2> factors)
 }
 
 std::vector<PartChoice> partCandidates(Series series, double exact, int partsPerPosition) {
-  if (exact == 0 || std::isinf(exact)) return {singlePart(exact)};
+  const std::span<const PartChoice> list =
+      nearestCandidates(series, exact, partsPerPosition).span();
+  return {list.begin(), list.end()};
+}
+
+std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
+  const std::span<const PartChoice> list = nearestEqualPartCandidates(series, exact, count).span();
+  return {list.begin(), list.end()};
+}
+
+CandidateList nearestCandidates(Series series, double exact, int partsPerPosition) {
+  const auto alone = [](double value) {
+    CandidateList list;
+    list.choices[list.count++] = singlePart(value);
+    return list;
+  };
+  if (exact == 0 || std::isinf(exact)) return alone(exact);
   const Ladder ladder(series, exact);
   Nearest nearest(exact);
   addSingles(nearest, ladder, exact);
   if (partsPerPosition >= 2) {
     const Neighbours n = ladder.neighboursOf(exact);
     for (const double single : {n.below, n.above}) {
-      if (std::fabs(single - exact) <= kSinglePartIsEnough * exact) return {singlePart(single)};
+      if (std::fabs(single - exact) <= kSinglePartIsEnough * exact) return alone(single);
     }
     addPairs(nearest, ladder, exact);
   }
   return nearest.candidates();
 }
 
-std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
-  if (exact == 0 || std::isinf(exact)) return {singlePart(exact)};
+CandidateList nearestEqualPartCandidates(Series series, double exact, int count) {
+  if (exact == 0 || std::isinf(exact)) {
+    CandidateList list;
+    list.choices[list.count++] = singlePart(exact);
+    return list;
+  }
   Nearest nearest(exact);
   // Nearest keeps the first of two ways to one value that are made as well: parallel first.
-  for (const PartChoice& c : partCandidates(series, exact * count, 1)) {
+  for (const PartChoice& c : nearestCandidates(series, exact * count, 1).span()) {
     nearest.add(makeEqualParts(c.value, Connection::Parallel, count));
   }
-  for (const PartChoice& c : partCandidates(series, exact / count, 1)) {
+  for (const PartChoice& c : nearestCandidates(series, exact / count, 1).span()) {
     nearest.add(makeEqualParts(c.value, Connection::Series, count));
   }
   return nearest.candidates();
