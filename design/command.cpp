@@ -85,6 +85,9 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
         },
         [&formatters, &writer](int thread) {
           formatters[static_cast<std::size_t>(thread)] = writer->formatter();
+        },
+        [&formatters](int thread, std::string& text) {
+          formatters[static_cast<std::size_t>(thread)]->endBlock(text);
         });
     complete = texts.takeInOrder([&](const std::string& text, int first) {
       beforeRows(first);

@@ -358,13 +358,20 @@ void writeDesignColumns(DesignColumns& c, const pads::PadDesign& d, KnownNumbers
 // their numbers (the standard values and their figures).
 class JsonRowFormatter final : public RowFormatter {
  public:
-  explicit JsonRowFormatter(bool asArray) : json_(text_, asArray), asArray_(asArray) {}
+  explicit JsonRowFormatter(bool asArray) : json_(text_, asArray), asArray_(asArray) {
+    // A table's designs are written a block at a time.
+    if (asArray_) json_.holdBack();
+  }
   void format(const pads::PadDesign& design, int row, std::string& text) override {
     json_.appendTo(text);
     // The array opens with the first design.
     if (asArray_) json_.arrayElement(row == 0);
     writeDesignObject(json_, design);
     if (!asArray_) text += '\n';
+  }
+  void endBlock(std::string& text) override {
+    json_.appendTo(text);
+    json_.writeHeld();
   }
 
  private:

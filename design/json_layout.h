@@ -95,11 +95,16 @@ class JsonLayout {
   JsonLayout& operator=(const JsonLayout&) = delete;
 
   // What follows is appended to `text`, once each value at the top or in the array at the
-  // top is complete.
+  // top is complete, or with holdBack() once writeHeld() is called.
   void appendTo(std::string& text) {
     out_ = nullptr;
     text_ = &text;
   }
+  // Holds back the values that are complete until writeHeld(), so that the numbers of several
+  // (a block of a table's designs) are formatted by nlohmann::json together.
+  void holdBack() { hold_ = true; }
+  // Writes what is complete and held back.
+  void writeHeld() { flush(); }
   // Goes on as in an array at the top of the document, before its `first` element (after its
   // opening, which this writes) or before one that follows others: a table's design laid out
   // alone, in its place among the others. Only between the array's elements, or where nothing
@@ -190,8 +195,8 @@ class JsonLayout {
     *at++ = bracket;
     keep(at);
     --depth_;
-    // A whole design (or the whole document) goes out at once.
-    if (depth_ <= 1) flush();
+    // A whole design (or the whole document) goes out at once, unless held back.
+    if (depth_ <= 1 && !hold_) flush();
   }
   // The comma (but before the first element), line end and indent of an element, written at
   // `at`, which has room for kBreakPiece characters; returns where it ends.
@@ -303,6 +308,7 @@ class JsonLayout {
   int depth_ = 0;                     // open objects and arrays
   std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet
   bool afterKey_ = false;
+  bool hold_ = false;  // whether complete values wait for writeHeld()
 };
 
 }  // namespace design

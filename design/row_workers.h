@@ -63,16 +63,21 @@ class RowWorkers {
   // the C library keeps for the thread's allocations; made later, while the others ran, this
   // took the last workers up to 150 us more.
   using Begin = std::function<void(int thread)>;
+  // Called on the thread that made a block's rows, after the last of them (or after those made
+  // before one that threw) and before the writer takes it: what its rows left to add to it.
+  using EndBlock = std::function<void(int thread, Block& block)>;
 
   // Makes rows 0 to `rows` - 1 with `make`, grouped as `blocks` says.
-  RowWorkers(int rows, int workers, RowBlocks blocks, Make make, Begin begin = {})
+  RowWorkers(int rows, int workers, RowBlocks blocks, Make make, Begin begin = {},
+             EndBlock endBlock = {})
       : rows_(rows),
         blockRows_(std::max(blocks.rows, 1)),
         blockCount_(rows <= 0 ? 0 : 1 + (rows - 1 + blockRows_ - 1) / blockRows_),
         window_(std::max(blocks.window, 2)),
         mostWorkers_(kRowThreads ? std::max(workers, 0) : 0),
         make_(std::move(make)),
-        begin_(std::move(begin)) {
+        begin_(std::move(begin)),
+        endBlock_(std::move(endBlock)) {
     if (mostWorkers_ == 0) return;
     slots_.resize(static_cast<std::size_t>(window_));
     cores_ = workerCores(mostWorkers_);
@@ -140,6 +145,7 @@ class RowWorkers {
     for (int row = 0; row < rows_; ++row) {
       block.clear();
       make_(row, 0, block);
+      if (endBlock_) endBlock_(0, block);
       if (!take(block, row)) return false;
     }
     return true;
@@ -203,6 +209,13 @@ class RowWorkers {
     } catch (...) {
       slot.failure = std::current_exception();
     }
+    if (endBlock_ && slot.count > 0) {
+      try {
+        endBlock_(thread, slot.block);
+      } catch (...) {
+        if (!slot.failure) slot.failure = std::current_exception();
+      }
+    }
     lock.lock();
     slot.done = true;
     // Blocks are started in order, so every block before a failed one is started already and
@@ -252,6 +265,7 @@ class RowWorkers {
   const int mostWorkers_;
   const Make make_;
   const Begin begin_;
+  const EndBlock endBlock_;
   std::vector<Slot> slots_;  // block b in slot b % window_
   std::vector<int> cores_;   // where each worker begins
   // Mapped before the first worker starts, and there until the last has ended.
