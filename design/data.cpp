@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,24 +210,20 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.endObject();
 }
 
-// CSV text written at a cursor at the end of a text, the room for each piece (of a known
-// longest size) made ahead of it, and the text cut to what was written when the cursor goes.
+// CSV text written at a cursor into a buffer that is reused, the room for each piece (of a
+// known longest size) made ahead of it; never cleared, as only what is written is read.
 class CsvText {
  public:
-  explicit CsvText(std::string& text) : text_(text), at_(text.size()) {}
-  CsvText(const CsvText&) = delete;
-  CsvText& operator=(const CsvText&) = delete;
-  ~CsvText() { text_.resize(at_); }
-
-  // The characters written so far, from the start of the text.
-  std::size_t size() const { return at_; }
+  // What is written so far.
+  std::string_view text() const { return {buffer_.get(), size_}; }
+  void clear() { size_ = 0; }
   void word(std::string_view word) {
     std::memcpy(room(word.size()), word.data(), word.size());
-    at_ += word.size();
+    size_ += word.size();
   }
   void comma() {
     *room(1) = ',';
-    ++at_;
+    ++size_;
   }
   // The shortest text that reads back as the same double; nothing for none. With `known` (a
   // table's), the text is kept, and a number kept before is written as it is.
@@ -239,23 +236,30 @@ class CsvText {
       end = writeShortestDecimal(at, *value);
       if (known) known->keep(*value, std::string_view(at, static_cast<std::size_t>(end - at)));
     }
-    at_ = static_cast<std::size_t>(end - text_.data());
+    size_ = static_cast<std::size_t>(end - buffer_.get());
   }
   void count(long long value) {
     char* const at = room(kShortestDecimalRoom);
-    at_ = static_cast<std::size_t>(std::to_chars(at, at + kShortestDecimalRoom, value).ptr -
-                                   text_.data());
+    size_ = static_cast<std::size_t>(std::to_chars(at, at + kShortestDecimalRoom, value).ptr -
+                                     buffer_.get());
   }
 
  private:
-  // Room for `size` more characters at the cursor, made a kilobyte or more at a time.
+  // Room for `size` more characters at the cursor.
   char* room(std::size_t size) {
-    if (text_.size() - at_ < size) text_.resize(std::max(2 * text_.size(), at_ + size + 1024));
-    return text_.data() + at_;
+    if (room_ - size_ < size) grow(size);
+    return buffer_.get() + size_;
+  }
+  void grow(std::size_t size) {
+    room_ = std::max(2 * room_, size_ + size + 1024);
+    std::unique_ptr<char[]> larger(new char[room_]);
+    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+    buffer_ = std::move(larger);
   }
 
-  std::string& text_;
-  std::size_t at_;  // where the next character goes in text_
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;  // the characters written
+  std::size_t room_ = 0;  // the characters of buffer_
 };
 
 // A figure as a CSV field: the shortest text of a number, a word as it is, empty for none.
@@ -312,26 +316,24 @@ void writePackageFigures(CsvText& row, const pads::ResistorFigures& r, KnownNumb
 // to its first resistor's, after it (up to `withStandardEnd`), and after its connection and
 // parts.
 struct DesignColumns {
-  std::string text;
+  CsvText text;
   std::size_t designEnd = 0;
   std::size_t withStandardEnd = 0;
 
-  std::string_view design() const { return std::string_view(text).substr(0, designEnd); }
+  std::string_view design() const { return text.text().substr(0, designEnd); }
   std::string_view withStandard() const {
-    return std::string_view(text).substr(designEnd, withStandardEnd - designEnd);
+    return text.text().substr(designEnd, withStandardEnd - designEnd);
   }
-  std::string_view toleranceToPackage() const {
-    return std::string_view(text).substr(withStandardEnd);
-  }
+  std::string_view toleranceToPackage() const { return text.text().substr(withStandardEnd); }
 };
 
 void writeDesignColumns(DesignColumns& c, const pads::PadDesign& d, KnownNumbers* known) {
-  c.text.clear();
-  CsvText rest(c.text);
+  CsvText& rest = c.text;
+  rest.clear();
   writeFields(rest, designFields(), &d, known);
-  c.designEnd = rest.size();
+  c.designEnd = rest.text().size();
   writeFields(rest, matchFields(), d.withStandard ? &*d.withStandard : nullptr, known);
-  c.withStandardEnd = rest.size();
+  c.withStandardEnd = rest.text().size();
   writeFields(rest, toleranceFields(), d.tolerance ? &*d.tolerance : nullptr, known);
   const pads::DesignRequest& q = d.request;
   if (q.network == pads::NetworkKind::Splitter) {
@@ -387,7 +389,8 @@ class CsvRowFormatter final : public RowFormatter {
   void format(const pads::PadDesign& d, int, std::string& text) override {
     KnownNumbers* const known = table_ ? &known_ : nullptr;
     writeDesignColumns(shared_, d, known);
-    CsvText row(text);
+    CsvText& row = row_;
+    row.clear();
     for (const pads::ResistorFigures& r : d.resistors) {
       row.word(shared_.design());
       writeFields(row, resistorFields(), &r, known);
@@ -404,11 +407,13 @@ class CsvRowFormatter final : public RowFormatter {
       writePackageFigures(row, r, known);
       row.word("\n");
     }
+    text += row.text();
   }
 
  private:
   KnownNumbers known_;
   DesignColumns shared_;  // the design's, reused from design to design
+  CsvText row_;           // the design's rows, reused
   bool table_;
 };
 

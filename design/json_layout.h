@@ -117,7 +117,7 @@ class JsonLayout {
       beginArray();
     } else {
       depth_ = 1;
-      any_[1] = true;
+      any_ = true;
     }
   }
 
@@ -184,25 +184,27 @@ class JsonLayout {
     pending_[pendingSize_++] = bracket;
     // The designs nest three deep; a deeper document is a fault of the writer's caller.
     if (depth_ + 1 >= kDeepest) throw std::logic_error("JSON nested too deep");
-    any_[++depth_] = false;
+    ++depth_;
+    any_ = false;
   }
   void end(char bracket) {
     char* at = room(kBreakPiece + 1);
-    if (any_[depth_]) {
+    if (any_) {
       std::memcpy(at, kBreak.data() + 1, kBreakPiece);
       at += 1 + 2 * static_cast<std::size_t>(depth_ - 1);
     }
     *at++ = bracket;
     keep(at);
     --depth_;
+    any_ = true;  // the container that held this one
     // A whole design (or the whole document) goes out at once, unless held back.
     if (depth_ <= 1 && !hold_) flush();
   }
   // The comma (but before the first element), line end and indent of an element, written at
   // `at`, which has room for kBreakPiece characters; returns where it ends.
   char* separateAt(char* at) {
-    const std::size_t skip = any_[depth_] ? 0 : 1;
-    any_[depth_] = true;
+    const std::size_t skip = any_ ? 0 : 1;
+    any_ = true;
     std::memcpy(at, kBreak.data() + skip, kBreakPiece);
     return at + 2 - skip + 2 * static_cast<std::size_t>(depth_);
   }
@@ -304,9 +306,10 @@ class JsonLayout {
   // With numbersRepeat, the text nlohmann::json gave each number dumped so far.
   KnownNumbers known_;
   bool numbersRepeat_;
-  std::string written_;               // `pending_` with its numbers, reused
-  int depth_ = 0;                     // open objects and arrays
-  std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet
+  std::string written_;  // `pending_` with its numbers, reused
+  int depth_ = 0;        // open objects and arrays
+  // Whether the innermost open container has an element yet: the one it is in has, this one.
+  bool any_ = false;
   bool afterKey_ = false;
   bool hold_ = false;  // whether complete values wait for writeHeld()
 };
