@@ -75,15 +75,19 @@ void writeDesigns(const DesignPlan& plan, std::ostream& out, int cores) {
   const RowBlocks blocks = rowBlocks(workers, plan.request.frequency.has_value());
   bool complete = false;
   if (std::unique_ptr<RowFormatter> writers = writer->formatter()) {
-    // Thread 0's is the writer's own; each worker makes its own at its first row.
+    // Thread 0's is the writer's own; each worker makes its own as it begins.
     std::vector<std::unique_ptr<RowFormatter>> formatters(static_cast<std::size_t>(workers) + 1);
     formatters[0] = std::move(writers);
     RowWorkers<std::string> texts(
         rows, workers, blocks,
-        [&design, &formatters, &writer](int row, int thread, std::string& text) {
-          std::unique_ptr<RowFormatter>& own = formatters[static_cast<std::size_t>(thread)];
-          if (!own) own = writer->formatter();
-          own->format(design(row), row, text);
+        [&design, &formatters](int row, int thread, std::string& text) {
+          formatters[static_cast<std::size_t>(thread)]->format(design(row), row, text);
+        },
+        [&formatters, &writer](int thread) {
+          formatters[static_cast<std::size_t>(thread)] = writer->formatter();
+        },
+        [&formatters](int thread, std::string& text) {
+          formatters[static_cast<std::size_t>(thread)]->endBlock(text);
         });
     complete = texts.takeInOrder([&](const std::string& text, int first) {
       beforeRows(first);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "design/data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,22 +20,18 @@ namespace design {
 
 namespace {
 
-// A figure as JSON: null, a number or a string.
-void writeValue(JsonLayout& json, const FieldValue& value) {
-  if (const double* number = std::get_if<double>(&value)) {
-    json.number(*number);
-  } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
-    json.string(*word);
-  } else {
-    json.null();
-  }
-}
-
+// Each field as JSON: null, a number or a string.
 template <class Of>
 void writeFields(JsonLayout& json, std::span<const Field<Of>> fields, const Of& of) {
   for (const Field<Of>& field : fields) {
-    json.key(field.name);
-    writeValue(json, field.value(of));
+    const FieldValue value = field.value(of);
+    if (const double* number = std::get_if<double>(&value)) {
+      json.field(field.name, *number);
+    } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
+      json.field(field.name, *word);
+    } else {
+      json.field(field.name, std::optional<double>());
+    }
   }
 }
 
@@ -211,38 +210,74 @@ void writeDesignObject(JsonLayout& json, const pads::PadDesign& d) {
   json.endObject();
 }
 
-// The shortest text that reads back as the same double, appended; nothing for none. With
-// `known` (a table's), the text is kept, and a number kept before is appended as it is.
-void appendNumber(std::string& row, std::optional<double> value, KnownNumbers* known) {
-  if (!value || !std::isfinite(*value)) return;
-  if (known) {
-    const std::string_view text = known->find(*value);
-    if (!text.empty()) {
-      row += text;
-      return;
-    }
+// CSV text written at a cursor into a buffer that is reused, the room for each piece (of a
+// known longest size) made ahead of it; never cleared, as only what is written is read.
+class CsvText {
+ public:
+  // What is written so far.
+  std::string_view text() const { return {buffer_.get(), size_}; }
+  void clear() { size_ = 0; }
+  void word(std::string_view word) {
+    std::memcpy(room(word.size()), word.data(), word.size());
+    size_ += word.size();
   }
-  const std::size_t from = row.size();
-  appendShortestDecimal(row, *value);
-  if (known) known->keep(*value, std::string_view(row).substr(from));
-}
+  void comma() {
+    *room(1) = ',';
+    ++size_;
+  }
+  // The shortest text that reads back as the same double; nothing for none. With `known` (a
+  // table's), the text is kept, and a number kept before is written as it is.
+  void number(std::optional<double> value, KnownNumbers* known) {
+    if (!value || !std::isfinite(*value)) return;
+    static_assert(KnownNumbers::kLongest <= kShortestDecimalRoom);
+    char* const at = room(kShortestDecimalRoom);
+    char* end = known ? known->write(at, *value) : nullptr;
+    if (!end) {
+      end = writeShortestDecimal(at, *value);
+      if (known) known->keep(*value, std::string_view(at, static_cast<std::size_t>(end - at)));
+    }
+    size_ = static_cast<std::size_t>(end - buffer_.get());
+  }
+  void count(long long value) {
+    char* const at = room(kShortestDecimalRoom);
+    size_ = static_cast<std::size_t>(std::to_chars(at, at + kShortestDecimalRoom, value).ptr -
+                                     buffer_.get());
+  }
+
+ private:
+  // Room for `size` more characters at the cursor.
+  char* room(std::size_t size) {
+    if (room_ - size_ < size) grow(size);
+    return buffer_.get() + size_;
+  }
+  void grow(std::size_t size) {
+    room_ = std::max(2 * room_, size_ + size + 1024);
+    std::unique_ptr<char[]> larger(new char[room_]);
+    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+    buffer_ = std::move(larger);
+  }
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;  // the characters written
+  std::size_t room_ = 0;  // the characters of buffer_
+};
 
 // A figure as a CSV field: the shortest text of a number, a word as it is, empty for none.
-void appendField(std::string& row, const FieldValue& value, KnownNumbers* known) {
+void writeField(CsvText& row, const FieldValue& value, KnownNumbers* known) {
   if (const double* number = std::get_if<double>(&value)) {
-    appendNumber(row, *number, known);
+    row.number(*number, known);
   } else if (const std::string_view* word = std::get_if<std::string_view>(&value)) {
-    row += *word;
+    row.word(*word);
   }
 }
 
 // The fields of `of`, each followed by a comma; as many empty ones without it.
 template <class Of>
-void appendFields(std::string& row, std::span<const Field<Of>> fields, const Of* of,
-                  KnownNumbers* known) {
+void writeFields(CsvText& row, std::span<const Field<Of>> fields, const Of* of,
+                 KnownNumbers* known) {
   for (const Field<Of>& each : fields) {
-    if (of) appendField(row, each.value(*of), known);
-    row += ',';
+    if (of) writeField(row, each.value(*of), known);
+    row.comma();
   }
 }
 
@@ -260,7 +295,7 @@ std::string csvNames(std::span<const Field<Of>> fields, std::string_view prefix 
 
 // A resistor's first part in its package, each of its parts alike but for a pair's shares,
 // and the resistor with the output open and shorted: empty fields without a package.
-void appendPackageFigures(std::string& row, const pads::ResistorFigures& r, KnownNumbers* known) {
+void writePackageFigures(CsvText& row, const pads::ResistorFigures& r, KnownNumbers* known) {
   const pads::PartFigures& p = r.parts.front();
   // None (not a number, an empty field) where the part dissipates nothing.
   const double partPower =
@@ -269,62 +304,76 @@ void appendPackageFigures(std::string& row, const pads::ResistorFigures& r, Know
   for (const std::optional<double> figure :
        {std::optional(partPower), p.deratedRating, p.margin, p.filmTemperature, r.powerOutputOpen,
         r.powerOutputShorted}) {
-    appendNumber(row, figure, known);
-    row += ',';
+    row.number(figure, known);
+    row.comma();
   }
-  if (rated) row += r.overloadedOutputOpen ? "true" : "false";
-  row += ',';
-  if (rated) row += r.overloadedOutputShorted ? "true" : "false";
+  if (rated) row.word(r.overloadedOutputOpen ? "true" : "false");
+  row.comma();
+  if (rated) row.word(r.overloadedOutputShorted ? "true" : "false");
 }
 
-// The fields that every row of a design shares, up to its first resistor's, after it, and
-// after its connection and parts.
+// The fields that every row of a design shares, written one after another into one text: up
+// to its first resistor's, after it (up to `withStandardEnd`), and after its connection and
+// parts.
 struct DesignColumns {
-  std::string design;
-  std::string withStandard;
-  std::string toleranceToPackage;
+  CsvText text;
+  std::size_t designEnd = 0;
+  std::size_t withStandardEnd = 0;
+
+  std::string_view design() const { return text.text().substr(0, designEnd); }
+  std::string_view withStandard() const {
+    return text.text().substr(designEnd, withStandardEnd - designEnd);
+  }
+  std::string_view toleranceToPackage() const { return text.text().substr(withStandardEnd); }
 };
 
-DesignColumns designColumns(const pads::PadDesign& d, KnownNumbers* known) {
-  DesignColumns c;
-  appendFields(c.design, designFields(), &d, known);
-  appendFields(c.withStandard, matchFields(), d.withStandard ? &*d.withStandard : nullptr, known);
-  std::string& rest = c.toleranceToPackage;
-  appendFields(rest, toleranceFields(), d.tolerance ? &*d.tolerance : nullptr, known);
+void writeDesignColumns(DesignColumns& c, const pads::PadDesign& d, KnownNumbers* known) {
+  CsvText& rest = c.text;
+  rest.clear();
+  writeFields(rest, designFields(), &d, known);
+  c.designEnd = rest.text().size();
+  writeFields(rest, matchFields(), d.withStandard ? &*d.withStandard : nullptr, known);
+  c.withStandardEnd = rest.text().size();
+  writeFields(rest, toleranceFields(), d.tolerance ? &*d.tolerance : nullptr, known);
   const pads::DesignRequest& q = d.request;
   if (q.network == pads::NetworkKind::Splitter) {
-    char ways[24];
-    rest.append(ways, std::to_chars(ways, ways + sizeof ways, q.ways).ptr);
-    rest += ',';
-    appendNumber(rest, d.isolation, known);
+    rest.count(q.ways);
+    rest.comma();
+    rest.number(d.isolation, known);
   } else {
-    rest += ',';
+    rest.comma();
   }
-  rest += ',';
+  rest.comma();
   if (q.package) {
-    rest += q.package->name;
-    rest += ',';
-    rest += pads::filmName(q.package->film);
-    rest += ',';
-    appendNumber(rest, q.ambient, known);
+    rest.word(q.package->name);
+    rest.comma();
+    rest.word(pads::filmName(q.package->film));
+    rest.comma();
+    rest.number(q.ambient, known);
   } else {
-    rest += ",,";
+    rest.word(",,");
   }
-  rest += ',';
-  return c;
+  rest.comma();
 }
 
 // A design as an object of its own, or as an element of a table's array; a table's rows repeat
 // their numbers (the standard values and their figures).
 class JsonRowFormatter final : public RowFormatter {
  public:
-  explicit JsonRowFormatter(bool asArray) : json_(text_, asArray), asArray_(asArray) {}
+  explicit JsonRowFormatter(bool asArray) : json_(text_, asArray), asArray_(asArray) {
+    // A table's designs are written a block at a time.
+    if (asArray_) json_.holdBack();
+  }
   void format(const pads::PadDesign& design, int row, std::string& text) override {
     json_.appendTo(text);
     // The array opens with the first design.
     if (asArray_) json_.arrayElement(row == 0);
     writeDesignObject(json_, design);
     if (!asArray_) text += '\n';
+  }
+  void endBlock(std::string& text) override {
+    json_.appendTo(text);
+    json_.writeHeld();
   }
 
  private:
@@ -339,28 +388,32 @@ class CsvRowFormatter final : public RowFormatter {
   explicit CsvRowFormatter(bool table) : table_(table) {}
   void format(const pads::PadDesign& d, int, std::string& text) override {
     KnownNumbers* const known = table_ ? &known_ : nullptr;
-    const DesignColumns shared = designColumns(d, known);
+    writeDesignColumns(shared_, d, known);
+    CsvText& row = row_;
+    row.clear();
     for (const pads::ResistorFigures& r : d.resistors) {
-      text += shared.design;
-      appendFields(text, resistorFields(), &r, known);
-      text += shared.withStandard;
-      text += connectionName(r.connection);
-      text += ',';
-      if (r.parts.size() > 0) appendNumber(text, r.parts[0].value, known);
-      text += ',';
-      if (r.parts.size() > 1) appendNumber(text, r.parts[1].value, known);
-      text += ',';
-      text += shared.toleranceToPackage;
-      char count[24];
-      text.append(count, std::to_chars(count, count + sizeof count, r.parts.size()).ptr);
-      text += ',';
-      appendPackageFigures(text, r, known);
-      text += '\n';
+      row.word(shared_.design());
+      writeFields(row, resistorFields(), &r, known);
+      row.word(shared_.withStandard());
+      row.word(connectionName(r.connection));
+      row.comma();
+      if (r.parts.size() > 0) row.number(r.parts[0].value, known);
+      row.comma();
+      if (r.parts.size() > 1) row.number(r.parts[1].value, known);
+      row.comma();
+      row.word(shared_.toleranceToPackage());
+      row.count(static_cast<long long>(r.parts.size()));
+      row.comma();
+      writePackageFigures(row, r, known);
+      row.word("\n");
     }
+    text += row.text();
   }
 
  private:
   KnownNumbers known_;
+  DesignColumns shared_;  // the design's, reused from design to design
+  CsvText row_;           // the design's rows, reused
   bool table_;
 };
 

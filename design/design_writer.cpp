@@ -13,6 +13,7 @@ void DesignWriter::add(const pads::PadDesign& design) {
   if (!own_) own_ = formatter();
   text_.clear();
   own_->format(design, added_++, text_);
+  own_->endBlock(text_);
   write(text_);
 }
 

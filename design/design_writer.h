@@ -21,8 +21,12 @@ class RowFormatter {
  public:
   virtual ~RowFormatter() = default;
   // Appends to `text` what `design` adds to the document as its design `row` (0 the first):
-  // what goes before the first design with it, and a separator before any other.
+  // what goes before the first design with it, and a separator before any other. Some of it
+  // may wait for endBlock().
   virtual void format(const pads::PadDesign& design, int row, std::string& text) = 0;
+  // After the last of a block of rows formatted one after another into `text`: appends what
+  // they left waiting (a table's JSON formats the numbers of a block together).
+  virtual void endBlock([[maybe_unused]] std::string& text) {}
 };
 
 class DesignWriter {

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -92,11 +95,16 @@ class JsonLayout {
   JsonLayout& operator=(const JsonLayout&) = delete;
 
   // What follows is appended to `text`, once each value at the top or in the array at the
-  // top is complete.
+  // top is complete, or with holdBack() once writeHeld() is called.
   void appendTo(std::string& text) {
     out_ = nullptr;
     text_ = &text;
   }
+  // Holds back the values that are complete until writeHeld(), so that the numbers of several
+  // (a block of a table's designs) are formatted by nlohmann::json together.
+  void holdBack() { hold_ = true; }
+  // Writes what is complete and held back.
+  void writeHeld() { flush(); }
   // Goes on as in an array at the top of the document, before its `first` element (after its
   // opening, which this writes) or before one that follows others: a table's design laid out
   // alone, in its place among the others. Only between the array's elements, or where nothing
@@ -109,7 +117,7 @@ class JsonLayout {
       beginArray();
     } else {
       depth_ = 1;
-      any_[1] = true;
+      any_ = true;
     }
   }
 
@@ -119,46 +127,145 @@ class JsonLayout {
   void endArray() { end(']'); }
   // The name of the next value, inside an object: one known when compiled, or one known only
   // when the program runs (a resistor's).
-  void key(const JsonKey& name);
+  void key(const JsonKey& name) {
+    keep(keyAt(room(kKeyRoom), name));
+    afterKey_ = true;
+  }
   void key(std::string_view name);
   // A number; null for none and for an infinite one.
-  void number(std::optional<double> value);
+  void number(std::optional<double> value) { keep(numberAt(valueRoom(kNumberRoom), value)); }
   // A whole number, without the ".0" of a double: a count or a setting's number.
   void integer(long long value);
   void string(std::string_view text);
-  void null();
-  void boolean(bool value);
+  void null() { keep(wordAt(valueRoom(kWordRoom), kNull)); }
+  void boolean(bool value) { keep(wordAt(valueRoom(kWordRoom), truth(value))); }
 
+  // A key and its value. With a key known when compiled, the two are laid out in one room, as
+  // a design's some eighty fields are.
   template <class Name, class Value>
   void field(const Name& name, const Value& value) {
-    key(name);
-    if constexpr (std::is_same_v<Value, bool>) {
-      boolean(value);
-    } else if constexpr (std::is_convertible_v<Value, std::string_view>) {
-      string(value);
+    if constexpr (std::is_same_v<Name, JsonKey> && std::is_same_v<Value, bool>) {
+      keep(wordAt(keyAt(room(kKeyRoom + kWordRoom), name), truth(value)));
+    } else if constexpr (std::is_same_v<Name, JsonKey> &&
+                         std::is_convertible_v<Value, std::optional<double>> &&
+                         !std::is_convertible_v<Value, std::string_view>) {
+      keep(numberAt(keyAt(room(kKeyRoom + kNumberRoom), name), value));
     } else {
-      number(value);
+      key(name);
+      if constexpr (std::is_same_v<Value, bool>) {
+        boolean(value);
+      } else if constexpr (std::is_convertible_v<Value, std::string_view>) {
+        string(value);
+      } else {
+        number(value);
+      }
     }
   }
 
  private:
   static constexpr int kDeepest = 8;
+  // A comma, a line end and more than the indent of the deepest level: a separator and its
+  // indent are copied as one piece of kBreakPiece characters, from the comma or after it, and
+  // their own length kept.
+  static constexpr std::string_view kBreak = ",\n                 ";
+  static constexpr std::size_t kBreakPiece = 16;
+  static_assert(2 + 2 * (kDeepest - 1) <= kBreakPiece && 1 + kBreakPiece <= kBreak.size(),
+                "the indent of JsonLayout's deepest level");
+  // The room taken for a key with its separator; for a number: more than the longest written
+  // here (a sign and the 19 digits of a long long, or the 15 of a whole double and ".0") and
+  // than a kept number's text; for null, true or false, copied as pieces of this size.
+  static constexpr std::size_t kKeyRoom = kBreakPiece + JsonKey::kRoom;
+  static constexpr std::size_t kNumberRoom = 32;
+  static_assert(KnownNumbers::kLongest <= kNumberRoom);
+  static constexpr std::size_t kWordRoom = 8;
 
-  void begin(char bracket);
-  void end(char bracket);
-  // Before a value: the separator and indent an element of an array needs (a value after a
-  // key has had them).
-  void beforeValue();
-  // The comma (but before the first element), line end and indent of an element.
-  void separate();
-  // The same written at `at`, which has room for kBreakPiece characters; returns its length.
-  std::size_t separateAt(char* at);
+  void begin(char bracket) {
+    keep(valueRoom(1));
+    pending_[pendingSize_++] = bracket;
+    // The designs nest three deep; a deeper document is a fault of the writer's caller.
+    if (depth_ + 1 >= kDeepest) throw std::logic_error("JSON nested too deep");
+    ++depth_;
+    any_ = false;
+  }
+  void end(char bracket) {
+    char* at = room(kBreakPiece + 1);
+    if (any_) {
+      std::memcpy(at, kBreak.data() + 1, kBreakPiece);
+      at += 1 + 2 * static_cast<std::size_t>(depth_ - 1);
+    }
+    *at++ = bracket;
+    keep(at);
+    --depth_;
+    any_ = true;  // the container that held this one
+    // A whole design (or the whole document) goes out at once, unless held back.
+    if (depth_ <= 1 && !hold_) flush();
+  }
+  // The comma (but before the first element), line end and indent of an element, written at
+  // `at`, which has room for kBreakPiece characters; returns where it ends.
+  char* separateAt(char* at) {
+    const std::size_t skip = any_ ? 0 : 1;
+    any_ = true;
+    std::memcpy(at, kBreak.data() + skip, kBreakPiece);
+    return at + 2 - skip + 2 * static_cast<std::size_t>(depth_);
+  }
+  // A key follows a value or an opening, never a key: its separator and itself, at `at`, which
+  // has room for kKeyRoom characters.
+  char* keyAt(char* at, const JsonKey& name) {
+    at = separateAt(at);
+    std::memcpy(at, name.written().data(), JsonKey::kRoom);
+    return at + name.written().size();
+  }
+  // Room for `size` more characters of a value, after the separator and indent an element of
+  // an array needs (a value after a key has had them).
+  char* valueRoom(std::size_t size) {
+    char* at = room(kBreakPiece + size);
+    if (afterKey_) {
+      afterKey_ = false;
+      return at;
+    }
+    return depth_ > 0 ? separateAt(at) : at;
+  }
+  // `value` (or null), at `at`, which has room for kNumberRoom characters.
+  char* numberAt(char* at, std::optional<double> value) {
+    if (!value || !std::isfinite(*value)) return wordAt(at, kNull);
+    if (char* end = wholeNumberAt(at, *value)) return end;
+    return fractionAt(at, *value);
+  }
+  // nlohmann::json writes a whole number below 10^15 as its own digits and ".0" ("8660.0",
+  // "-0.0"), and this writes it so at a fraction of the cost; any other value is left to it
+  // (returns null). Its digits are the first decimal, going down the value's own digits, within
+  // half the spacing of doubles from it (at most 1/16 here): the number itself, as no shorter
+  // decimal is within 1; and it writes up to fifteen digits before the point before it turns to
+  // a power of ten ("1e+15"). A test holds this to its dump over millions of whole numbers.
+  static char* wholeNumberAt(char* at, double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15) || magnitude != std::floor(magnitude)) return nullptr;
+    if (std::signbit(value)) *at++ = '-';
+    at = std::to_chars(at, at + 16, static_cast<std::uint64_t>(magnitude)).ptr;
+    *at++ = '.';
+    *at++ = '0';
+    return at;
+  }
+  // Any other finite number: as nlohmann::json gave it before, or left a place that flush()
+  // fills with its dump.
+  char* fractionAt(char* at, double value);
+  // null, true and false, each padded to kWordRoom characters to be copied as one piece.
+  enum Word { kNull, kTrue, kFalse };
+  static constexpr char kWords[3][kWordRoom] = {"null", "true", "false"};
+  // `word` at `at`, which has room for kWordRoom characters.
+  static char* wordAt(char* at, Word word) {
+    std::memcpy(at, kWords[word], kWordRoom);
+    return at + (word == kFalse ? 5 : 4);
+  }
+  static Word truth(bool value) { return value ? kTrue : kFalse; }
   // Room for `size` more characters after what is pending; what is written there is kept by
-  // moving pendingSize_.
+  // keep().
   char* room(std::size_t size) {
     if (pendingRoom_ - pendingSize_ < size) grow(size);
     return pending_.get() + pendingSize_;
   }
+  // Keeps what was written in the room up to `end`.
+  void keep(char* end) { pendingSize_ = static_cast<std::size_t>(end - pending_.get()); }
   void grow(std::size_t size);
   void append(std::string_view text);
   void appendQuoted(std::string_view text);
@@ -194,14 +301,17 @@ class JsonLayout {
   static constexpr int kQueuedSlotBits = 8;
   std::array<QueuedNumber, std::size_t{1} << kQueuedSlotBits> queued_{};
   std::size_t flushes_ = 1;
+  std::vector<double> dumpedValues_;           // numbers_'s numbers, by index, reused
   std::vector<std::string_view> dumpedTexts_;  // by index in numbers_, reused
   // With numbersRepeat, the text nlohmann::json gave each number dumped so far.
   KnownNumbers known_;
   bool numbersRepeat_;
-  std::string written_;               // `pending_` with its numbers, reused
-  int depth_ = 0;                     // open objects and arrays
-  std::array<bool, kDeepest> any_{};  // by depth: whether the container has an element yet
+  std::string written_;  // `pending_` with its numbers, reused
+  int depth_ = 0;        // open objects and arrays
+  // Whether the innermost open container has an element yet: the one it is in has, this one.
+  bool any_ = false;
   bool afterKey_ = false;
+  bool hold_ = false;  // whether complete values wait for writeHeld()
 };
 
 }  // namespace design

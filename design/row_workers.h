@@ -58,18 +58,30 @@ class RowWorkers {
   // `workers` + 1 threads at once, `thread` 0 being the writer's and 1 to `workers` each
   // worker's own, so that a thread can keep what it needs from row to row.
   using Make = std::function<void(int row, int thread, Block& block)>;
+  // Called first on each worker's thread, before it starts others or makes a row: what a thread
+  // keeps from row to row is best made there. A thread's first allocation maps the memory that
+  // the C library keeps for the thread's allocations; made later, while the others ran, this
+  // took the last workers up to 150 us more.
+  using Begin = std::function<void(int thread)>;
+  // Called on the thread that made a block's rows, after the last of them (or after those made
+  // before one that threw) and before the writer takes it: what its rows left to add to it.
+  using EndBlock = std::function<void(int thread, Block& block)>;
 
   // Makes rows 0 to `rows` - 1 with `make`, grouped as `blocks` says.
-  RowWorkers(int rows, int workers, RowBlocks blocks, Make make)
+  RowWorkers(int rows, int workers, RowBlocks blocks, Make make, Begin begin = {},
+             EndBlock endBlock = {})
       : rows_(rows),
         blockRows_(std::max(blocks.rows, 1)),
         blockCount_(rows <= 0 ? 0 : 1 + (rows - 1 + blockRows_ - 1) / blockRows_),
         window_(std::max(blocks.window, 2)),
         mostWorkers_(kRowThreads ? std::max(workers, 0) : 0),
-        make_(std::move(make)) {
+        make_(std::move(make)),
+        begin_(std::move(begin)),
+        endBlock_(std::move(endBlock)) {
     if (mostWorkers_ == 0) return;
     slots_.resize(static_cast<std::size_t>(window_));
     cores_ = workerCores(mostWorkers_);
+    stacks_ = std::make_unique<WorkerStacks>(mostWorkers_);
     threads_.resize(static_cast<std::size_t>(mostWorkers_));
   }
   RowWorkers(const RowWorkers&) = delete;
@@ -80,8 +92,8 @@ class RowWorkers {
   // Hands the blocks to `take(block, firstRow)` in order, on this thread, and stops
   // when `take` gives false (returning false). Where making a row threw, the rows of its block
   // before it are taken and then what it threw is thrown, and no row after it is started; what
-  // starting a thread threw (but for the system's refusal of one more thread, which leaves the
-  // rows to those started) is thrown at the next block. Called once.
+  // starting a thread or `begin` threw (but for the system's refusal of one more thread, which
+  // leaves the rows to those started) is thrown at the next block. Called once.
   template <class Take>
   bool takeInOrder(Take&& take) {
     if (mostWorkers_ == 0) return takeEachRow(take);
@@ -133,6 +145,7 @@ class RowWorkers {
     for (int row = 0; row < rows_; ++row) {
       block.clear();
       make_(row, 0, block);
+      if (endBlock_) endBlock_(0, block);
       if (!take(block, row)) return false;
     }
     return true;
@@ -153,18 +166,24 @@ class RowWorkers {
       }
       try {
         const auto at = static_cast<std::size_t>(index);
-        threads_[at] =
-            std::make_unique<WorkerThread>(cores_[at], [this, index] { work(index + 1); });
+        threads_[at] = std::make_unique<WorkerThread>(
+            cores_[at], [this, index] { work(index + 1); }, (*stacks_)[index]);
       } catch (const std::system_error&) {
         // The system gives no more threads: those started and the writer make the rows.
       } catch (...) {
         // No memory for the thread: the run ends as it would had a row needed it.
-        std::lock_guard lock(mutex_);
-        if (!startFailure_) startFailure_ = std::current_exception();
-        stopping_ = true;
-        ready_.notify_all();
+        fail(std::current_exception());
       }
     }
+  }
+
+  // What starting a worker threw, for the writer to throw at its next block; no block is
+  // started after it.
+  void fail(std::exception_ptr failure) {
+    std::lock_guard lock(mutex_);
+    if (!startFailure_) startFailure_ = std::move(failure);
+    stopping_ = true;
+    ready_.notify_all();
   }
 
   // With the lock held: whether another block may be started.
@@ -190,6 +209,13 @@ class RowWorkers {
     } catch (...) {
       slot.failure = std::current_exception();
     }
+    if (endBlock_ && slot.count > 0) {
+      try {
+        endBlock_(thread, slot.block);
+      } catch (...) {
+        if (!slot.failure) slot.failure = std::current_exception();
+      }
+    }
     lock.lock();
     slot.done = true;
     // Blocks are started in order, so every block before a failed one is started already and
@@ -199,6 +225,14 @@ class RowWorkers {
   }
 
   void work(int thread) {
+    if (begin_) {
+      try {
+        begin_(thread);
+      } catch (...) {
+        fail(std::current_exception());
+        return;
+      }
+    }
     startWorker(2 * thread - 1);
     startWorker(2 * thread);
     std::unique_lock lock(mutex_);
@@ -230,8 +264,12 @@ class RowWorkers {
   const int window_;
   const int mostWorkers_;
   const Make make_;
+  const Begin begin_;
+  const EndBlock endBlock_;
   std::vector<Slot> slots_;  // block b in slot b % window_
   std::vector<int> cores_;   // where each worker begins
+  // Mapped before the first worker starts, and there until the last has ended.
+  std::unique_ptr<WorkerStacks> stacks_;
   std::vector<std::unique_ptr<WorkerThread>> threads_;
   std::mutex mutex_;
   std::condition_variable ready_;  // the writer's next block is made
@@ -241,7 +279,7 @@ class RowWorkers {
   int workersWaiting_ = 0;
   int writerWaiting_ = 0;
   bool stopping_ = false;
-  std::exception_ptr startFailure_;  // what starting a thread threw, for the writer to throw
+  std::exception_ptr startFailure_;  // what starting a worker threw, for the writer to throw
 };
 
 }  // namespace design

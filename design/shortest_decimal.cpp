@@ -141,7 +141,7 @@ Digits digitsOf(double magnitude) {
 }
 
 // The longest text: a sign, 17 digits, a point and "e-308".
-constexpr std::size_t kLongest = 32;
+constexpr std::size_t kLongest = kShortestDecimalRoom;
 
 // `d` laid out in `out`, in plain decimals unless a power of ten is shorter; returns the end.
 char* layOut(char* out, const Digits& d) {
@@ -216,6 +216,10 @@ std::string shortestDecimal(double value) {
   std::string text;
   appendShortestDecimal(text, value);
   return text;
+}
+
+char* writeShortestDecimal(char* to, double value) {
+  return writeShortest(to, value);
 }
 
 void appendShortestDecimal(std::string& to, double value) {

@@ -6,6 +6,7 @@
 // same on every build: whole numbers past 2^53 end in zeros, 18283523584594968 is
 // "18283523584594970", where C++ libraries differ.
 
+#include <cstddef>
 #include <string>
 
 namespace design {
@@ -21,7 +22,12 @@ DecimalDigits shortestDigits(double value);
 // "50", "0.36155925639835185", "-2.5", "18283523584594970", "1e+21", "1.5e-07"; "inf", "-inf"
 // and "nan" for those.
 std::string shortestDecimal(double value);
-// The same text, appended to `to`: a table's writer appends some forty a row.
+// The same text, appended to `to`.
 void appendShortestDecimal(std::string& to, double value);
+// The most characters that text takes.
+inline constexpr std::size_t kShortestDecimalRoom = 32;
+// The same text at `to`, which has room for kShortestDecimalRoom characters; returns where it
+// ends: a table's CSV writer writes some forty a row.
+char* writeShortestDecimal(char* to, double value);
 
 }  // namespace design

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
+#include <new>
 #include <numeric>
 #include <type_traits>
 #include <utility>
@@ -71,6 +71,9 @@ class NodalSystem {
       : size_(unknowns.count), unknownOf_(unknowns.of) {
     stamp(network, values);
   }
+  // Not yet stamped: for a system that clears and stamps each set itself.
+  explicit NodalSystem(const NodeUnknowns& unknowns)
+      : size_(unknowns.count), unknownOf_(unknowns.of) {}
 
   int size() const {
     if constexpr (Size > 0) {
@@ -82,9 +85,7 @@ class NodalSystem {
 
   // The matrix of other values with the same wires and absent resistors, the unknowns kept.
   void stamp(const Network& network, std::span<const double> values) {
-    for (int row = 0; row < size(); ++row) {
-      for (int col = 0; col < size(); ++col) matrix_[row][col] = Real(0);
-    }
+    clear();
     for (const Resistor& r : network.resistors) {
       const double value = values[r.choice];
       if (!isWire(value) && !isOpen(value)) addConductance(r.nodeA, r.nodeB, 1 / Real(value));
@@ -92,8 +93,13 @@ class NodalSystem {
   }
 
   void addConductance(int a, int b, Real conductance) {
-    const int i = unknownOf_[a];
-    const int j = unknownOf_[b];
+    addBetween(unknownOf_[a], unknownOf_[b], conductance);
+  }
+  void addConductance(Port port, Real conductance) {
+    addConductance(port.positive, port.negative, conductance);
+  }
+  // The same between two unknowns, -1 being the reference.
+  void addBetween(int i, int j, Real conductance) {
     if (i >= 0) matrix_[i][i] += conductance;
     if (j >= 0) matrix_[j][j] += conductance;
     if (i >= 0 && j >= 0) {
@@ -101,8 +107,12 @@ class NodalSystem {
       matrix_[j][i] -= conductance;
     }
   }
-  void addConductance(Port port, Real conductance) {
-    addConductance(port.positive, port.negative, conductance);
+
+  // A matrix of 0s, for stamping by addBetween.
+  void clear() {
+    for (int row = 0; row < size(); ++row) {
+      for (int col = 0; col < size(); ++col) matrix_[row][col] = Real(0);
+    }
   }
 
   // LU factors in place; after this only solve() is of use. A conductance matrix of positive
@@ -122,9 +132,13 @@ class NodalSystem {
   // positive node and out at its negative one.
   using Unknowns = std::array<Real, kRoom>;
   Unknowns unknowns(Port port, Real amperes) const {
+    return unknownsBetween(unknownOf_[port.positive], unknownOf_[port.negative], amperes);
+  }
+  // The same for the current into unknown i and out of unknown j, -1 being the reference.
+  Unknowns unknownsBetween(int i, int j, Real amperes) const {
     Unknowns x{};  // zeros, past the first size too, since the whole is copied
-    if (unknownOf_[port.positive] >= 0) x[unknownOf_[port.positive]] += amperes;
-    if (unknownOf_[port.negative] >= 0) x[unknownOf_[port.negative]] -= amperes;
+    if (i >= 0) x[i] += amperes;
+    if (j >= 0) x[j] -= amperes;
     for (int col = 0; col < size(); ++col) {
       for (int row = col + 1; row < size(); ++row) x[row] -= matrix_[row][col] * x[col];
     }
@@ -250,8 +264,9 @@ struct DrivenCircuit {
 // and its values, each the sum of the halves of its choice.
 struct Twin {
   const Network* network = nullptr;  // none: the network is measured as it is
-  std::array<double, kMostNodes> values{};
-  std::array<int, kMostNodes> halves{};  // by choice: how many resistors share it
+  // With a twin, the first choiceCount of them; untouched without one.
+  std::array<double, kMostNodes> values;
+  std::array<int, kMostNodes> halves;  // by choice: how many resistors share it
 
   std::span<const double> valueSpan() const {
     if (!network) return {};
@@ -271,6 +286,7 @@ Twin twinOf(const Network& network, std::span<const double> values) {
   const std::optional<NetworkKind> kind = networkProperties(network.kind).unbalancedTwin;
   if (!kind) return twin;
   twin.network = &twinNetwork(*kind);
+  twin.halves.fill(0);
   for (const Resistor& r : network.resistors) ++twin.halves[r.choice];
   for (int c = 0; c < network.choiceCount; ++c) twin.values[c] = twin.halves[c] * values[c];
   return twin;
@@ -435,11 +451,141 @@ class SizedSystem final : public PortSolver::System {
   NodalSystem<double, Size> system_;
 };
 
-std::unique_ptr<PortSolver::System> portSystem(const Network& network,
-                                               std::span<const double> pattern) {
+// Where a network's resistors and ports join the unknowns of one of the usual layouts, the
+// same stamping, factoring and solving with every index known when compiling: the same
+// operations in the same order, without looking up a node's unknown or a resistor's choice.
+// Unknowns are numbered as nodeUnknowns numbers them, -1 being the reference.
+struct FixedResistor {
+  int first, second;  // its unknowns
+  int choice;
+};
+struct FixedPort {
+  int positive, negative;  // its unknowns
+};
+struct FixedLayout {
+  int unknowns;
+  int resistorCount;
+  std::array<FixedResistor, 4> resistors;  // the first resistorCount of them, in order
+  FixedPort input;
+  FixedPort output;  // the one output
+
+  bool isOf(const Network& network, const NodeUnknowns& of) const {
+    if (of.count != unknowns || static_cast<int>(network.resistors.size()) != resistorCount ||
+        network.outputs.size() != 1) {
+      return false;
+    }
+    const auto same = [&of](FixedPort fixed, Port port) {
+      return fixed.positive == of.of[port.positive] && fixed.negative == of.of[port.negative];
+    };
+    for (int i = 0; i < resistorCount; ++i) {
+      const Resistor& r = network.resistors[i];
+      const FixedResistor f = resistors[i];
+      if (f.first != of.of[r.nodeA] || f.second != of.of[r.nodeB] || f.choice != r.choice) {
+        return false;
+      }
+    }
+    return same(input, network.input) && same(output, network.outputs[0]);
+  }
+};
+
+// Input 0, output 1; the T's and the bridged T's middle node 2.
+constexpr FixedLayout kPiLayout{.unknowns = 2,
+                                .resistorCount = 3,
+                                .resistors = {{{0, -1, 0}, {0, 1, 1}, {1, -1, 2}}},
+                                .input = {0, -1},
+                                .output = {1, -1}};
+constexpr FixedLayout kTeeLayout{.unknowns = 3,
+                                 .resistorCount = 3,
+                                 .resistors = {{{0, 2, 0}, {2, -1, 1}, {2, 1, 2}}},
+                                 .input = {0, -1},
+                                 .output = {1, -1}};
+constexpr FixedLayout kBridgedTeeLayout{
+    .unknowns = 3,
+    .resistorCount = 4,
+    .resistors = {{{0, 2, 0}, {2, 1, 1}, {0, 1, 2}, {2, -1, 3}}},
+    .input = {0, -1},
+    .output = {1, -1}};
+// The minimum-loss pad with its shunt at the input, and at the output.
+constexpr FixedLayout kShuntInLayout{.unknowns = 2,
+                                     .resistorCount = 2,
+                                     .resistors = {{{0, 1, 0}, {0, -1, 1}}},
+                                     .input = {0, -1},
+                                     .output = {1, -1}};
+constexpr FixedLayout kShuntOutLayout{.unknowns = 2,
+                                      .resistorCount = 2,
+                                      .resistors = {{{0, 1, 0}, {1, -1, 1}}},
+                                      .input = {0, -1},
+                                      .output = {1, -1}};
+
+template <const FixedLayout& Layout>
+class FixedSystem final : public PortSolver::System {
+ public:
+  explicit FixedSystem(const NodeUnknowns& unknowns) : system_(unknowns) {}
+
+  std::array<double, 2> load(const Network& /*network*/, std::span<const double> values,
+                             double conductanceIn, double conductanceOut,
+                             double sourceCurrent) override {
+    system_.clear();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (stampResistor<I>(values), ...);
+    }
+    (std::make_index_sequence<Layout.resistorCount>{});
+    system_.addBetween(Layout.input.positive, Layout.input.negative, conductanceIn);
+    system_.addBetween(Layout.output.positive, Layout.output.negative, conductanceOut);
+    system_.factor();
+    const auto x =
+        system_.unknownsBetween(Layout.input.positive, Layout.input.negative, sourceCurrent);
+    return {across(x, Layout.input), across(x, Layout.output)};
+  }
+
+  double outputVoltageForOneAmpere(const Network& /*network*/) const override {
+    return across(system_.unknownsBetween(Layout.output.positive, Layout.output.negative, 1),
+                  Layout.output);
+  }
+
+ private:
+  using System = NodalSystem<double, Layout.unknowns>;
+
+  template <std::size_t I>
+  void stampResistor(std::span<const double> values) {
+    constexpr FixedResistor r = Layout.resistors[I];
+    const double value = values[r.choice];
+    if (!isWire(value) && !isOpen(value)) system_.addBetween(r.first, r.second, 1 / value);
+  }
+
+  // As NodalSystem::across, the reference at 0 V.
+  static double across(const typename System::Unknowns& x, FixedPort port) {
+    const double positive = port.positive >= 0 ? x[port.positive] : 0.0;
+    const double negative = port.negative >= 0 ? x[port.negative] : 0.0;
+    return positive - negative;
+  }
+
+  System system_;
+};
+
+// Each kind of system in the room a PortSolver keeps for it.
+template <class Kind, class... Arguments>
+PortSolver::System* makeIn(PortSolver::SystemRoom& room, Arguments&&... arguments) {
+  static_assert(sizeof(Kind) <= sizeof(room) && alignof(Kind) <= alignof(PortSolver::SystemRoom));
+  return new (room.data()) Kind(std::forward<Arguments>(arguments)...);
+}
+
+PortSolver::System* portSystem(PortSolver::SystemRoom& room, const Network& network,
+                               std::span<const double> pattern) {
   const NodeUnknowns unknowns = nodeUnknowns(network, pattern);
-  return withUnknownCount(unknowns.count, [&](auto size) -> std::unique_ptr<PortSolver::System> {
-    return std::make_unique<SizedSystem<decltype(size)::value>>(network, unknowns, pattern);
+  if (kPiLayout.isOf(network, unknowns)) return makeIn<FixedSystem<kPiLayout>>(room, unknowns);
+  if (kTeeLayout.isOf(network, unknowns)) return makeIn<FixedSystem<kTeeLayout>>(room, unknowns);
+  if (kBridgedTeeLayout.isOf(network, unknowns)) {
+    return makeIn<FixedSystem<kBridgedTeeLayout>>(room, unknowns);
+  }
+  if (kShuntInLayout.isOf(network, unknowns)) {
+    return makeIn<FixedSystem<kShuntInLayout>>(room, unknowns);
+  }
+  if (kShuntOutLayout.isOf(network, unknowns)) {
+    return makeIn<FixedSystem<kShuntOutLayout>>(room, unknowns);
+  }
+  return withUnknownCount(unknowns.count, [&](auto size) {
+    return makeIn<SizedSystem<decltype(size)::value>>(room, network, unknowns, pattern);
   });
 }
 
@@ -457,13 +603,15 @@ PortSolver::PortSolver(const Network& network, std::span<const double> pattern, 
   if (twin.network) {
     twin_ = twin.network;
     halves_ = twin.halves;
-    system_ = portSystem(*twin.network, twin.valueSpan());
+    system_ = portSystem(room_, *twin.network, twin.valueSpan());
   } else {
-    system_ = portSystem(network, pattern);
+    system_ = portSystem(room_, network, pattern);
   }
 }
 
-PortSolver::~PortSolver() = default;
+PortSolver::~PortSolver() {
+  system_->~System();
+}
 
 void PortSolver::load(std::span<const double> values) {
   const Network& network = twin_ ? *twin_ : *network_;

@@ -105,36 +105,43 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
                                 double lossDb, const LeastLoss& least, int ways) {
+  const std::span<const double> values =
+      exactChoiceValues(kind, impedanceIn, impedanceOut, lossDb, least, ways).span();
+  return {values.begin(), values.end()};
+}
+
+ChoiceValues exactChoiceValues(NetworkKind kind, double impedanceIn, double impedanceOut,
+                               double lossDb, const LeastLoss& least, int ways) {
   switch (kind) {
     case NetworkKind::Tee: {
       const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb, least);
-      return {t.first, t.middle, t.last};
+      return {{t.first, t.middle, t.last}, 3};
     }
     case NetworkKind::Pi: {
       const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb, least);
-      return {p.first, p.middle, p.last};
+      return {{p.first, p.middle, p.last}, 3};
     }
     case NetworkKind::BridgedTee: {
       const double z = impedanceIn;
       const double k = powerOfTen(lossDb / 20);
-      return {z, z, z * (k - 1), z / (k - 1)};
+      return {{z, z, z * (k - 1), z / (k - 1)}, 4};
     }
     case NetworkKind::MinimumLoss: {
       const LPad l = minimumLossPad(impedanceIn, impedanceOut);
-      return {l.series, l.shunt};
+      return {{l.series, l.shunt}, 2};
     }
     case NetworkKind::BalancedTee: {
       // Each series arm of the T split into two halves, one in each leg.
       const ThreeResistors t = tee(impedanceIn, impedanceOut, lossDb, least);
-      return {t.first / 2, t.middle, t.last / 2};
+      return {{t.first / 2, t.middle, t.last / 2}, 3};
     }
     case NetworkKind::BalancedPi: {
       const ThreeResistors p = pi(impedanceIn, impedanceOut, lossDb, least);
-      return {p.first, p.middle / 2, p.last};
+      return {{p.first, p.middle / 2, p.last}, 3};
     }
     case NetworkKind::Splitter: {
       const double arm = impedanceIn * (ways - 1) / (ways + 1);
-      return {arm, arm};
+      return {{arm, arm}, 2};
     }
   }
   return {};

@@ -2,6 +2,9 @@
 #pragma once
 // The exact resistor values of each network from its design formulas, in double precision.
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "pads/network.h"
@@ -29,6 +32,15 @@ LeastLoss leastLoss(double impedanceIn, double impedanceOut);
 // 6.021 dB for two, 12.041 dB for four.
 double splitterLoss(int ways = kFewestWays);
 
+// Values one a choice of a network, held in place: a design takes them without allocating.
+struct ChoiceValues {
+  static constexpr std::size_t kRoom = 4;  // the most choices of a network: the bridged T's
+  std::array<double, kRoom> values{};
+  std::size_t count = 0;
+
+  std::span<const double> span() const { return {values.data(), count}; }
+};
+
 // The network's values, one a choice (see makeNetwork), for `lossDb` between the impedances;
 // 0 is a wire and infinity no resistor. The loss is at least the minimum (and above 0 between
 // equal impedances); the minimum-loss pad and the splitter have a loss of their own and take
@@ -39,5 +51,8 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
 // The same with the least loss between the impedances given.
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
                                 double lossDb, const LeastLoss& least, int ways = kFewestWays);
+// The same values, held in place.
+ChoiceValues exactChoiceValues(NetworkKind kind, double impedanceIn, double impedanceOut,
+                               double lossDb, const LeastLoss& least, int ways = kFewestWays);
 
 }  // namespace pads

@@ -2,7 +2,9 @@
 #include "pads/pad_design.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "pads/board.h"
@@ -153,31 +155,40 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   if (request.network == NetworkKind::Splitter) request.loss = splitterLoss(request.ways);
 
   const Network& network = basis.network;
-  const std::vector<double> exact =
-      exactValues(request.network, zin, zout, request.loss, basis.leastLoss, request.ways);
+  const ChoiceValues exactValues =
+      exactChoiceValues(request.network, zin, zout, request.loss, basis.leastLoss, request.ways);
+  const std::span<const double> exact = exactValues.span();
   const bool sharing = request.package && request.power;
 
   PadDesign design{request, minimum, {}, std::nullopt, {}, std::nullopt};
   design.resistors.reserve(network.resistors.size());
   // The values the parts make, one a choice: the exact ones until a series gives others.
-  std::vector<PartChoice> chosen;
-  chosen.reserve(exact.size());
-  for (const double value : exact) chosen.push_back(singlePart(value));
-  std::vector<double> standard;
+  std::array<PartChoice, ChoiceValues::kRoom> chosenRoom;
+  const std::span<PartChoice> chosen(chosenRoom.data(), exact.size());
+  for (std::size_t c = 0; c < exact.size(); ++c) chosen[c] = singlePart(exact[c]);
+  // The standard values, one a choice, with a series.
+  std::array<double, ChoiceValues::kRoom> standardRoom{};
+  const std::span<const double> standard(standardRoom.data(), exact.size());
   std::optional<Operation> exactOperation;
   std::optional<Operation> standardOperation;
   if (request.power) exactOperation = drive(network, exact, zin, zout, *request.power);
   // In a package, each choice's count of equal parts: from the exact values' dissipations,
-  // then raised where the standard values' dissipate more, until each fits.
-  std::vector<int> counts(exact.size(), 1);
-  if (sharing) counts = sharedCounts(network, request, exactOperation->resistorPowers, counts);
+  // then raised where the standard values' dissipate more, until each fits. None is one part
+  // each.
+  std::vector<int> counts;
+  if (sharing) {
+    counts = sharedCounts(network, request, exactOperation->resistorPowers,
+                          std::vector<int>(exact.size(), 1));
+  }
   if (request.series) {
     std::vector<Combination> ranked;
     Measurement m;
     for (;;) {
       ranked = chooseStandardValues(network, exact, *request.series, zin, zout, request.loss,
                                     request.choice, basis.reflectionGoal, counts);
-      standard = ranked.front().resistances();
+      for (std::size_t c = 0; c < exact.size(); ++c) {
+        standardRoom[c] = ranked.front().values[c].value;
+      }
       // The loss and the match do not depend on the power; without one they are all there is
       // to measure.
       if (!request.power) {
@@ -192,7 +203,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
       if (raised == counts) break;
       counts = raised;
     }
-    chosen = ranked.front().values;
+    std::copy(ranked.front().values.begin(), ranked.front().values.end(), chosen.begin());
     design.withStandard = matchOf(m.scattering);
     if (request.power) standardOperation = m.operation;
     for (std::size_t i = 1; i < ranked.size(); ++i) {
@@ -204,7 +215,7 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   if (!request.series) {
     // Exact values shared by equal parts: in parallel, whose inductances divide.
     for (std::size_t c = 0; c < exact.size(); ++c) {
-      if (counts[c] > 1 && isPart(exact[c])) {
+      if (c < counts.size() && counts[c] > 1 && isPart(exact[c])) {
         chosen[c] = makeEqualParts(exact[c] * counts[c], Connection::Parallel, counts[c]);
       }
     }

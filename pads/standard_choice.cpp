@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pads/circuit.h"
+#include "pads/formulas.h"
 #include "pads/portable_math.h"
 #include "pads/wires.h"
 
@@ -29,13 +30,13 @@ bool clearlyAbove(double least, double score) {
   return least - score > 1000 * kEqualScore * std::max(1.0, least);
 }
 
-// Room for the choices of any network, which has fewer of them than nodes.
-constexpr std::size_t kMostChoices = kMostNodes;
+// Room for the choices of any network: the bridged T's four are the most.
+constexpr std::size_t kMostChoices = ChoiceValues::kRoom;
 
 // Each choice's candidates, and for each choice the one whose candidate it takes: itself, or
 // the first of its mirror pair.
 struct SearchSpace {
-  std::vector<std::vector<PartChoice>> candidates;
+  std::array<CandidateList, kMostChoices> candidates;  // the first of them, one a choice
   std::array<int, kMostChoices> source;
 };
 
@@ -52,11 +53,10 @@ SearchSpace searchSpace(const Network& network, std::span<const double> exact, S
   for (const Mirror m : mirrorsBetween(network.kind, impedanceIn, impedanceOut)) {
     if (countOf(m.first) == countOf(m.second)) space.source[m.second] = m.first;
   }
-  space.candidates.resize(exact.size());
   for (std::size_t c = 0; c < exact.size(); ++c) {
     if (space.source[c] != static_cast<int>(c)) continue;
-    space.candidates[c] = countOf(c) > 1 ? equalPartCandidates(series, exact[c], countOf(c))
-                                         : partCandidates(series, exact[c], partsPerPosition);
+    space.candidates[c] = countOf(c) > 1 ? nearestEqualPartCandidates(series, exact[c], countOf(c))
+                                         : nearestCandidates(series, exact[c], partsPerPosition);
   }
   return space;
 }
@@ -112,7 +112,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
   const auto fill = [&] {
     for (std::size_t c = 0; c < exact.size(); ++c) {
       const auto s = static_cast<std::size_t>(space.source[c]);
-      values[c] = space.candidates[s][index[s]].value;
+      values[c] = space.candidates[s].choices[index[s]].value;
     }
   };
   // The next combination of the free choices' candidates, the first choice fastest; false
@@ -120,7 +120,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
   const auto advance = [&] {
     for (std::size_t c = 0; c < exact.size(); ++c) {
       if (space.source[c] != static_cast<int>(c)) continue;
-      if (++index[c] < space.candidates[c].size()) return true;
+      if (++index[c] < space.candidates[c].count) return true;
       index[c] = 0;
     }
     return false;
@@ -151,7 +151,7 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
       candidate.values.reserve(exact.size());
       for (std::size_t c = 0; c < exact.size(); ++c) {
         const auto s = static_cast<std::size_t>(space.source[c]);
-        candidate.values.push_back(space.candidates[s][index[s]]);
+        candidate.values.push_back(space.candidates[s].choices[index[s]]);
       }
       ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), candidate, ranksBefore),
                     std::move(candidate));

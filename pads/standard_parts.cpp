@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -100,6 +101,12 @@ class Nearest {
 
   void add(const PartChoice& c) { addAt(placeOf(c.value), c); }
 
+  // Whether placeOf would pass the value by, told by one comparison: it is below the farther of
+  // the two kept below, or above the farther above, by more than four times the share within
+  // which values are the same (which leaves room for the roundings of that share), so that it
+  // is the same as neither that one nor the value itself. Most pairs offered are.
+  bool clearlyPassed(double value) const { return value < passedBelow_ || value > passedAbove_; }
+
   // The same for a choice whose place is known.
   void addAt(Place place, const PartChoice& c) {
     switch (place) {
@@ -110,20 +117,21 @@ class Nearest {
         return;
       case Place::Below:
         offer(below_, c, [](double a, double b) { return a > b; });
+        if (below_.count == 2) passedBelow_ = below_.kept[1].value * (1 - kClearlyApart);
         return;
       case Place::Above:
         offer(above_, c, [](double a, double b) { return a < b; });
+        if (above_.count == 2) passedAbove_ = above_.kept[1].value * (1 + kClearlyApart);
         return;
     }
   }
 
   // In increasing order.
-  std::vector<PartChoice> candidates() const {
-    std::vector<PartChoice> result;
-    result.reserve(5);
-    for (std::size_t i = below_.count; i-- > 0;) result.push_back(below_.kept[i]);
-    if (exact_) result.push_back(*exact_);
-    for (std::size_t i = 0; i < above_.count; ++i) result.push_back(above_.kept[i]);
+  CandidateList candidates() const {
+    CandidateList result;
+    for (std::size_t i = below_.count; i-- > 0;) result.choices[result.count++] = below_.kept[i];
+    if (exact_) result.choices[result.count++] = *exact_;
+    for (std::size_t i = 0; i < above_.count; ++i) result.choices[result.count++] = above_.kept[i];
     return result;
   }
 
@@ -156,9 +164,14 @@ class Nearest {
     side.count = std::min<std::size_t>(side.count + 1, 2);
   }
 
+  static constexpr double kClearlyApart = 4 * kSameValue;
+
   double value_;
   std::optional<PartChoice> exact_;
   Side below_, above_;
+  // Values below and above these are passed by (see clearlyPassed); none until a side holds two.
+  double passedBelow_ = -std::numeric_limits<double>::infinity();
+  double passedAbove_ = std::numeric_limits<double>::infinity();
 };
 
 // The two series values below `value` and the two above, and `value` itself when it is one.
@@ -177,12 +190,14 @@ void addSingles(Nearest& to, const Ladder& ladder, double value) {
 // that Nearest would pass by is never made.
 void offerSeries(Nearest& to, double a, double b) {
   const double value = seriesValue(a, b);
+  if (to.clearlyPassed(value)) return;
   const Nearest::Place place = to.placeOf(value);
   if (place == Nearest::Place::Passed) return;
   to.addAt(place, {value, Connection::Series, {std::max(a, b), std::min(a, b)}});
 }
 void offerParallel(Nearest& to, double a, double b) {
   const double value = parallelValue(a, b);
+  if (to.clearlyPassed(value)) return;
   const Nearest::Place place = to.placeOf(value);
   if (place == Nearest::Place::Passed) return;
   to.addAt(place, {value, Connection::Parallel, {std::min(a, b), std::max(a, b)}});
@@ -263,28 +278,48 @@ double valueWithFactors(const PartChoice& choice, std::array<double, 2> factors)
 }
 
 std::vector<PartChoice> partCandidates(Series series, double exact, int partsPerPosition) {
-  if (exact == 0 || std::isinf(exact)) return {singlePart(exact)};
+  const std::span<const PartChoice> list =
+      nearestCandidates(series, exact, partsPerPosition).span();
+  return {list.begin(), list.end()};
+}
+
+std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
+  const std::span<const PartChoice> list = nearestEqualPartCandidates(series, exact, count).span();
+  return {list.begin(), list.end()};
+}
+
+CandidateList nearestCandidates(Series series, double exact, int partsPerPosition) {
+  const auto alone = [](double value) {
+    CandidateList list;
+    list.choices[list.count++] = singlePart(value);
+    return list;
+  };
+  if (exact == 0 || std::isinf(exact)) return alone(exact);
   const Ladder ladder(series, exact);
   Nearest nearest(exact);
   addSingles(nearest, ladder, exact);
   if (partsPerPosition >= 2) {
     const Neighbours n = ladder.neighboursOf(exact);
     for (const double single : {n.below, n.above}) {
-      if (std::fabs(single - exact) <= kSinglePartIsEnough * exact) return {singlePart(single)};
+      if (std::fabs(single - exact) <= kSinglePartIsEnough * exact) return alone(single);
     }
     addPairs(nearest, ladder, exact);
   }
   return nearest.candidates();
 }
 
-std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
-  if (exact == 0 || std::isinf(exact)) return {singlePart(exact)};
+CandidateList nearestEqualPartCandidates(Series series, double exact, int count) {
+  if (exact == 0 || std::isinf(exact)) {
+    CandidateList list;
+    list.choices[list.count++] = singlePart(exact);
+    return list;
+  }
   Nearest nearest(exact);
   // Nearest keeps the first of two ways to one value that are made as well: parallel first.
-  for (const PartChoice& c : partCandidates(series, exact * count, 1)) {
+  for (const PartChoice& c : nearestCandidates(series, exact * count, 1).span()) {
     nearest.add(makeEqualParts(c.value, Connection::Parallel, count));
   }
-  for (const PartChoice& c : partCandidates(series, exact / count, 1)) {
+  for (const PartChoice& c : nearestCandidates(series, exact / count, 1).span()) {
     nearest.add(makeEqualParts(c.value, Connection::Series, count));
   }
   return nearest.candidates();

@@ -4,6 +4,8 @@
 // of them in series or in parallel.
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "pads/series.h"
@@ -65,6 +67,19 @@ inline constexpr double kSinglePartIsEnough = 0.0005;
 // a single winning over a pair of the same value, and of two pairs of one value the one whose
 // smaller part is the larger. A wire and an absent resistor are their own one candidate.
 std::vector<PartChoice> partCandidates(Series series, double exact, int partsPerPosition);
+
+// One position's candidates held in place, in increasing order: a search of many positions
+// takes them without allocating.
+struct CandidateList {
+  static constexpr std::size_t kRoom = 5;  // two below, the exact one, two above
+  std::array<PartChoice, kRoom> choices;
+  std::size_t count = 0;
+
+  std::span<const PartChoice> span() const { return {choices.data(), count}; }
+};
+// The candidates of partCandidates and of equalPartCandidates, held in place.
+CandidateList nearestCandidates(Series series, double exact, int partsPerPosition);
+CandidateList nearestEqualPartCandidates(Series series, double exact, int count);
 
 // The candidates of `count` equal parts (2 to kMostEqualParts) for one exact value, in
 // increasing order: of the series' values near exact × count in parallel and near

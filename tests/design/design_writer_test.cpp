@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A design's text made apart from the writing: each row of a table formatted alone, by any of
-// several formatters and in any order, is the text it has inside the whole table.
+// A design's text made apart from the writing: each block of a table's rows formatted alone, by
+// any of several formatters and in any order, is the text it has inside the whole table.
 
 #include "design/design_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,7 +26,7 @@ std::string wholeOutput(std::vector<std::string_view> arguments) {
   return out.str();
 }
 
-TEST(DesignWriterRows, EachRowFormattedAloneIsItsTextInTheWholeTable) {
+TEST(DesignWriterRows, EachBlockFormattedAloneIsItsTextInTheWholeTable) {
   const std::vector<std::vector<std::string_view>> commands = {
       {"pi", "--table", "1:12:0.5", "--series", "E24", "--power", "1"},
       {"h", "--zin", "50", "--zout", "75", "--table", "6:9:0.5", "--parts", "2", "--tolerance", "1",
@@ -45,15 +46,21 @@ TEST(DesignWriterRows, EachRowFormattedAloneIsItsTextInTheWholeTable) {
     std::ostringstream out;
     const std::unique_ptr<design::DesignWriter> writer =
         design::makeDesignWriter(plan.format, out, plan.table.has_value());
-    // From the last row to the first, by two formatters in turn, each of which has formatted
-    // other rows before: no row's text may depend on what came before it.
+    // In blocks of three rows, from the last block to the first, by two formatters in turn,
+    // each of which has formatted other blocks before: no row's text may depend on what came
+    // before its block, nor on which rows share it.
     const int rows = plan.designCount();
-    std::vector<std::string> texts(static_cast<std::size_t>(rows));
+    constexpr int kBlockRows = 3;
+    std::vector<std::string> texts(static_cast<std::size_t>((rows + kBlockRows - 1) / kBlockRows));
     const std::unique_ptr<design::RowFormatter> formatters[] = {writer->formatter(),
                                                                 writer->formatter()};
-    for (int row = rows - 1; row >= 0; --row) {
-      formatters[row % 2]->format(pads::designPad(plan.design(row), basis), row,
-                                  texts[static_cast<std::size_t>(row)]);
+    for (int block = static_cast<int>(texts.size()) - 1; block >= 0; --block) {
+      design::RowFormatter& formatter = *formatters[block % 2];
+      std::string& text = texts[static_cast<std::size_t>(block)];
+      for (int row = block * kBlockRows; row < std::min(rows, (block + 1) * kBlockRows); ++row) {
+        formatter.format(pads::designPad(plan.design(row), basis), row, text);
+      }
+      formatter.endBlock(text);
     }
     writer->begin();
     for (const std::string& text : texts) writer->write(text);

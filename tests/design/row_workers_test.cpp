@@ -50,14 +50,24 @@ struct Taken {
   int mostAhead = 0;
 };
 
+// With `held`, each thread holds its rows back until its block ends, as a table's JSON holds
+// back its numbers, and only then adds them to the block.
 Taken takeAll(int rows, int workers, RowBlocks blocks, std::atomic<int>& highestStarted,
-              int failAt = -1) {
+              int failAt = -1, bool held = false) {
   Taken taken;
+  std::vector<std::vector<int>> heldBy(static_cast<std::size_t>(workers) + 1);
   RowWorkers<std::vector<int>> made(
-      rows, workers, blocks, [&highestStarted, failAt](int row, int, std::vector<int>& block) {
+      rows, workers, blocks,
+      [&highestStarted, &heldBy, failAt, held](int row, int thread, std::vector<int>& block) {
         raiseTo(highestStarted, row);
         if (row == failAt) throw std::length_error("failed row");
-        block.push_back(slowly(row));
+        (held ? heldBy[static_cast<std::size_t>(thread)] : block).push_back(slowly(row));
+      },
+      {},
+      [&heldBy](int thread, std::vector<int>& block) {
+        std::vector<int>& rowsHeld = heldBy[static_cast<std::size_t>(thread)];
+        block.insert(block.end(), rowsHeld.begin(), rowsHeld.end());
+        rowsHeld.clear();
       });
   try {
     made.takeInOrder([&taken, &highestStarted](const std::vector<int>& block, int first) {
@@ -82,14 +92,16 @@ TEST(RowWorkers, HandsOverEveryRowInOrderAndNoMoreThanTheWindowAhead) {
   struct Case {
     int workers;
     RowBlocks blocks;
+    bool held = false;
   };
   for (const Case c :
        {Case{0, rowBlocks(0)}, Case{1, rowBlocks(1)}, Case{3, {.rows = 1, .window = 2}},
-        Case{3, rowBlocks(3, true)}, Case{8, rowBlocks(8)}, Case{5, {.rows = 7, .window = 3}}}) {
+        Case{3, rowBlocks(3, true)}, Case{8, rowBlocks(8)}, Case{5, {.rows = 7, .window = 3}},
+        Case{0, rowBlocks(0), true}, Case{5, {.rows = 7, .window = 3}, true}}) {
     SCOPED_TRACE(testing::Message() << c.workers << " workers, blocks of " << c.blocks.rows
-                                    << ", window " << c.blocks.window);
+                                    << ", window " << c.blocks.window << (c.held ? ", held" : ""));
     std::atomic<int> highestStarted{-1};
-    const Taken taken = takeAll(3000, c.workers, c.blocks, highestStarted);
+    const Taken taken = takeAll(3000, c.workers, c.blocks, highestStarted, -1, c.held);
     ASSERT_EQ(taken.rows, upTo(3000));
     // The first row comes alone, the rest in blocks of their size; never more blocks ahead
     // than the window, each at most a block long.
@@ -107,13 +119,15 @@ TEST(RowWorkers, HandsOverEveryRowInOrderAndNoMoreThanTheWindowAhead) {
 
 TEST(RowWorkers, AFailedRowIsThrownAtItsTurnAfterEveryRowBeforeIt) {
   for (const int workers : {0, 1, 4}) {
-    SCOPED_TRACE(workers);
-    std::atomic<int> highestStarted{-1};
-    const Taken taken = takeAll(100000, workers, rowBlocks(workers), highestStarted, 37);
-    std::vector<int> expected = upTo(37);
-    expected.push_back(-1);
-    EXPECT_EQ(taken.rows, expected);
-    EXPECT_LE(highestStarted.load(), 37 + rowBlocks(workers).window * rowBlocks(workers).rows);
+    for (const bool held : {false, true}) {
+      SCOPED_TRACE(testing::Message() << workers << (held ? " workers, held" : " workers"));
+      std::atomic<int> highestStarted{-1};
+      const Taken taken = takeAll(100000, workers, rowBlocks(workers), highestStarted, 37, held);
+      std::vector<int> expected = upTo(37);
+      expected.push_back(-1);
+      EXPECT_EQ(taken.rows, expected);
+      EXPECT_LE(highestStarted.load(), 37 + rowBlocks(workers).window * rowBlocks(workers).rows);
+    }
   }
 }
 
@@ -156,29 +170,38 @@ TEST(RowWorkers, OneCoreOrAShortTableStartsNoThread) {
 }
 
 // Each thread is given a number of its own, so that what it keeps is its alone: the writer's
-// 0, the workers' 1 up to their count.
+// 0, the workers' 1 up to their count; each worker begins once, on its own thread, before its
+// first row.
 TEST(RowWorkers, WorkersMakeRowsBesideTheWriterEachUnderItsOwnNumber) {
   constexpr int kWorkers = 3;
   // The first row is done only once another thread has made a row.
   std::atomic<std::thread::id> firstMaker{};
   std::atomic<bool> otherMade{false};
   std::mutex seenMutex;
-  std::map<int, std::set<std::thread::id>> threadsOf;  // by number
-  RowWorkers<std::vector<int>> rows(400, kWorkers, rowBlocks(kWorkers),
-                                    [&](int row, int thread, std::vector<int>& block) {
-                                      const std::thread::id self = std::this_thread::get_id();
-                                      if (row == 0) {
-                                        firstMaker = self;
-                                        while (!otherMade) std::this_thread::yield();
-                                      } else {
-                                        while (firstMaker.load() == std::thread::id())
-                                          std::this_thread::yield();
-                                        if (self != firstMaker.load()) otherMade = true;
-                                      }
-                                      std::lock_guard lock(seenMutex);
-                                      threadsOf[thread].insert(self);
-                                      block.push_back(row);
-                                    });
+  std::map<int, std::set<std::thread::id>> threadsOf;   // by number
+  std::map<int, std::vector<std::thread::id>> begunOn;  // by number
+  RowWorkers<std::vector<int>> rows(
+      400, kWorkers, rowBlocks(kWorkers),
+      [&](int row, int thread, std::vector<int>& block) {
+        const std::thread::id self = std::this_thread::get_id();
+        if (row == 0) {
+          firstMaker = self;
+          while (!otherMade) std::this_thread::yield();
+        } else {
+          while (firstMaker.load() == std::thread::id()) std::this_thread::yield();
+          if (self != firstMaker.load()) otherMade = true;
+        }
+        std::lock_guard lock(seenMutex);
+        threadsOf[thread].insert(self);
+        if (thread > 0) {
+          EXPECT_EQ(begunOn[thread], std::vector<std::thread::id>{self});
+        }
+        block.push_back(row);
+      },
+      [&](int thread) {
+        std::lock_guard lock(seenMutex);
+        begunOn[thread].push_back(std::this_thread::get_id());
+      });
   int taken = 0;
   rows.takeInOrder([&taken](const std::vector<int>& block, int) {
     taken += static_cast<int>(block.size());
@@ -195,6 +218,27 @@ TEST(RowWorkers, WorkersMakeRowsBesideTheWriterEachUnderItsOwnNumber) {
   if (threadsOf.contains(0)) {
     EXPECT_EQ(*threadsOf[0].begin(), std::this_thread::get_id());
   }
+  EXPECT_FALSE(begunOn.contains(0));
+}
+
+// As when a worker finds no memory for what it keeps: the writer throws it, and no row is
+// started after.
+TEST(RowWorkers, WhatAWorkerThrowsAsItBeginsIsThrownByTheWriter) {
+  std::atomic<int> made{0};
+  int taken = 0;
+  RowWorkers<std::vector<int>> rows(
+      100000, 2, rowBlocks(2),
+      [&made](int row, int, std::vector<int>& block) {
+        ++made;
+        block.push_back(slowly(row));
+      },
+      [](int) { throw std::length_error("nothing to keep"); });
+  EXPECT_THROW(rows.takeInOrder([&taken](const std::vector<int>& block, int) {
+    taken += static_cast<int>(block.size());
+    return true;
+  }),
+               std::length_error);
+  EXPECT_LE(made.load(), taken + rowBlocks(2).window * rowBlocks(2).rows);
 }
 
 // `taskset -c 0` leaves one core, whatever the machine has.

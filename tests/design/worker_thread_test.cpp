@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // A table's worker threads: each begins on a core of its own, none the starter's, and once
-// begun may run anywhere the process may; the thread has run to its end once its handle is gone.
+// begun may run anywhere the process may; the thread has run to its end once its handle is gone;
+// stacks mapped for them are apart, writable from end to end, with a page below each that stops
+// a thread that overflows, and a thread given one runs on it.
 
 #include "design/worker_thread.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
@@ -15,6 +20,7 @@
 namespace {
 
 using design::workerCores;
+using design::WorkerStacks;
 using design::WorkerThread;
 
 cpu_set_t processCores() {
@@ -71,6 +77,44 @@ TEST(WorkerThread, RunsToItsEndAndIsThenFreeToRunOnEveryCoreOfTheProcess) {
     EXPECT_TRUE(ran);
     EXPECT_TRUE(CPU_EQUAL(&seen, &mask));
   }
+}
+
+TEST(WorkerStacks, AreApartAndWritableWithAGuardBelowEach) {
+  const WorkerStacks stacks(3);
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::span<std::byte> stack = stacks[i];
+    // At least the 16 kB that the C library asks of a thread's stack, in whole pages.
+    ASSERT_GE(stack.size(), std::size_t{16384});
+    EXPECT_EQ(stack.size() % page, 0U);
+    std::memset(stack.data(), 0x5a, page);
+    std::memset(stack.data() + stack.size() - page, 0x5a, page);
+    if (i > 0) {
+      EXPECT_GE(stack.data(), stacks[i - 1].data() + stacks[i - 1].size() + page);
+    }
+    EXPECT_DEATH(*(stack.data() - 1) = std::byte{1}, "");
+  }
+  EXPECT_TRUE(stacks[3].empty());
+  EXPECT_TRUE(stacks[-1].empty());
+  EXPECT_TRUE(WorkerStacks(0)[0].empty());
+}
+
+TEST(WorkerThread, RunsOnTheStackItIsGiven) {
+  const WorkerStacks stacks(1);
+  const std::span<std::byte> stack = stacks[0];
+  std::atomic<const std::byte*> local{nullptr};
+  {
+    const WorkerThread thread(
+        -1,
+        [&local] {
+          const std::byte here{};
+          local = &here;
+        },
+        stack);
+  }
+  EXPECT_GE(local.load(), stack.data());
+  EXPECT_LT(local.load(), stack.data() + stack.size());
 }
 
 }  // namespace

@@ -124,10 +124,12 @@ TEST(Scattering, MismatchedPortsWorkedByHand) {
 }
 
 // The solver prepared once gives each set of values the figures of a solve of its own, to
-// the bit, for every network and after sets of other values, wires and absent resistors too.
+// the bit, for every network and after sets of other values, wires and absent resistors too;
+// from 75 to 50 ohms the minimum-loss pad has its shunt at the output.
 TEST(PortSolver, GivesEachSetTheFiguresOfItsOwnSolve) {
   for (const NetworkKind kind : kAllNetworks) {
-    for (const ImpedancePair z : {ImpedancePair{50, 50}, ImpedancePair{50, 75}}) {
+    for (const ImpedancePair z :
+         {ImpedancePair{50, 50}, ImpedancePair{50, 75}, ImpedancePair{75, 50}}) {
       if (pads::needsEqualImpedances(kind) && z.in != z.out) continue;
       if (kind == NetworkKind::MinimumLoss && z.in == z.out) continue;
       SCOPED_TRACE(("network " + std::to_string(static_cast<int>(kind))) + " to " +
