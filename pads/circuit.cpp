@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
+#include <new>
 #include <numeric>
 #include <type_traits>
 #include <utility>
@@ -71,6 +71,9 @@ class NodalSystem {
       : size_(unknowns.count), unknownOf_(unknowns.of) {
     stamp(network, values);
   }
+  // Not yet stamped: for a system that clears and stamps each set itself.
+  explicit NodalSystem(const NodeUnknowns& unknowns)
+      : size_(unknowns.count), unknownOf_(unknowns.of) {}
 
   int size() const {
     if constexpr (Size > 0) {
@@ -261,8 +264,9 @@ struct DrivenCircuit {
 // and its values, each the sum of the halves of its choice.
 struct Twin {
   const Network* network = nullptr;  // none: the network is measured as it is
-  std::array<double, kMostNodes> values{};
-  std::array<int, kMostNodes> halves{};  // by choice: how many resistors share it
+  // With a twin, the first choiceCount of them; untouched without one.
+  std::array<double, kMostNodes> values;
+  std::array<int, kMostNodes> halves;  // by choice: how many resistors share it
 
   std::span<const double> valueSpan() const {
     if (!network) return {};
@@ -282,6 +286,7 @@ Twin twinOf(const Network& network, std::span<const double> values) {
   const std::optional<NetworkKind> kind = networkProperties(network.kind).unbalancedTwin;
   if (!kind) return twin;
   twin.network = &twinNetwork(*kind);
+  twin.halves.fill(0);
   for (const Resistor& r : network.resistors) ++twin.halves[r.choice];
   for (int c = 0; c < network.choiceCount; ++c) twin.values[c] = twin.halves[c] * values[c];
   return twin;
@@ -515,8 +520,7 @@ constexpr FixedLayout kShuntOutLayout{.unknowns = 2,
 template <const FixedLayout& Layout>
 class FixedSystem final : public PortSolver::System {
  public:
-  FixedSystem(const Network& network, const NodeUnknowns& unknowns, std::span<const double> pattern)
-      : system_(network, unknowns, pattern) {}
+  explicit FixedSystem(const NodeUnknowns& unknowns) : system_(unknowns) {}
 
   std::array<double, 2> load(const Network& /*network*/, std::span<const double> values,
                              double conductanceIn, double conductanceOut,
@@ -559,26 +563,29 @@ class FixedSystem final : public PortSolver::System {
   System system_;
 };
 
-std::unique_ptr<PortSolver::System> portSystem(const Network& network,
-                                               std::span<const double> pattern) {
+// Each kind of system in the room a PortSolver keeps for it.
+template <class Kind, class... Arguments>
+PortSolver::System* makeIn(PortSolver::SystemRoom& room, Arguments&&... arguments) {
+  static_assert(sizeof(Kind) <= sizeof(room) && alignof(Kind) <= alignof(PortSolver::SystemRoom));
+  return new (room.data()) Kind(std::forward<Arguments>(arguments)...);
+}
+
+PortSolver::System* portSystem(PortSolver::SystemRoom& room, const Network& network,
+                               std::span<const double> pattern) {
   const NodeUnknowns unknowns = nodeUnknowns(network, pattern);
-  if (kPiLayout.isOf(network, unknowns)) {
-    return std::make_unique<FixedSystem<kPiLayout>>(network, unknowns, pattern);
-  }
-  if (kTeeLayout.isOf(network, unknowns)) {
-    return std::make_unique<FixedSystem<kTeeLayout>>(network, unknowns, pattern);
-  }
+  if (kPiLayout.isOf(network, unknowns)) return makeIn<FixedSystem<kPiLayout>>(room, unknowns);
+  if (kTeeLayout.isOf(network, unknowns)) return makeIn<FixedSystem<kTeeLayout>>(room, unknowns);
   if (kBridgedTeeLayout.isOf(network, unknowns)) {
-    return std::make_unique<FixedSystem<kBridgedTeeLayout>>(network, unknowns, pattern);
+    return makeIn<FixedSystem<kBridgedTeeLayout>>(room, unknowns);
   }
   if (kShuntInLayout.isOf(network, unknowns)) {
-    return std::make_unique<FixedSystem<kShuntInLayout>>(network, unknowns, pattern);
+    return makeIn<FixedSystem<kShuntInLayout>>(room, unknowns);
   }
   if (kShuntOutLayout.isOf(network, unknowns)) {
-    return std::make_unique<FixedSystem<kShuntOutLayout>>(network, unknowns, pattern);
+    return makeIn<FixedSystem<kShuntOutLayout>>(room, unknowns);
   }
-  return withUnknownCount(unknowns.count, [&](auto size) -> std::unique_ptr<PortSolver::System> {
-    return std::make_unique<SizedSystem<decltype(size)::value>>(network, unknowns, pattern);
+  return withUnknownCount(unknowns.count, [&](auto size) {
+    return makeIn<SizedSystem<decltype(size)::value>>(room, network, unknowns, pattern);
   });
 }
 
@@ -596,13 +603,15 @@ PortSolver::PortSolver(const Network& network, std::span<const double> pattern, 
   if (twin.network) {
     twin_ = twin.network;
     halves_ = twin.halves;
-    system_ = portSystem(*twin.network, twin.valueSpan());
+    system_ = portSystem(room_, *twin.network, twin.valueSpan());
   } else {
-    system_ = portSystem(network, pattern);
+    system_ = portSystem(room_, network, pattern);
   }
 }
 
-PortSolver::~PortSolver() = default;
+PortSolver::~PortSolver() {
+  system_->~System();
+}
 
 void PortSolver::load(std::span<const double> values) {
   const Network& network = twin_ ? *twin_ : *network_;

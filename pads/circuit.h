@@ -8,7 +8,7 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -116,6 +116,9 @@ class PortSolver {
   PortFigures figures() const;
 
   class System;  // the nodal system, of as many unknowns as the network has
+  // Room for any System, which the solver keeps in itself rather than on the heap: the largest,
+  // of the most unknowns, holds a matrix of kMostNodes by kMostNodes doubles.
+  struct alignas(double) SystemRoom : std::array<std::byte, 3328> {};
 
  private:
   const Network* network_;
@@ -124,7 +127,8 @@ class PortSolver {
   double impedanceIn_, impedanceOut_;
   double conductanceIn_, conductanceOut_;
   double sourceCurrent_;  // A: 1 W available from impedanceIn
-  std::unique_ptr<System> system_;
+  SystemRoom room_;
+  System* system_;  // in room_
   double inputVoltage_ = 0, inputCurrent_ = 0, powerOut_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -100,6 +101,12 @@ class Nearest {
 
   void add(const PartChoice& c) { addAt(placeOf(c.value), c); }
 
+  // Whether placeOf would pass the value by, told by one comparison: it is below the farther of
+  // the two kept below, or above the farther above, by more than four times the share within
+  // which values are the same (which leaves room for the roundings of that share), so that it
+  // is the same as neither that one nor the value itself. Most pairs offered are.
+  bool clearlyPassed(double value) const { return value < passedBelow_ || value > passedAbove_; }
+
   // The same for a choice whose place is known.
   void addAt(Place place, const PartChoice& c) {
     switch (place) {
@@ -110,9 +117,11 @@ class Nearest {
         return;
       case Place::Below:
         offer(below_, c, [](double a, double b) { return a > b; });
+        if (below_.count == 2) passedBelow_ = below_.kept[1].value * (1 - kClearlyApart);
         return;
       case Place::Above:
         offer(above_, c, [](double a, double b) { return a < b; });
+        if (above_.count == 2) passedAbove_ = above_.kept[1].value * (1 + kClearlyApart);
         return;
     }
   }
@@ -155,9 +164,14 @@ class Nearest {
     side.count = std::min<std::size_t>(side.count + 1, 2);
   }
 
+  static constexpr double kClearlyApart = 4 * kSameValue;
+
   double value_;
   std::optional<PartChoice> exact_;
   Side below_, above_;
+  // Values below and above these are passed by (see clearlyPassed); none until a side holds two.
+  double passedBelow_ = -std::numeric_limits<double>::infinity();
+  double passedAbove_ = std::numeric_limits<double>::infinity();
 };
 
 // The two series values below `value` and the two above, and `value` itself when it is one.
@@ -176,12 +190,14 @@ void addSingles(Nearest& to, const Ladder& ladder, double value) {
 // that Nearest would pass by is never made.
 void offerSeries(Nearest& to, double a, double b) {
   const double value = seriesValue(a, b);
+  if (to.clearlyPassed(value)) return;
   const Nearest::Place place = to.placeOf(value);
   if (place == Nearest::Place::Passed) return;
   to.addAt(place, {value, Connection::Series, {std::max(a, b), std::min(a, b)}});
 }
 void offerParallel(Nearest& to, double a, double b) {
   const double value = parallelValue(a, b);
+  if (to.clearlyPassed(value)) return;
   const Nearest::Place place = to.placeOf(value);
   if (place == Nearest::Place::Passed) return;
   to.addAt(place, {value, Connection::Parallel, {std::min(a, b), std::max(a, b)}});
