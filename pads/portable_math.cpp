@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pads/portable_math.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -186,6 +187,31 @@ double quickDecimalLog(double x) {
   for (int k = 9; k >= 0; --k) sum = sum * s2 + 1.0 / (2 * k + 1);
   const double e = exponent;
   return (e * kLn2High + (e * kLn2Low + 2 * s * sum)) * kLog10EHigh;
+}
+
+DecimalLogBounds decimalLogBounds(double x) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (!(x > 0) || std::isinf(x)) return {-kInfinity, kInfinity};
+  // x = m 2^e with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh s with s = (m - 1) / (m + 1), and
+  // atanh s lies between s and s + s^3 / 3(1 - s^2), the sum of the series with each term's
+  // 1 / (2k + 1) made 1/3; with |s| <= 0.1716, s^2 <= 0.02944 and 1 / 3(1 - s^2) <= 0.343455,
+  // taken as 0.3435, which puts the two 0.0035 apart in ln m at most.
+  constexpr double kLn2 = 0x1.62e42fefa39efp-1;
+  constexpr double kLog10E = 0x1.bcb7b1526e50ep-2;
+  // Far more than the few roundings of the sums below, whose terms are below 745.
+  constexpr double kRoom = 1e-9;
+  int exponent = 0;
+  double m = binaryFraction(x, exponent);
+  if (m < 0.70710678118654752) {
+    m *= 2;
+    --exponent;
+  }
+  const double s = (m - 1) / (m + 1);
+  const double s2 = s * s;
+  const double whole = exponent * kLn2;
+  const double one = (whole + 2 * s) * kLog10E;
+  const double other = (whole + 2 * (s + 0.3435 * s * s2)) * kLog10E;
+  return {std::min(one, other) - kRoom, std::max(one, other) + kRoom};
 }
 
 }  // namespace pads

@@ -30,4 +30,12 @@ double powerOfTen(double x);
 // need not be.
 double quickDecimalLog(double x);
 
+// Bounds of log10 x for a finite x > 0 from one division and a few products, 0.0016 apart
+// at most and each a billionth past what rounding could reach: for telling that a figure is
+// far from another without its logarithm. {-inf, +inf} for any other x.
+struct DecimalLogBounds {
+  double low, high;
+};
+DecimalLogBounds decimalLogBounds(double x);
+
 }  // namespace pads

@@ -30,6 +30,12 @@ bool clearlyAbove(double least, double score) {
   return least - score > 1000 * kEqualScore * std::max(1.0, least);
 }
 
+// The same with twice the margin, for a score known only to be at least `least`: the score
+// itself then ranks after `score` too, whatever the roundings of either.
+bool clearlyAboveWithRoom(double least, double score) {
+  return least - score > 2000 * kEqualScore * std::max(1.0, least);
+}
+
 // Room for the choices of any network: the bridged T's four are the most.
 constexpr std::size_t kMostChoices = ChoiceValues::kRoom;
 
@@ -138,6 +144,17 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
     const bool full = ranked.size() == kept;
     const double reflectionIn = reflectionCoefficient(solver.inputImpedance(), impedanceIn);
     if (full && clearlyAbove(reflectionIn / targetReflection, ranked.back().score)) continue;
+    // The loss is -10 log10 of the power out; its bounds, 0.016 dB apart at most, mostly tell a
+    // combination too far from the asked loss to be kept without the logarithm.
+    if (full) {
+      const DecimalLogBounds bounds = decimalLogBounds(solver.powerOut());
+      const double lossError = std::max(-10 * bounds.high - loss, loss + 10 * bounds.low);
+      if (lossError > 0 && clearlyAboveWithRoom(std::max(lossError / rule.lossTolerance,
+                                                         reflectionIn / targetReflection),
+                                                ranked.back().score)) {
+        continue;
+      }
+    }
     Combination candidate{{}, solver.loss(), reflectionIn, 0, 0, 0};
     candidate.lossError = std::fabs(candidate.loss - loss);
     const double least = std::max(candidate.lossError / rule.lossTolerance,

@@ -137,4 +137,31 @@ TEST(PortableMath, TheQuickLogarithmIsWithinAFewUlps) {
   EXPECT_NEAR(pads::quickDecimalLog(4.9e-324), -323.3062, 1e-4);  // the least subnormal, 2^-1074
 }
 
+// The bounds hold the logarithm rounded from double-double across the whole range, at the
+// edges of the reduction (sqrt(1/2) and sqrt(2), where they are widest) and beside 1, and
+// stay within 0.0016 of each other (0.016 dB of a loss); anything but a finite positive x leaves
+// them open.
+TEST(PortableMath, TheLogarithmBoundsHoldItAndStayClose) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::vector<double> xs = {
+      2.0,     1000.0, 1e-300,    0.70710678118654746, 0.70710678118654757,
+      1.0,     0.1,    1.5,       1.4142135623730949,  1.4142135623730951,
+      1e-9,    3.7e-7, 1 + 1e-15, 1 - 1e-15,           std::numeric_limits<double>::max(),
+      4.9e-324};
+  for (int k = -307; k < 307; ++k) xs.push_back(1.37 * pads::powerOfTen(k));
+  for (const double x : xs) {
+    const pads::DecimalLogBounds bounds = pads::decimalLogBounds(x);
+    const double exact = pads::decimalLog(x);
+    EXPECT_LE(bounds.low, exact) << x;
+    EXPECT_GE(bounds.high, exact) << x;
+    EXPECT_LT(bounds.high - bounds.low, 0.0016) << x;
+  }
+  EXPECT_LE(pads::decimalLogBounds(2.0).low, 0x1.34413509f79ffp-2);
+  EXPECT_GE(pads::decimalLogBounds(2.0).high, 0x1.34413509f79ffp-2);
+  for (const double x : {0.0, -1.0, kInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(pads::decimalLogBounds(x).low, -kInfinity) << x;
+    EXPECT_EQ(pads::decimalLogBounds(x).high, kInfinity) << x;
+  }
+}
+
 }  // namespace
