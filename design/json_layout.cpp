@@ -124,6 +124,10 @@ void JsonLayout::integer(long long value) {
   keep(std::to_chars(at, at + kNumberRoom, value).ptr);
 }
 
+void JsonLayout::numberField(const JsonKey& name, double value) {
+  keep(numberAt(keyAt(room(kKeyRoom + kNumberRoom), name), value));
+}
+
 char* JsonLayout::fractionAt(char* at, double value) {
   // Its digits are nlohmann::json's for a double (the shortest that read back as it, as its
   // dtoa finds them): as it gave them before, or put in its place when the design is written.

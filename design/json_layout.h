@@ -149,7 +149,13 @@ class JsonLayout {
     } else if constexpr (std::is_same_v<Name, JsonKey> &&
                          std::is_convertible_v<Value, std::optional<double>> &&
                          !std::is_convertible_v<Value, std::string_view>) {
-      keep(numberAt(keyAt(room(kKeyRoom + kNumberRoom), name), value));
+      // Null (most of a design's power figures without --power) right here; a number apart.
+      const std::optional<double> number = value;
+      if (number) {
+        numberField(name, *number);
+      } else {
+        keep(wordAt(keyAt(room(kKeyRoom + kWordRoom), name), kNull));
+      }
     } else {
       key(name);
       if constexpr (std::is_same_v<Value, bool>) {
@@ -246,6 +252,8 @@ class JsonLayout {
     *at++ = '0';
     return at;
   }
+  // A key known when compiled and a number.
+  void numberField(const JsonKey& name, double value);
   // Any other finite number: as nlohmann::json gave it before, or left a place that flush()
   // fills with its dump.
   char* fractionAt(char* at, double value);
