@@ -31,7 +31,8 @@ run: build
 test-build:
 	@scripts/ensure-tools.sh test
 	@scripts/configure.sh "$(BUILD)-test" -DATTENUATOR_TESTS=ON -DATTENUATOR_WERROR=ON \
-		-DATTENUATOR_FAST_LINK=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+		-DATTENUATOR_FAST_LINK=ON -DATTENUATOR_PRECOMPILE_HEADERS=ON \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 	@cmake --build "$(BUILD)-test" -j $(JOBS)
 
 # Every test but those labelled slow, which build the program again in folders of their own.
