@@ -146,6 +146,20 @@ char* JsonLayout::fractionAt(char* at, double value) {
   return at;
 }
 
+void JsonLayout::stringField(const JsonKey& name, std::string_view text) {
+  if (!plain(text)) {
+    key(name);
+    string(text);
+    return;
+  }
+  char* at = keyAt(room(kKeyRoom + text.size() + 2), name);
+  *at++ = '"';
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  *at++ = '"';
+  keep(at);
+}
+
 void JsonLayout::string(std::string_view text) {
   if (plain(text)) {
     char* at = valueRoom(text.size() + 2);

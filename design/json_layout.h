@@ -156,6 +156,9 @@ class JsonLayout {
       } else {
         keep(wordAt(keyAt(room(kKeyRoom + kWordRoom), name), kNull));
       }
+    } else if constexpr (std::is_same_v<Name, JsonKey> &&
+                         std::is_convertible_v<Value, std::string_view>) {
+      stringField(name, value);
     } else {
       key(name);
       if constexpr (std::is_same_v<Value, bool>) {
@@ -252,8 +255,9 @@ class JsonLayout {
     *at++ = '0';
     return at;
   }
-  // A key known when compiled and a number.
+  // A key known when compiled and a number, or a string.
   void numberField(const JsonKey& name, double value);
+  void stringField(const JsonKey& name, std::string_view text);
   // Any other finite number: as nlohmann::json gave it before, or left a place that flush()
   // fills with its dump.
   char* fractionAt(char* at, double value);
