@@ -105,9 +105,9 @@ std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double imp
 
 std::vector<double> exactValues(NetworkKind kind, double impedanceIn, double impedanceOut,
                                 double lossDb, const LeastLoss& least, int ways) {
-  const std::span<const double> values =
-      exactChoiceValues(kind, impedanceIn, impedanceOut, lossDb, least, ways).span();
-  return {values.begin(), values.end()};
+  const ChoiceValues values =
+      exactChoiceValues(kind, impedanceIn, impedanceOut, lossDb, least, ways);
+  return {values.values.begin(), values.values.begin() + static_cast<std::ptrdiff_t>(values.count)};
 }
 
 ChoiceValues exactChoiceValues(NetworkKind kind, double impedanceIn, double impedanceOut,

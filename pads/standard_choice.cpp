@@ -115,28 +115,39 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
   std::array<double, kMostChoices> room;
   const std::span<double> values(room.data(), exact.size());
   std::vector<PartChoice> spare;  // the storage of the last combination dropped, for the next
-  const auto fill = [&] {
-    for (std::size_t c = 0; c < exact.size(); ++c) {
-      const auto s = static_cast<std::size_t>(space.source[c]);
-      values[c] = space.candidates[s].choices[index[s]].value;
-    }
+  // The free choices in order, and the choices that take each one's candidate: itself and
+  // its mirror.
+  std::array<std::size_t, kMostChoices> free;
+  std::size_t freeCount = 0;
+  std::array<std::array<std::size_t, kMostChoices>, kMostChoices> takers;
+  std::array<std::size_t, kMostChoices> takerCount{};
+  for (std::size_t c = 0; c < exact.size(); ++c) {
+    const auto s = static_cast<std::size_t>(space.source[c]);
+    if (s == c) free[freeCount++] = c;
+    takers[s][takerCount[s]++] = c;
+  }
+  // Gives the free choice's candidate to the values of the choices that take it.
+  const auto give = [&](std::size_t f) {
+    const double value = space.candidates[f].choices[index[f]].value;
+    for (std::size_t k = 0; k < takerCount[f]; ++k) values[takers[f][k]] = value;
   };
-  // The next combination of the free choices' candidates, the first choice fastest; false
-  // after the last.
+  // The next combination of the free choices' candidates, the first choice fastest, with its
+  // values given; false after the last.
   const auto advance = [&] {
-    for (std::size_t c = 0; c < exact.size(); ++c) {
-      if (space.source[c] != static_cast<int>(c)) continue;
-      if (++index[c] < space.candidates[c].count) return true;
-      index[c] = 0;
+    for (std::size_t i = 0; i < freeCount; ++i) {
+      const std::size_t f = free[i];
+      const bool more = ++index[f] < space.candidates[f].count;
+      if (!more) index[f] = 0;
+      give(f);
+      if (more) return true;
     }
     return false;
   };
-  fill();
+  for (std::size_t i = 0; i < freeCount; ++i) give(free[i]);
   // A wire and an absent resistor are their own one candidate: every combination has the
   // first one's.
   PortSolver solver(network, values, impedanceIn, impedanceOut);
   do {
-    fill();
     solver.load(values);
     // What the input alone scores, and then the loss with it, is the least the combination
     // scores. Clearly above the last one kept, it cannot be kept: its loss needs no logarithm

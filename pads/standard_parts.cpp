@@ -278,14 +278,13 @@ double valueWithFactors(const PartChoice& choice, std::array<double, 2> factors)
 }
 
 std::vector<PartChoice> partCandidates(Series series, double exact, int partsPerPosition) {
-  const std::span<const PartChoice> list =
-      nearestCandidates(series, exact, partsPerPosition).span();
-  return {list.begin(), list.end()};
+  const CandidateList list = nearestCandidates(series, exact, partsPerPosition);
+  return {list.choices.begin(), list.choices.begin() + static_cast<std::ptrdiff_t>(list.count)};
 }
 
 std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
-  const std::span<const PartChoice> list = nearestEqualPartCandidates(series, exact, count).span();
-  return {list.begin(), list.end()};
+  const CandidateList list = nearestEqualPartCandidates(series, exact, count);
+  return {list.choices.begin(), list.choices.begin() + static_cast<std::ptrdiff_t>(list.count)};
 }
 
 CandidateList nearestCandidates(Series series, double exact, int partsPerPosition) {
@@ -316,10 +315,12 @@ CandidateList nearestEqualPartCandidates(Series series, double exact, int count)
   }
   Nearest nearest(exact);
   // Nearest keeps the first of two ways to one value that are made as well: parallel first.
-  for (const PartChoice& c : nearestCandidates(series, exact * count, 1).span()) {
+  const CandidateList inParallel = nearestCandidates(series, exact * count, 1);
+  for (const PartChoice& c : inParallel.span()) {
     nearest.add(makeEqualParts(c.value, Connection::Parallel, count));
   }
-  for (const PartChoice& c : nearestCandidates(series, exact / count, 1).span()) {
+  const CandidateList inSeries = nearestCandidates(series, exact / count, 1);
+  for (const PartChoice& c : inSeries.span()) {
     nearest.add(makeEqualParts(c.value, Connection::Series, count));
   }
   return nearest.candidates();
