@@ -548,9 +548,11 @@ class FixedSystem final : public PortSolver::System {
 
   template <std::size_t I>
   void stampResistor(std::span<const double> values) {
-    constexpr FixedResistor r = Layout.resistors[I];
-    const double value = values[r.choice];
-    if (!isWire(value) && !isOpen(value)) system_.addBetween(r.first, r.second, 1 / value);
+    constexpr FixedResistor kResistor = Layout.resistors[I];
+    const double value = values[kResistor.choice];
+    if (!isWire(value) && !isOpen(value)) {
+      system_.addBetween(kResistor.first, kResistor.second, 1 / value);
+    }
   }
 
   // As NodalSystem::across, the reference at 0 V.
@@ -566,7 +568,8 @@ class FixedSystem final : public PortSolver::System {
 // Each kind of system in the room a PortSolver keeps for it.
 template <class Kind, class... Arguments>
 PortSolver::System* makeIn(PortSolver::SystemRoom& room, Arguments&&... arguments) {
-  static_assert(sizeof(Kind) <= sizeof(room) && alignof(Kind) <= alignof(PortSolver::SystemRoom));
+  static_assert(sizeof(Kind) <= sizeof(PortSolver::SystemRoom));
+  static_assert(alignof(PortSolver::SystemRoom) % alignof(Kind) == 0);
   return new (room.data()) Kind(std::forward<Arguments>(arguments)...);
 }
 
