@@ -93,7 +93,8 @@ class RowWorkers {
   // when `take` gives false (returning false). Where making a row threw, the rows of its block
   // before it are taken and then what it threw is thrown, and no row after it is started; what
   // starting a thread or `begin` threw (but for the system's refusal of one more thread, which
-  // leaves the rows to those started) is thrown at the next block. Called once.
+  // leaves the rows to those started) is thrown at the next block, or after the last. Called
+  // once.
   template <class Take>
   bool takeInOrder(Take&& take) {
     if (mostWorkers_ == 0) return takeEachRow(take);
@@ -128,6 +129,10 @@ class RowWorkers {
       // table whose writing is slower than its designs keeps the others asleep.
       if (workersWaiting_ > 0 && claimed_ - taken_ <= window_ / 2) room_.notify_one();
     }
+    // A worker may begin, and fail to, after the last block is taken: once every worker has
+    // ended, what one threw is thrown as at a next block, rather than lost.
+    stop();
+    if (startFailure_) std::rethrow_exception(startFailure_);
     return true;
   }
 

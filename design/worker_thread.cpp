@@ -90,7 +90,8 @@ std::byte* WorkerStacks::stackAt(int index) const {
   return mapped_ + static_cast<std::size_t>(index) * (guardSize_ + stackSize_) + guardSize_;
 }
 
-WorkerThread::WorkerThread(int core, std::function<void()> run, std::span<std::byte> stack)
+WorkerThread::WorkerThread([[maybe_unused]] int core, std::function<void()> run,
+                           std::span<std::byte> stack)
     : handle_(std::make_unique<Handle>()) {
   auto start = std::make_unique<Start>();
   start->run = std::move(run);

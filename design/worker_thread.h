@@ -35,8 +35,8 @@ class WorkerStacks {
   std::byte* stackAt(int index) const;
 
   std::byte* mapped_ = nullptr;
-  std::size_t mappedSize_ = 0;
-  std::size_t guardSize_ = 0;  // below each stack
+  [[maybe_unused]] std::size_t mappedSize_ = 0;  // unused where threads are not placed
+  std::size_t guardSize_ = 0;                    // below each stack
   std::size_t stackSize_ = 0;
   int count_ = 0;
 };

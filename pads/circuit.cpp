@@ -568,8 +568,8 @@ class FixedSystem final : public PortSolver::System {
 // Each kind of system in the room a PortSolver keeps for it.
 template <class Kind, class... Arguments>
 PortSolver::System* makeIn(PortSolver::SystemRoom& room, Arguments&&... arguments) {
-  static_assert(sizeof(Kind) <= sizeof(PortSolver::SystemRoom));
-  static_assert(alignof(PortSolver::SystemRoom) % alignof(Kind) == 0);
+  static_assert(sizeof(Kind) <= sizeof(room));
+  static_assert(alignof(Kind) <= alignof(PortSolver::SystemRoom));
   return new (room.data()) Kind(std::forward<Arguments>(arguments)...);
 }
 

@@ -196,8 +196,6 @@ DecimalLogBounds decimalLogBounds(double x) {
   // atanh s lies between s and s + s^3 / 3(1 - s^2), the sum of the series with each term's
   // 1 / (2k + 1) made 1/3; with |s| <= 0.1716, s^2 <= 0.02944 and 1 / 3(1 - s^2) <= 0.343455,
   // taken as 0.3435, which puts the two 0.0035 apart in ln m at most.
-  constexpr double kLn2 = 0x1.62e42fefa39efp-1;
-  constexpr double kLog10E = 0x1.bcb7b1526e50ep-2;
   // Far more than the few roundings of the sums below, whose terms are below 745.
   constexpr double kRoom = 1e-9;
   int exponent = 0;
@@ -208,9 +206,9 @@ DecimalLogBounds decimalLogBounds(double x) {
   }
   const double s = (m - 1) / (m + 1);
   const double s2 = s * s;
-  const double whole = exponent * kLn2;
-  const double one = (whole + 2 * s) * kLog10E;
-  const double other = (whole + 2 * (s + 0.3435 * s * s2)) * kLog10E;
+  const double whole = exponent * kLn2.hi;
+  const double one = (whole + 2 * s) * kLog10E.hi;
+  const double other = (whole + 2 * (s + 0.3435 * s * s2)) * kLog10E.hi;
   return {std::min(one, other) - kRoom, std::max(one, other) + kRoom};
 }
 
