@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace design {
@@ -39,16 +38,10 @@ std::size_t numberEnd(std::string_view dumped, std::size_t from) {
 }  // namespace
 
 JsonLayout::JsonLayout(std::ostream& out, bool numbersRepeat)
-    : out_(&out),
-      numbers_(std::make_unique<nlohmann::json>(nlohmann::json::array())),
-      numbersRepeat_(numbersRepeat) {}
+    : out_(&out), numbersRepeat_(numbersRepeat) {}
 
 JsonLayout::JsonLayout(std::string& text, bool numbersRepeat)
-    : text_(&text),
-      numbers_(std::make_unique<nlohmann::json>(nlohmann::json::array())),
-      numbersRepeat_(numbersRepeat) {}
-
-JsonLayout::~JsonLayout() = default;
+    : text_(&text), numbersRepeat_(numbersRepeat) {}
 
 void JsonLayout::grow(std::size_t size) {
   // Room for a design at first (some 2,400 characters, a sweep's point some 500); left unset,
@@ -89,7 +82,7 @@ void JsonLayout::flush() {
     deliver(pending);
     return;
   }
-  const std::string dumped = numbers_->dump();  // "[50.5,0.1,1e-07]"
+  const std::string dumped = numberDump_.dump(dumpedValues_);  // "[50.5,0.1,1e-07]"
   dumpedTexts_.clear();
   for (std::size_t next = 1; next < dumped.size();) {  // after '[' or ','
     const std::size_t end = numberEnd(dumped, next);
@@ -113,7 +106,6 @@ void JsonLayout::flush() {
   }
   written.append(pending.substr(from));
   if (!text_) deliver(written_);
-  numbers_->clear();
   dumpedValues_.clear();
   pendingNumbers_.clear();
   ++flushes_;
@@ -137,8 +129,7 @@ char* JsonLayout::fractionAt(char* at, double value) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   QueuedNumber& queued = queued_[slotOfBits(bits, kQueuedSlotBits)];
   if (queued.flush != flushes_ || queued.bits != bits) {
-    queued = {.bits = bits, .index = numbers_->size(), .flush = flushes_};
-    numbers_->push_back(value);
+    queued = {.bits = bits, .index = dumpedValues_.size(), .flush = flushes_};
     dumpedValues_.push_back(value);
   }
   pendingNumbers_.push_back(
@@ -181,7 +172,7 @@ void JsonLayout::appendQuoted(std::string_view text) {
     append(text);
     append("\"");
   } else {
-    append(nlohmann::json(std::string(text)).dump());
+    append(dumpedString(text));
   }
 }
 

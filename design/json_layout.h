@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -23,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "design/json_dump.h"
 #include "design/known_numbers.h"
 
 namespace design {
@@ -90,7 +90,6 @@ class JsonLayout {
   explicit JsonLayout(std::ostream& out, bool numbersRepeat = false);
   // The same, appending the text to `text` rather than writing it.
   explicit JsonLayout(std::string& text, bool numbersRepeat = false);
-  ~JsonLayout();
   JsonLayout(const JsonLayout&) = delete;
   JsonLayout& operator=(const JsonLayout&) = delete;
 
@@ -294,27 +293,27 @@ class JsonLayout {
   std::unique_ptr<char[]> pending_;
   std::size_t pendingSize_ = 0;
   std::size_t pendingRoom_ = 0;  // the characters of pending_
-  // The numbers with a fraction of `pending_` as one array, and where each one goes in it.
-  // Held apart, so that the many sources that lay out JSON compile without the library's
-  // templates: only this one dumps.
-  std::unique_ptr<nlohmann::json> numbers_;
+  // The numbers with a fraction of `pending_`, each once, dumped together by nlohmann::json;
+  // and where each one goes.
+  std::vector<double> dumpedValues_;
+  NumberDump numberDump_;
   struct PendingNumber {
     std::size_t at;     // in pending_
-    std::size_t index;  // in numbers_
+    std::size_t index;  // in dumpedValues_
   };
   std::vector<PendingNumber> pendingNumbers_;
-  // The numbers of numbers_ by their bits, one a slot, so that a number a design gives twice
-  // (a symmetric pad's two shunt resistors) is dumped once; a slot of an earlier flush is empty.
+  // The numbers of dumpedValues_ by their bits, one a slot, so that a number a design gives
+  // twice (a symmetric pad's two shunt resistors) is dumped once; a slot of an earlier flush is
+  // empty.
   struct QueuedNumber {
     std::uint64_t bits = 0;
-    std::size_t index = 0;  // in numbers_
+    std::size_t index = 0;  // in dumpedValues_
     std::size_t flush = 0;  // the flush it waits for: flushes_ for this one
   };
   static constexpr int kQueuedSlotBits = 8;
   std::array<QueuedNumber, std::size_t{1} << kQueuedSlotBits> queued_{};
   std::size_t flushes_ = 1;
-  std::vector<double> dumpedValues_;           // numbers_'s numbers, by index, reused
-  std::vector<std::string_view> dumpedTexts_;  // by index in numbers_, reused
+  std::vector<std::string_view> dumpedTexts_;  // by index in dumpedValues_, reused
   // With numbersRepeat, the text nlohmann::json gave each number dumped so far.
   KnownNumbers known_;
   bool numbersRepeat_;
