@@ -27,13 +27,8 @@ class KnownNumbers {
   // The most characters of a kept text.
   static constexpr std::size_t kLongest = 31;
 
-  // The text kept for `value`; empty when there is none.
-  std::string_view find(double value) const {
-    const Slot* slot = slotOf(value);
-    return slot ? std::string_view(slot->text.data(), slot->size) : std::string_view();
-  }
-  // The same text written at `to`, which has room for kLongest characters, copied as one piece
-  // of that size; returns where it ends, or nullptr where none is kept.
+  // The text kept for `value` written at `to`, which has room for kLongest characters, copied
+  // as one piece of that size; returns where it ends, or nullptr where none is kept.
   char* write(char* to, double value) const {
     const Slot* slot = slotOf(value);
     if (!slot) return nullptr;

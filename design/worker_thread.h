@@ -35,7 +35,7 @@ class WorkerStacks {
   std::byte* stackAt(int index) const;
 
   std::byte* mapped_ = nullptr;
-  [[maybe_unused]] std::size_t mappedSize_ = 0;  // unused where threads are not placed
+  [[maybe_unused]] std::size_t mappedSize_ = 0;  // unused where no stack is mapped (no glibc)
   std::size_t guardSize_ = 0;                    // below each stack
   std::size_t stackSize_ = 0;
   int count_ = 0;

@@ -264,9 +264,9 @@ struct DrivenCircuit {
 // and its values, each the sum of the halves of its choice.
 struct Twin {
   const Network* network = nullptr;  // none: the network is measured as it is
-  // With a twin, the first choiceCount of them; untouched without one.
-  std::array<double, kMostNodes> values;
-  std::array<int, kMostNodes> halves;  // by choice: how many resistors share it
+  // The twin's values, in the first choiceCount; zero elsewhere, and without a twin.
+  std::array<double, kMostNodes> values{};
+  std::array<int, kMostNodes> halves{};  // by choice: how many resistors share it
 
   std::span<const double> valueSpan() const {
     if (!network) return {};
@@ -286,7 +286,6 @@ Twin twinOf(const Network& network, std::span<const double> values) {
   const std::optional<NetworkKind> kind = networkProperties(network.kind).unbalancedTwin;
   if (!kind) return twin;
   twin.network = &twinNetwork(*kind);
-  twin.halves.fill(0);
   for (const Resistor& r : network.resistors) ++twin.halves[r.choice];
   for (int c = 0; c < network.choiceCount; ++c) twin.values[c] = twin.halves[c] * values[c];
   return twin;

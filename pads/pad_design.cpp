@@ -155,9 +155,9 @@ PadDesign designPad(DesignRequest request, const DesignBasis& basis) {
   if (request.network == NetworkKind::Splitter) request.loss = splitterLoss(request.ways);
 
   const Network& network = basis.network;
-  const ChoiceValues exactValues =
+  const ChoiceValues exactRoom =
       exactChoiceValues(request.network, zin, zout, request.loss, basis.leastLoss, request.ways);
-  const std::span<const double> exact = exactValues.span();
+  const std::span<const double> exact = exactRoom.span();
   const bool sharing = request.package && request.power;
 
   PadDesign design{request, minimum, {}, std::nullopt, {}, std::nullopt};

@@ -24,16 +24,12 @@ bool nearlyEqual(double a, double b, double tolerance) {
   return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
-// Whether a score of at least `least` ranks after `score` whatever else it is: by a margin a
-// thousand times the one within which scores are equal.
-bool clearlyAbove(double least, double score) {
-  return least - score > 1000 * kEqualScore * std::max(1.0, least);
-}
-
-// The same with twice the margin, for a score known only to be at least `least`: the score
-// itself then ranks after `score` too, whatever the roundings of either.
-bool clearlyAboveWithRoom(double least, double score) {
-  return least - score > 2000 * kEqualScore * std::max(1.0, least);
+// Whether a score of at least `least` ranks after `score` whatever else it is: by `margins`
+// times a margin a thousand times the one within which scores are equal. Two of them for a
+// score known only to be at least `least`: the score itself then ranks after `score` too,
+// whatever the roundings of either.
+bool clearlyAbove(double least, double score, double margins = 1) {
+  return least - score > margins * 1000 * kEqualScore * std::max(1.0, least);
 }
 
 // Room for the choices of any network: the bridged T's four are the most.
@@ -160,9 +156,9 @@ std::vector<Combination> chooseStandardValues(const Network& network, std::span<
     if (full) {
       const DecimalLogBounds bounds = decimalLogBounds(solver.powerOut());
       const double lossError = std::max(-10 * bounds.high - loss, loss + 10 * bounds.low);
-      if (lossError > 0 && clearlyAboveWithRoom(std::max(lossError / rule.lossTolerance,
-                                                         reflectionIn / targetReflection),
-                                                ranked.back().score)) {
+      if (lossError > 0 &&
+          clearlyAbove(std::max(lossError / rule.lossTolerance, reflectionIn / targetReflection),
+                       ranked.back().score, 2)) {
         continue;
       }
     }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -103,18 +104,19 @@ TEST(WorkerStacks, AreApartAndWritableWithAGuardBelowEach) {
 TEST(WorkerThread, RunsOnTheStackItIsGiven) {
   const WorkerStacks stacks(1);
   const std::span<std::byte> stack = stacks[0];
-  std::atomic<const std::byte*> local{nullptr};
+  std::atomic<std::uintptr_t> local{0};
   {
     const WorkerThread thread(
         -1,
         [&local] {
           const std::byte here{};
-          local = &here;
+          local = reinterpret_cast<std::uintptr_t>(&here);
         },
         stack);
   }
-  EXPECT_GE(local.load(), stack.data());
-  EXPECT_LT(local.load(), stack.data() + stack.size());
+  const auto from = reinterpret_cast<std::uintptr_t>(stack.data());
+  EXPECT_GE(local.load(), from);
+  EXPECT_LT(local.load(), from + stack.size());
 }
 
 }  // namespace
