@@ -42,7 +42,7 @@ bool ranksBefore(const Combination& a, const Combination& b);
 // candidate of every value takes part (see partCandidates), except that between equal
 // impedances mirror resistors take one value (R1 = R3 in a T). `exact` is one a choice.
 // `equalParts`, one a choice where given, makes a choice of more than 1 that many equal parts
-// (see equalPartCandidates), and mirrors of unequal counts free of each other.
+// (see nearestEqualPartCandidates), and mirrors of unequal counts free of each other.
 std::vector<Combination> chooseStandardValues(const Network& network, std::span<const double> exact,
                                               Series series, double impedanceIn,
                                               double impedanceOut, double loss,

@@ -282,11 +282,6 @@ std::vector<PartChoice> partCandidates(Series series, double exact, int partsPer
   return {list.choices.begin(), list.choices.begin() + static_cast<std::ptrdiff_t>(list.count)};
 }
 
-std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count) {
-  const CandidateList list = nearestEqualPartCandidates(series, exact, count);
-  return {list.choices.begin(), list.choices.begin() + static_cast<std::ptrdiff_t>(list.count)};
-}
-
 CandidateList nearestCandidates(Series series, double exact, int partsPerPosition) {
   const auto alone = [](double value) {
     CandidateList list;

@@ -77,17 +77,16 @@ struct CandidateList {
 
   std::span<const PartChoice> span() const { return {choices.data(), count}; }
 };
-// The candidates of partCandidates and of equalPartCandidates, held in place.
+// The candidates of partCandidates, held in place.
 CandidateList nearestCandidates(Series series, double exact, int partsPerPosition);
-CandidateList nearestEqualPartCandidates(Series series, double exact, int count);
 
-// The candidates of `count` equal parts (2 to kMostEqualParts) for one exact value, in
-// increasing order: of the series' values near exact × count in parallel and near
+// The candidates of `count` equal parts (2 to kMostEqualParts) for one exact value, held in
+// place in increasing order: of the series' values near exact × count in parallel and near
 // exact / count in series, the two nearest below the exact value and the two nearest above,
 // and one that makes it exactly. Where both ways make one value, parallel is kept: its
 // parts' inductances divide where series ones add. 61.1 Ω as two parts of E24: 2 × 110 Ω
 // and 2 × 120 Ω in parallel (55 and 60 Ω) below it, 2 × 130 Ω in parallel and 2 × 33 Ω in
 // series (65 and 66 Ω) above; 2 × 30 Ω in series make 60 Ω too, and the parallel pair stays.
-std::vector<PartChoice> equalPartCandidates(Series series, double exact, int count);
+CandidateList nearestEqualPartCandidates(Series series, double exact, int count);
 
 }  // namespace pads

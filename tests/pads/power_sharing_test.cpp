@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ TEST(PartsToShare, FewestThatEachTakeTheirShare) {
 
 // 61.1 Ω of two E24 parts: 122.2 Ω lies between 120 and 130, 30.55 Ω between 30 and 33.
 TEST(EqualPartCandidates, BothConnectionsNearestFirstParallelOnATie) {
-  const std::vector<pads::PartChoice> c = pads::equalPartCandidates(Series::E24, 61.1, 2);
+  const pads::CandidateList list = pads::nearestEqualPartCandidates(Series::E24, 61.1, 2);
+  const std::span<const pads::PartChoice> c = list.span();
   ASSERT_EQ(c.size(), 4u);
   const std::vector<std::pair<double, Connection>> expected{{55, Connection::Parallel},
                                                             {60, Connection::Parallel},
@@ -62,7 +64,8 @@ TEST(EqualPartCandidates, BothConnectionsNearestFirstParallelOnATie) {
   EXPECT_EQ(c[1].parts[0], 120);
   EXPECT_EQ(c[3].parts[0], 33);
   // A value of the series made exactly keeps its place: 4 × 1 kΩ in parallel for 250 Ω.
-  const std::vector<pads::PartChoice> quarter = pads::equalPartCandidates(Series::E24, 250, 4);
+  const pads::CandidateList quarters = pads::nearestEqualPartCandidates(Series::E24, 250, 4);
+  const std::span<const pads::PartChoice> quarter = quarters.span();
   ASSERT_EQ(quarter.size(), 5u);
   EXPECT_EQ(quarter[2].value, 250);
   EXPECT_EQ(quarter[2].parts[0], 1000);
