@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -212,10 +213,17 @@ TEST(HostileStart, StartedInTheBackgroundItWaitsStoppedAndEndsAtOnceInEveryState
     switch (c.state) {
       case State::Stopped:
         break;
-      case State::ContinuedInTheBackground:
+      case State::ContinuedInTheBackground: {
         session.type("bg\r");
-        ASSERT_TRUE(session.waitForOutput("Stopped", mark)) << "not stopped again";
+        // bash tells a job's stop at once (set -b), but one that comes while `bg` itself is
+        // still running it may keep for a prompt that is already out; `jobs` then tells it.
+        const auto stoppedAgain = [&] {
+          return session.output().find("Stopped", mark) != std::string::npos;
+        };
+        if (!session.waitUntil(stoppedAgain, std::chrono::seconds{5})) session.type("jobs\r");
+        ASSERT_TRUE(session.waitUntil(stoppedAgain)) << "not stopped again";
         break;
+      }
       case State::BroughtToTheForeground:
         session.type("fg\r");
         ASSERT_TRUE(session.waitForText("Press any key to start."));
