@@ -35,6 +35,16 @@ std::size_t numberEnd(std::string_view dumped, std::size_t from) {
   return std::min(dumped.find(',', from), dumped.size() - 1);
 }
 
+// `text`, which needs no escape, quoted at `at`, which has room for it and its quotes; returns
+// where it ends.
+char* plainQuotedAt(char* at, std::string_view text) {
+  *at++ = '"';
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  *at++ = '"';
+  return at;
+}
+
 }  // namespace
 
 JsonLayout::JsonLayout(std::ostream& out, bool numbersRepeat)
@@ -143,22 +153,12 @@ void JsonLayout::stringField(const JsonKey& name, std::string_view text) {
     string(text);
     return;
   }
-  char* at = keyAt(room(kKeyRoom + text.size() + 2), name);
-  *at++ = '"';
-  std::memcpy(at, text.data(), text.size());
-  at += text.size();
-  *at++ = '"';
-  keep(at);
+  keep(plainQuotedAt(keyAt(room(kKeyRoom + text.size() + 2), name), text));
 }
 
 void JsonLayout::string(std::string_view text) {
   if (plain(text)) {
-    char* at = valueRoom(text.size() + 2);
-    *at++ = '"';
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    *at++ = '"';
-    keep(at);
+    keep(plainQuotedAt(valueRoom(text.size() + 2), text));
   } else {
     keep(valueRoom(0));
     appendQuoted(text);

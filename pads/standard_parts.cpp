@@ -228,6 +228,13 @@ void addPairs(Nearest& to, const Ladder& ladder, double x) {
   }
 }
 
+// `value` as its one candidate, a single part.
+CandidateList alone(double value) {
+  CandidateList list;
+  list.choices[list.count++] = singlePart(value);
+  return list;
+}
+
 }  // namespace
 
 double seriesValue(double a, double b) {
@@ -283,11 +290,6 @@ std::vector<PartChoice> partCandidates(Series series, double exact, int partsPer
 }
 
 CandidateList nearestCandidates(Series series, double exact, int partsPerPosition) {
-  const auto alone = [](double value) {
-    CandidateList list;
-    list.choices[list.count++] = singlePart(value);
-    return list;
-  };
   if (exact == 0 || std::isinf(exact)) return alone(exact);
   const Ladder ladder(series, exact);
   Nearest nearest(exact);
@@ -303,11 +305,7 @@ CandidateList nearestCandidates(Series series, double exact, int partsPerPositio
 }
 
 CandidateList nearestEqualPartCandidates(Series series, double exact, int count) {
-  if (exact == 0 || std::isinf(exact)) {
-    CandidateList list;
-    list.choices[list.count++] = singlePart(exact);
-    return list;
-  }
+  if (exact == 0 || std::isinf(exact)) return alone(exact);
   Nearest nearest(exact);
   // Nearest keeps the first of two ways to one value that are made as well: parallel first.
   const CandidateList inParallel = nearestCandidates(series, exact * count, 1);
